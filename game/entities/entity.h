@@ -1,0 +1,42 @@
+// The base of every world object and the one list that owns them all.
+#pragma once
+
+#include <cstdint>
+
+class Entity {
+public:
+    Entity();
+    virtual ~Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    virtual void update() = 0;
+    virtual void draw() = 0;
+
+    int32_t alive = 1;
+    int32_t age = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t passable = 1;
+    int32_t owner = 0;
+    int32_t frame = 0;
+    float vx = 0;
+    float vy = 0;
+    Entity* prev = nullptr;
+    Entity* next = nullptr;
+};
+
+// Head of the circular list; null when the world holds no entity.
+extern Entity* entityHead;
+
+// Links a new entity in right after the head (the base constructor does this).
+void addEntity(Entity* entity);
+
+// Unlinks an entity and frees it.
+void removeEntity(Entity* entity);
+
+// The update pass: one step of every entity, removing the finished ones.
+void updateAll();
+
+// The draw pass, head first.
+void drawAll();

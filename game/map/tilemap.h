@@ -1,0 +1,62 @@
+// The loaded level: wall, item and attribute layers, regrowth timers, and the cell queries.
+#pragma once
+
+#include <cstdint>
+
+constexpr int mapColumns = 32;
+constexpr int mapRows = 24;
+constexpr int mapCells = mapColumns * mapRows;
+constexpr int cellSize = 20;
+constexpr int statusHeight = 20; // the map starts below the status strip
+
+// Item codes the game acts on.
+enum ItemCode : uint16_t {
+    itemLadder = 5,
+    itemJumpPadMarker = 9,
+    itemBlow = 25,
+    itemBombs = 26,
+    itemGrenades = 27,
+    itemGun = 28,
+    itemExplosiveBody = 29,
+    itemJetpack = 30,
+    itemParachute = 31,
+    itemHealth = 32,
+    itemCrusherMarker = 33,
+    itemCrusherShaft = 34,
+};
+
+// Attribute codes the game acts on; 9..16 are item sources growing item code attribute + 16.
+enum AttributeCode : uint16_t {
+    attrSpawnPoint = 2,
+    attrHazard = 3,
+    attrDeadly = 4,
+    attrAnimated = 8,
+    attrFirstSource = 9,
+    attrLastSource = 16,
+};
+
+struct TileMap {
+    uint16_t wall[mapCells];
+    uint16_t item[mapCells];
+    uint16_t attribute[mapCells];
+    int16_t regrowTimer[mapCells];
+};
+
+// The one map of the run; each load overwrites it in place.
+extern TileMap tileMap;
+
+// Reads a map file into the layers; false when it cannot be opened or is too short.
+bool loadMap(const char* path);
+
+// Whether a moving thing may be at screen pixel (x, y).
+bool isPassable(int x, int y);
+
+// Item and attribute codes of a cell; 0 for any cell outside the grid.
+int itemAt(int column, int row);
+int attributeAt(int column, int row);
+
+// Writes an item code and rearms the regrowth timer of a source cell. The cell must be inside the grid.
+void setItem(int column, int row, int code);
+
+// One regrowth pass over the source cells.
+void regrowItems();
