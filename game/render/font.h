@@ -1,0 +1,16 @@
+// The bitmap font: 94 ASCII glyphs in row 0 and 15 Czech letters in row 1 of one image.
+#pragma once
+
+struct SDL_Surface;
+
+// The one font image loaded twice: opaque for the intro, with its background keyed out for the rest.
+extern SDL_Surface* introFont;
+extern SDL_Surface* gameFont;
+
+enum TextFlags {
+    centreVertically = 1,
+    centreHorizontally = 2,
+};
+
+// Draws a Windows-1250 string; flags 1 and 2 centre it on (x, y) vertically and horizontally.
+void drawText(SDL_Surface* destination, SDL_Surface* font, int x, int y, const char* text, int flags);

@@ -1,0 +1,112 @@
+// Loading the asset list: image lines, then sound lines, between lines that begin with "#".
+#include "startup/assets.h"
+
+#include "startup/settings.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+SDL_Surface* images[imageSlotCount];
+Mix_Chunk* sounds[soundSlotCount];
+Mix_Music* levelMusic;
+
+namespace {
+
+void setColourKey(SDL_Surface* image, int mode) {
+    if (mode != 1 && mode != 2)
+        return;
+    if (SDL_LockSurface(image) != 0)
+        return;
+    const auto* pixels = static_cast<const Uint8*>(image->pixels);
+    Uint32 key = pixels[0];
+    if (mode == 2) {
+        Uint32 word = 0;
+        std::memcpy(&word, pixels, sizeof word);
+        key = SDL_SwapLE32(word);
+    }
+    SDL_UnlockSurface(image);
+    SDL_SetColorKey(image, SDL_SRCCOLORKEY | SDL_RLEACCEL, key);
+}
+
+// One line of the list, without its line end; a CR LF pair counts as one line end.
+bool readLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+bool isSectionMark(const std::string& line) { return !line.empty() && line[0] == '#'; }
+
+// An empty line or one that begins with a space keeps its slot empty.
+bool reservesSlot(const std::string& line) { return line.empty() || line[0] == ' '; }
+
+void loadSound(int slot, const std::string& path) {
+    bool loaded;
+    if (slot == musicSlot) {
+        levelMusic = Mix_LoadMUS(path.c_str());
+        loaded = levelMusic != nullptr;
+    } else {
+        sounds[slot] = Mix_LoadWAV(path.c_str());
+        loaded = sounds[slot] != nullptr;
+    }
+    if (!loaded)
+        std::fprintf(stderr, "zvuk %s nenalezen", path.c_str());
+}
+
+} // namespace
+
+SDL_Surface* loadImage(const char* path, int mode) {
+    SDL_Surface* loaded = IMG_Load(path);
+    if (!loaded) {
+        std::fprintf(stderr, "Couldn't load image %s: %s\n", path, IMG_GetError());
+        return nullptr;
+    }
+    setColourKey(loaded, mode);
+    SDL_Surface* converted = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
+void loadAssets() {
+    std::ifstream list("seznam.dat", std::ios::binary);
+    if (!list) {
+        std::fputs("Nebyl nalezen seznam.dat", stderr);
+        return;
+    }
+    std::string line;
+    while (readLine(list, line) && !isSectionMark(line)) {
+    }
+    // Lines beyond the table are read and ignored, so a long list never writes past it.
+    for (int slot = 0; readLine(list, line) && !isSectionMark(line); ++slot) {
+        if (slot >= displaySlot || reservesSlot(line))
+            continue;
+        std::istringstream words(line);
+        std::string path;
+        int mode = 0;
+        if (!(words >> path))
+            continue;
+        words >> mode;
+        images[slot] = loadImage(path.c_str(), mode);
+        if (!images[slot])
+            std::fprintf(stderr, "obrazek %s nenalezen", path.c_str());
+    }
+    if (!settings.soundsOn)
+        return;
+    for (int slot = 0; readLine(list, line) && !isSectionMark(line); ++slot) {
+        if (slot >= soundSlotCount || reservesSlot(line))
+            continue;
+        std::istringstream words(line);
+        std::string path;
+        if (words >> path)
+            loadSound(slot, path);
+    }
+}

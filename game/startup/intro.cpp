@@ -1,0 +1,66 @@
+// The intro animation, paced by a fixed 10 ms wait per frame rather than the frame-rate limit.
+#include "startup/intro.h"
+
+#include "render/blit.h"
+#include "render/font.h"
+#include "startup/assets.h"
+#include "startup/settings.h"
+
+#include <SDL.h>
+
+namespace {
+
+constexpr int startCounter = 400;
+
+// The title picture holds the Czech title in its upper half and the English one in its lower half.
+void drawTitleHalf(int counter) {
+    SDL_Surface* title = images[titlePicture];
+    if (!title)
+        return;
+    const int half = title->h / 2;
+    const int sourceY = settings.language == 1 ? half : 0;
+    const int slide = startCounter - counter;
+    drawRegion(320 - title->w / 2 - slide, 200 - half / 4 - slide, title, 0, sourceY, title->w, half);
+}
+
+int widthOf(int slot) { return images[slot] ? images[slot]->w : 0; }
+
+} // namespace
+
+void playIntro() {
+    int counter = startCounter;
+    bool slidingOut = false;
+    SDL_Event last{}; // keeps the last event taken, across turns
+    for (;;) {
+        SDL_Event event;
+        if (SDL_PollEvent(&event))
+            last = event;
+        if (last.type == SDL_KEYUP)
+            return;
+        counter += slidingOut ? 1 : -1;
+        if (counter == 0) {
+            SDL_Delay(1000);
+            slidingOut = true;
+        }
+        fillBlack(0, 0, screenWidth, screenHeight);
+        drawImage(320 - widthOf(upperIntroPicture) / 2, 10 - counter, images[upperIntroPicture]);
+        drawImage(320 - widthOf(lowerIntroPicture) / 2 - 2 * counter, 190, images[lowerIntroPicture]);
+        if (slidingOut)
+            drawTitleHalf(counter);
+        const char* presents = settings.language == 0 ? "Uv\xE1" "d\xED " : "Present ";
+        drawText(images[displaySlot], introFont, 320 + counter, 180, presents,
+                 centreVertically | centreHorizontally);
+        SDL_Flip(images[displaySlot]);
+        SDL_Delay(10);
+        if (counter == startCounter)
+            return;
+    }
+}
+
+void waitForKeyRelease() {
+    SDL_Event event;
+    while (SDL_WaitEvent(&event)) {
+        if (event.type == SDL_KEYUP)
+            return;
+    }
+}

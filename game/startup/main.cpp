@@ -1,0 +1,24 @@
+// Zarbo's entry point: settings, SDL, assets, the intro, one match with its victory screen.
+#include "render/font.h"
+#include "startup/assets.h"
+#include "startup/intro.h"
+#include "startup/settings.h"
+#include "startup/video.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+int main(int, char**) {
+    readSettings();
+    startVideo();
+    openAudio();
+    SDL_ShowCursor(SDL_DISABLE);
+    introFont = loadImage("gfx/myfont.gif", 0);
+    gameFont = loadImage("gfx/myfont.gif", 1);
+    loadAssets();
+    playIntro();
+    std::srand(SDL_GetTicks());
+    waitForKeyRelease();
+    return 0;
+}

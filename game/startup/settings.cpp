@@ -1,0 +1,112 @@
+// Reading settings.ini: keys found anywhere in a line, values at fixed offsets, later lines win.
+#include "startup/settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+Settings settings;
+
+namespace {
+
+constexpr int32_t defaultFps = 60; // the launcher's own default
+
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Copies text into a fixed field, cut so that the terminating zero always fits.
+template <size_t N> void copyField(const std::string& text, char (&field)[N]) {
+    const size_t length = std::min(text.size(), N - 1);
+    text.copy(field, length);
+    field[length] = '\0';
+}
+
+// The first word at `offset` becomes the name; a line without one keeps the old name.
+template <size_t N> void readName(const std::string& line, size_t offset, char (&name)[N]) {
+    size_t start = offset;
+    while (start < line.size() && isBlank(line[start]))
+        ++start;
+    size_t end = start;
+    while (end < line.size() && !isBlank(line[end]))
+        ++end;
+    if (end > start)
+        copyField(line.substr(start, end - start), name);
+}
+
+// A signed decimal number at `offset`, after white space; a line without one keeps the old value.
+void readNumber(const std::string& line, size_t offset, int32_t& value) {
+    if (offset >= line.size())
+        return;
+    const char* start = line.c_str() + offset;
+    char* end = nullptr;
+    const long number = std::strtol(start, &end, 10);
+    if (end != start)
+        value = static_cast<int32_t>(std::clamp<long>(number, INT32_MIN, INT32_MAX));
+}
+
+bool has(const std::string& line, const char* key) { return line.find(key) != std::string::npos; }
+
+// Every key found in the line is applied, in this fixed order; a value is always read at the
+// offset of its key's length from the start of the line, wherever the key was found.
+void applyLine(Settings& s, std::string line) {
+    if (has(line, "Name1 "))
+        readName(line, 6, s.name1);
+    if (has(line, "Name2 "))
+        readName(line, 6, s.name2);
+    if (has(line, "Level ")) {
+        // The line loses its last character, normally its line end; later keys see the shorter line.
+        line.pop_back();
+        copyField(line.size() > 6 ? line.substr(6) : std::string(), s.levelPath);
+    }
+    if (has(line, "Image1 "))
+        readNumber(line, 7, s.image1);
+    if (has(line, "Image2 "))
+        readNumber(line, 7, s.image2);
+    if (has(line, "Zarbo "))
+        readNumber(line, 6, s.killLimit);
+    if (has(line, "FPS "))
+        readNumber(line, 4, s.fps);
+    if (has(line, "Sounds "))
+        readNumber(line, 7, s.soundsOn);
+    if (has(line, "Windowed "))
+        readNumber(line, 9, s.windowed);
+    if (has(line, "Language "))
+        readNumber(line, 9, s.language);
+}
+
+} // namespace
+
+Settings parseSettings(const std::string& text) {
+    Settings s{};
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t lineFeed = text.find('\n', start);
+        const size_t end = lineFeed == std::string::npos ? text.size() : lineFeed + 1;
+        std::string line = text.substr(start, end - start);
+        // A CR LF pair is one line end, whatever system wrote the file.
+        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+            line.erase(line.size() - 2, 1);
+        applyLine(s, line);
+        start = end;
+    }
+    // Only a hand-edited file holds these: keep every fighter visible and the pacing finite.
+    s.image1 = std::clamp(s.image1, 1, 3);
+    s.image2 = std::clamp(s.image2, 1, 3);
+    if (s.fps < 1)
+        s.fps = defaultFps;
+    return s;
+}
+
+void readSettings() {
+    std::ifstream file("settings.ini", std::ios::binary);
+    if (!file) {
+        std::fputs("\nsettings.ini wasn't found", stderr);
+        std::exit(0);
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    settings = parseSettings(text);
+}

@@ -1,0 +1,24 @@
+// Sound playback through SDL_mixer; every request tolerates an empty slot or a closed device.
+#include "startup/sound.h"
+
+#include "startup/assets.h"
+
+#include <SDL_mixer.h>
+
+void playSound(int slot, int channel) {
+    if (slot < 0 || slot >= soundSlotCount || !sounds[slot])
+        return;
+    Mix_PlayChannel(channel, sounds[slot], 0);
+}
+
+void playSoundAt(int, int, int slot, int channel) { playSound(slot, channel); }
+
+bool isChannelPlaying(int channel) { return Mix_Playing(channel) != 0; }
+
+void playLevelMusic() {
+    if (!levelMusic)
+        return;
+    Mix_PlayMusic(levelMusic, 0);
+    // Above the mixer's maximum of 128, so the maximum applies.
+    Mix_VolumeMusic(255);
+}

@@ -1,0 +1,15 @@
+// Playing the loaded sounds on fixed mixer channels, and the level music.
+#pragma once
+
+// Plays sound slot `slot` once on mixer channel `channel`, cutting off what that channel played.
+// An empty slot plays nothing.
+void playSound(int slot, int channel);
+
+// The same as playSound; explosions pass their position, which the mixer does not use.
+void playSoundAt(int x, int y, int slot, int channel);
+
+// Whether a mixer channel is still playing.
+bool isChannelPlaying(int channel);
+
+// Starts the level music once at full volume, replacing any music that plays.
+void playLevelMusic();

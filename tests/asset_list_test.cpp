@@ -1,0 +1,154 @@
+// The asset list: which lines fill which slots, and the messages for what is missing.
+#include "startup/assets.h"
+
+#include "startup/settings.h"
+#include "test_support.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A short, silent 8-bit mono WAV that the mixer accepts.
+std::string silentWav() {
+    const std::string samples(2205, '\x80');
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) +
+           le32(22050) + le16(1) + le16(8) + "data" + le32(samples.size()) + samples;
+}
+
+class AssetListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openTestScreen();
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << Mix_GetError();
+        SDL_Surface* picture = makeIndexedImage(4, 4, [](int, int) { return 3; });
+        SDL_SaveBMP(picture, (folder / "a.bmp").c_str());
+        SDL_FreeSurface(picture);
+        folder.write("s.wav", silentWav());
+        settings = Settings{};
+        settings.soundsOn = 1;
+    }
+    void TearDown() override {
+        freeSlots();
+        Mix_CloseAudio();
+    }
+    static void freeSlots() {
+        for (int slot = 0; slot < displaySlot; ++slot) {
+            SDL_FreeSurface(images[slot]);
+            images[slot] = nullptr;
+        }
+        for (Mix_Chunk*& sound : sounds) {
+            Mix_FreeChunk(sound);
+            sound = nullptr;
+        }
+        Mix_FreeMusic(levelMusic);
+        levelMusic = nullptr;
+    }
+    // Loads `list` as seznam.dat and returns what went to the standard error stream.
+    std::string load(const std::string& list) {
+        folder.write("seznam.dat", list);
+        CurrentDirectory here(folder.path());
+        testing::internal::CaptureStderr();
+        loadAssets();
+        return testing::internal::GetCapturedStderr();
+    }
+    std::string filledImageSlots() const {
+        std::string filled;
+        for (int slot = 0; slot < displaySlot; ++slot)
+            if (images[slot])
+                filled += std::to_string(slot) + " ";
+        return filled;
+    }
+    std::string filledSoundSlots() const {
+        std::string filled;
+        for (int slot = 0; slot < soundSlotCount; ++slot)
+            if (sounds[slot])
+                filled += std::to_string(slot) + " ";
+        return filled;
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(AssetListTest, SectionsAndReservedSlots) {
+    struct Case {
+        const char* what;
+        std::string list;
+        int soundsOn;
+        std::string images, sounds;
+    } cases[] = {
+        {"no section mark loads nothing", "a.bmp 0\na.bmp 1\n", 1, "", ""},
+        {"one mark loads images to the end", "comment\n#\na.bmp 0\na.bmp 1\n", 1, "0 1 ", ""},
+        {"empty and space lines keep their slot", "#\na.bmp 0\n\n a.bmp 0\na.bmp\n#\ns.wav\n\ns.wav\n", 1,
+         "0 3 ", "0 2 "},
+        {"CR LF lines read like LF lines", "#\r\na.bmp 1\r\n\r\na.bmp 2\r\n#\r\ns.wav\r\n", 1, "0 2 ", "0 "},
+        {"sounds off skips everything after the images", "#\na.bmp 0\n#\nmissing.wav\n#\nx\n", 0, "0 ", ""},
+        {"what follows the sound section is ignored", "#\n#\ns.wav\n#\ns.wav\n", 1, "", "0 "},
+    };
+    for (const Case& c : cases) {
+        freeSlots();
+        settings.soundsOn = c.soundsOn;
+        const std::string messages = load(c.list);
+        EXPECT_EQ(filledImageSlots(), c.images) << c.what;
+        EXPECT_EQ(filledSoundSlots(), c.sounds) << c.what;
+        EXPECT_EQ(messages, "") << c.what;
+    }
+}
+
+TEST_F(AssetListTest, MissingImageGivesTheLoaderLineThenTheSlotMessage) {
+    const std::string messages = load("#\nnothere.png 1\na.bmp 0\n");
+    const std::string head = "Couldn't load image nothere.png: ";
+    const std::string tail = "\nobrazek nothere.png nenalezen";
+    ASSERT_GE(messages.size(), head.size() + tail.size());
+    EXPECT_EQ(messages.substr(0, head.size()), head);
+    EXPECT_EQ(messages.substr(messages.size() - tail.size()), tail);
+    EXPECT_EQ(messages.find('\n'), messages.size() - tail.size()) << "one line end only, after SDL's text";
+    EXPECT_EQ(filledImageSlots(), "1 ");
+}
+
+TEST_F(AssetListTest, MissingSoundAndMissingListMessages) {
+    EXPECT_EQ(load("#\n#\nnothere.wav\ns.wav\n"), "zvuk nothere.wav nenalezen");
+    EXPECT_EQ(filledSoundSlots(), "1 ");
+
+    std::filesystem::remove(folder / "seznam.dat");
+    CurrentDirectory here(folder.path());
+    testing::internal::CaptureStderr();
+    loadAssets();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nebyl nalezen seznam.dat");
+    EXPECT_EQ(filledImageSlots(), "");
+}
+
+TEST_F(AssetListTest, LongPathsAndLongListsStayInsideTheTables) {
+    const std::string deepFolder = std::string(150, 'd');
+    SDL_Surface* picture = makeIndexedImage(4, 4, [](int, int) { return 3; });
+    std::filesystem::create_directories(folder / deepFolder);
+    SDL_SaveBMP(picture, (folder / deepFolder / "a.bmp").c_str());
+    SDL_FreeSurface(picture);
+
+    std::string list = "#\n" + deepFolder + "/a.bmp 0\n";
+    for (int line = 1; line < 300; ++line)
+        list += "a.bmp 0\n";
+    list += "#\n";
+    for (int line = 0; line < 30; ++line)
+        list += "s.wav\n";
+    EXPECT_EQ(load(list), "");
+    EXPECT_NE(images[0], nullptr) << "a path longer than 31 characters is taken whole";
+    EXPECT_NE(images[255], nullptr);
+    EXPECT_EQ(images[displaySlot]->w, 640) << "the display slot is never overwritten";
+    EXPECT_NE(sounds[17], nullptr);
+}
+
+TEST_F(AssetListTest, SlotSixteenIsLoadedAsTheLevelMusic) {
+    std::string list = "#\n#\n";
+    for (int slot = 0; slot <= 16; ++slot)
+        list += "s.wav\n";
+    EXPECT_EQ(load(list), "");
+    EXPECT_NE(levelMusic, nullptr);
+    EXPECT_EQ(sounds[16], nullptr);
+    EXPECT_NE(sounds[15], nullptr);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+// Shared fixtures for tests: a dummy-driver screen, indexed fixture pictures, scratch folders.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// RGB of palette index i in fixture pictures: exact in 16-bit colour, different for every index
+// below 128, and never the magenta of index 0 (the keyed background).
+SDL_Color fixtureColour(int index);
+
+// An 8-bit picture whose pixel (x, y) holds palette index paint(x, y).
+SDL_Surface* makeIndexedImage(int w, int h, const std::function<int(int, int)>& paint);
+
+// Saves a picture as BMP, loads it back through the game's loader with a colour-key mode, frees the original.
+SDL_Surface* loadFixture(SDL_Surface* picture, int mode);
+
+// The screen pixel at (x, y) and the screen value of a fixture palette index.
+Uint32 screenPixel(int x, int y);
+Uint32 screenValue(int index);
+Uint32 screenValue(Uint8 r, Uint8 g, Uint8 b);
+
+// Fills the whole screen with one colour.
+void fillScreen(Uint32 value);
+
+// A fresh empty folder, removed with its contents at the end of the scope.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    void write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Makes a folder the current directory for the rest of the scope.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const std::filesystem::path& folder);
+    ~CurrentDirectory();
+    CurrentDirectory(const CurrentDirectory&) = delete;
+    CurrentDirectory& operator=(const CurrentDirectory&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// Starts SDL with the dummy drivers (unless the environment names others) once per test program and opens the 640 x 480 x 16 screen
+// in the display slot, as the game does.
+void openTestScreen();
