@@ -11,15 +11,6 @@
 
 namespace {
 
-// A short, silent 8-bit mono WAV that the mixer accepts.
-std::string silentWav() {
-    const std::string samples(2205, '\x80');
-    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) +
-           le32(22050) + le16(1) + le16(8) + "data" + le32(samples.size()) + samples;
-}
-
 class AssetListTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -59,6 +59,14 @@ Uint32 screenValue(int index) {
     return screenValue(colour.r, colour.g, colour.b);
 }
 
+std::string silentWav() {
+    const std::string samples(2205, '\x80');
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) +
+           le32(22050) + le16(1) + le16(8) + "data" + le32(samples.size()) + samples;
+}
+
 void fillScreen(Uint32 value) { SDL_FillRect(images[displaySlot], nullptr, value); }
 
 ScratchFolder::ScratchFolder() {

@@ -22,6 +22,9 @@ Uint32 screenPixel(int x, int y);
 Uint32 screenValue(int index);
 Uint32 screenValue(Uint8 r, Uint8 g, Uint8 b);
 
+// The bytes of a short, silent 22050 Hz 8-bit mono WAV file.
+std::string silentWav();
+
 // Fills the whole screen with one colour.
 void fillScreen(Uint32 value);
 

@@ -1,4 +1,5 @@
 // Zarbo's entry point: settings, SDL, assets, the intro, one match with its victory screen.
+#include "match/match.h"
 #include "render/font.h"
 #include "startup/assets.h"
 #include "startup/intro.h"
@@ -20,5 +21,6 @@ int main(int, char**) {
     playIntro();
     std::srand(SDL_GetTicks());
     waitForKeyRelease();
+    runMatch();
     return 0;
 }

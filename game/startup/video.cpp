@@ -1,6 +1,7 @@
 // SDL start-up: video mode, caption and audio device.
 #include "startup/video.h"
 
+#include "render/blit.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
 
@@ -9,9 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-constexpr int screenWidth = 640;
-constexpr int screenHeight = 480;
 
 void fatalSdlError() {
     std::fprintf(stderr, "Problem: %s\n", SDL_GetError());

@@ -1,0 +1,11 @@
+// The match: the chosen level played frame by frame until Escape.
+#pragma once
+
+#include <cstdint>
+
+// Frames run since the match began.
+extern int32_t frameCounter;
+
+// Loads and starts the level of the settings and runs the frame loop; ends the program when
+// the level file is missing.
+void runMatch();

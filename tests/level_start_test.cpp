@@ -1,0 +1,124 @@
+// Level start: markers out of the item layer, spawn points counted, the world emptied, keys released.
+#include "map/level_start.h"
+
+#include "entities/entity.h"
+#include "map/tilemap.h"
+#include "match/keyboard.h"
+#include "startup/assets.h"
+#include "test_support.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+int liveLeftovers = 0;
+
+// Something left in the world from an earlier level.
+class Leftover : public Entity {
+public:
+    Leftover() { ++liveLeftovers; }
+    ~Leftover() override { --liveLeftovers; }
+    void update() override {}
+    void draw() override {}
+};
+
+class LevelStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openTestScreen();
+        std::memset(&tileMap, 0, sizeof tileMap);
+        resetKeyboard();
+    }
+    void TearDown() override {
+        while (entityHead)
+            removeEntity(entityHead);
+        Uint8* held = SDL_GetKeyState(nullptr);
+        std::memset(held, 0, keyCount > SDLK_LAST ? SDLK_LAST : keyCount);
+    }
+    static void put(int column, int row, int item, int attribute) {
+        tileMap.item[row * mapColumns + column] = static_cast<uint16_t>(item);
+        tileMap.attribute[row * mapColumns + column] = static_cast<uint16_t>(attribute);
+    }
+};
+
+TEST_F(LevelStartTest, MarkersAreClearedWithoutArmingRegrowthAndSpawnPointsCounted) {
+    put(0, 23, itemJumpPadMarker, attrFirstSource);
+    put(5, 10, itemJumpPadMarker, 0);
+    put(31, 0, itemCrusherMarker, attrLastSource);
+    put(7, 7, itemCrusherMarker, attrSpawnPoint);
+    put(1, 1, itemGun, attrSpawnPoint);
+    put(2, 2, 0, attrSpawnPoint);
+    put(3, 3, itemLadder, 0);
+    startLevel();
+    for (int cell : {23 * 32 + 0, 10 * 32 + 5, 0 * 32 + 31, 7 * 32 + 7}) {
+        EXPECT_EQ(tileMap.item[cell], 0) << "cell " << cell;
+        EXPECT_EQ(tileMap.regrowTimer[cell], 0) << "cell " << cell;
+    }
+    EXPECT_EQ(itemAt(1, 1), itemGun);
+    EXPECT_EQ(itemAt(3, 3), itemLadder);
+    EXPECT_EQ(spawnPointCount, 3);
+
+    std::memset(&tileMap, 0, sizeof tileMap);
+    startLevel();
+    EXPECT_EQ(spawnPointCount, 0) << "the count starts afresh at every level";
+}
+
+TEST_F(LevelStartTest, EveryEntityOfTheLastLevelIsFreed) {
+    for (int i = 0; i < 5; ++i)
+        new Leftover;
+    ASSERT_EQ(liveLeftovers, 5);
+    startLevel();
+    EXPECT_EQ(entityHead, nullptr);
+    EXPECT_EQ(liveLeftovers, 0);
+}
+
+TEST_F(LevelStartTest, KeysHeldThroughTheStartReadAsReleasedUntilPressedAgain) {
+    // The dummy driver sends no key events, so the test holds keys by writing SDL's own key state.
+    Uint8* held = SDL_GetKeyState(nullptr);
+    const int released[] = {keyEscape, keyRightCtrl, keyLeftCtrl, keyUp, keyDown, keyLeft, keyRight};
+    for (int key : released)
+        held[key] = 1;
+    held[keyA] = held[keyW] = 1;
+    sampleKeys();
+    ASSERT_TRUE(keyState[keyEscape]);
+
+    startLevel();
+    sampleKeys();
+    for (int key : released)
+        EXPECT_FALSE(keyState[key]) << "key " << key;
+    EXPECT_TRUE(keyState[keyA]);
+    EXPECT_TRUE(keyState[keyW]);
+
+    SDL_Event press{};
+    press.type = press.key.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&press), 0);
+    drainEvents();
+    sampleKeys();
+    EXPECT_TRUE(keyState[keyEscape]) << "pressed again, Escape counts";
+    EXPECT_FALSE(keyState[keyUp]);
+}
+
+TEST_F(LevelStartTest, LevelMusicStartsOnceAtFullVolume) {
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << Mix_GetError();
+    startLevel();
+    EXPECT_FALSE(Mix_PlayingMusic()) << "no music loaded, the level starts silently";
+
+    ScratchFolder folder;
+    folder.write("music.wav", silentWav());
+    levelMusic = Mix_LoadMUS((folder / "music.wav").c_str());
+    ASSERT_NE(levelMusic, nullptr) << Mix_GetError();
+    Mix_VolumeMusic(10);
+    startLevel();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    Mix_HaltMusic();
+    Mix_FreeMusic(levelMusic);
+    levelMusic = nullptr;
+    Mix_CloseAudio();
+}
+
+} // namespace
