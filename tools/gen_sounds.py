@@ -90,7 +90,7 @@ def explode():  # a deep booming blast
     boom = lowpass(noise(d, 3), 0.92) * decay(d, 3.5)
     rumble = glide(70, 30, d) * decay(d, 4)
     crack = noise(d, 4) * decay(d, 30)
-    return normalise(boom * 3 + rumble * 0.6 + crack * 0.4)
+    return normalise(boom * 3 + rumble * 0.8 + crack * 0.12)
 
 
 def fanfare():  # a short bright brass-like call
@@ -165,7 +165,7 @@ def sizzle():  # hissing and crackling
     hiss = highpass(noise(d, 12), 0.3) * 0.4
     crackle = (np.random.default_rng(13).random(len(hiss)) > 0.993) * 1.0
     env = np.minimum(1, t_axis(d) * 30) * np.minimum(1, (d - t_axis(d)) * 10)
-    return normalise((hiss + crackle) * env, 0.6)
+    return normalise((hiss + crackle) * env, 0.8)
 
 
 def bombkick():  # a hollow wooden tock
@@ -263,6 +263,9 @@ def music():
 
 
 def write_wav(path, samples):
+    samples = samples.copy()
+    tail = min(len(samples), int(RATE * 0.01))  # a 10 ms fade so no sound ends in a click
+    samples[len(samples) - tail:] *= np.linspace(1, 0, tail)
     data = np.clip(np.round(samples * 127 + 128), 0, 255).astype(np.uint8)
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
