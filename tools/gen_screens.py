@@ -75,7 +75,7 @@ def tile_scene(walls, items, layout, legend):
 def intro_upper(fighters):
     """The presenters' banner, 600 x 160, opaque on black."""
     out = fill_rgb(600, 160, (0, 0, 0))
-    centred(out, fancy_text("ZARBO CREW", 64, (255, 236, 120), (230, 90, 30), width=3), 28)
+    centred(out, fancy_text("ZARBO CREW", 56, (255, 236, 120), (230, 90, 30), width=3), 28)
     centred(out, fancy_text("two fighters  -  one keyboard", 20, (200, 220, 255), (120, 150, 230)), 112)
     paste(out, scale(cell(fighters, 0), 4), 10, 60)
     paste(out, scale(cell(fighters, 33), 4), 510, 60)
