@@ -1,0 +1,146 @@
+"""Running the real Zarbo in a private Xvfb server: keys through xdotool, screenshots through import."""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+WIDTH, HEIGHT = 640, 480
+
+
+class Screen:
+    """An RGB picture with pixel access, read through ImageMagick."""
+
+    def __init__(self, path, crop=None):
+        geometry = subprocess.run(["identify", "-format", "%w %h", str(path) + "[0]"],
+                                  check=True, capture_output=True, text=True).stdout.split()
+        self.width, self.height = int(geometry[0]), int(geometry[1])
+        command = ["convert", str(path) + "[0]"]
+        if crop:
+            x, y, w, h = crop
+            command += ["-crop", f"{w}x{h}+{x}+{y}", "+repage"]
+            self.width, self.height = w, h
+        self.rgb = subprocess.run(command + ["-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.rgb[i:i + 3])
+
+    def region(self, x, y, w, h):
+        return [self.pixel(x + dx, y + dy) for dy in range(h) for dx in range(w)]
+
+
+def close(a, b, tolerance=8):
+    """Colours equal up to the rounding of a 16-bit display."""
+    return all(abs(p - q) <= tolerance for p, q in zip(a, b))
+
+
+def mismatches(shown, expected):
+    return sum(1 for a, b in zip(shown, expected) if not close(a, b))
+
+
+def keyed(picture, x, y, w, h):
+    """A region of a picture as the game shows it over black: its key colour (top-left pixel) turns black."""
+    key = picture.pixel(0, 0)
+    return [(0, 0, 0) if p == key else p for p in picture.region(x, y, w, h)]
+
+
+def asset_list(game_dir):
+    """Image slot number -> (path, colour-key mode), read from the game folder's seznam.dat."""
+    lines = (Path(game_dir) / "seznam.dat").read_bytes().decode("latin-1").splitlines()
+    first = next(i for i, line in enumerate(lines) if line.startswith("#"))
+    slots = {}
+    for slot, line in enumerate(lines[first + 1:]):
+        if line.startswith("#"):
+            break
+        words = line.split()
+        if line and not line.startswith(" ") and words:
+            slots[slot] = (Path(game_dir) / words[0], int(words[1]) if len(words) > 1 else 0)
+    return slots
+
+
+def write_map(path, wall, item, attribute):
+    with open(path, "wb") as out:
+        out.write(struct.pack("<2304H", *(wall + item + attribute)))
+
+
+class XServer:
+    """A private Xvfb display for the length of a with-block."""
+
+    def __enter__(self):
+        for number in range(91, 140):
+            if not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists():
+                break
+        self.display = f":{number}"
+        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while not Path(f"/tmp/.X11-unix/X{number}").exists():
+            if time.time() > deadline or self.process.poll() is not None:
+                raise RuntimeError("Xvfb did not start")
+            time.sleep(0.1)
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
+        self.env.pop("SDL_VIDEODRIVER", None)
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+
+    def key(self, name, hold=0.15):
+        """Presses and releases a key, held as long as a person would, so frames see it held."""
+        subprocess.run(["xdotool", "keydown", name], env=self.env, check=True)
+        time.sleep(hold)
+        subprocess.run(["xdotool", "keyup", name], env=self.env, check=True)
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True)
+        return Screen(path)
+
+
+class Game:
+    """Zarbo started in a scratch folder that holds the game folder's assets and the test's own files."""
+
+    def __init__(self, server, game_dir, settings, files=()):
+        self.server = server
+        self.folder = Path(tempfile.mkdtemp(prefix="zarbo-x11-"))
+        for name in ("seznam.dat", "gfx", "sfx", "maps"):
+            if (Path(game_dir) / name).exists():
+                os.symlink(Path(game_dir).resolve() / name, self.folder / name)
+        (self.folder / "settings.ini").write_bytes(settings)
+        for name, writer in files:
+            writer(self.folder / name)
+        self.errors = open(self.folder / "stderr.log", "wb")
+        self.process = subprocess.Popen([str(Path(game_dir).resolve() / "Zarbo")], cwd=self.folder,
+                                        env=server.env, stderr=self.errors)
+        self.shots = 0
+
+    def screenshot(self):
+        self.shots += 1
+        return self.server.screenshot(self.folder / f"shot{self.shots}.png")
+
+    def wait_until_still(self, timeout=90):
+        """Waits until two screenshots a second apart are the same, and returns the last."""
+        deadline = time.time() + timeout
+        previous = self.screenshot()
+        while time.time() < deadline:
+            time.sleep(1)
+            current = self.screenshot()
+            if current.rgb == previous.rgb:
+                return current
+            previous = current
+        raise AssertionError("the screen never stood still")
+
+    def wait_for_exit(self, timeout=15):
+        status = self.process.wait(timeout)
+        self.errors.close()
+        return status, (self.folder / "stderr.log").read_bytes()
+
+    def cleanup(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
