@@ -1,7 +1,7 @@
 // The entity base and the circular world list with its update and draw passes.
 #include "entities/entity.h"
 
-static constexpr int32_t screenHeight = 480; // an entity below this has fallen out of the world
+#include "render/blit.h"
 
 Entity* entityHead = nullptr;
 
