@@ -128,6 +128,25 @@ class GameWindowTest(unittest.TestCase):
             finally:
                 game.cleanup()
 
+    def test_without_any_asset_the_game_reports_them_and_still_plays_and_ends(self):
+        with XServer() as server:
+            game = Game(server, GAME_DIR, settings("level.map", 0), [("level.map", fixture_level)],
+                        with_assets=False)
+            try:
+                time.sleep(2)
+                self.assertEqual(set(game.screenshot().region(0, 0, WIDTH, HEIGHT)), {(0, 0, 0)})
+                server.key("space")  # ends the intro
+                server.key("space")  # starts the match
+                time.sleep(1)
+                self.assertIsNone(game.process.poll(), "the match runs with nothing to draw")
+                server.key("Escape")
+                status_code, errors = game.wait_for_exit()
+                self.assertEqual(status_code, 0)
+                self.assertTrue(errors.startswith(b"Couldn't load image gfx/myfont.gif: "), errors)
+                self.assertTrue(errors.endswith(b"\nNebyl nalezen seznam.dat"), errors)
+            finally:
+                game.cleanup()
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -104,10 +104,10 @@ class XServer:
 class Game:
     """Zarbo started in a scratch folder that holds the game folder's assets and the test's own files."""
 
-    def __init__(self, server, game_dir, settings, files=()):
+    def __init__(self, server, game_dir, settings, files=(), with_assets=True):
         self.server = server
         self.folder = Path(tempfile.mkdtemp(prefix="zarbo-x11-"))
-        for name in ("seznam.dat", "gfx", "sfx", "maps"):
+        for name in ("seznam.dat", "gfx", "sfx", "maps") if with_assets else ():
             if (Path(game_dir) / name).exists():
                 os.symlink(Path(game_dir).resolve() / name, self.folder / name)
         (self.folder / "settings.ini").write_bytes(settings)
@@ -143,4 +143,5 @@ class Game:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        self.errors.close()
         shutil.rmtree(self.folder, ignore_errors=True)
