@@ -176,8 +176,8 @@ def arrow(facing_left):
 def logo(fighters):
     out = fill_rgb(105, 65, (12, 12, 30))
     centred(out, fancy_text("ZARBO", 30, (255, 240, 130), (220, 60, 20)), 2)
-    paste(out, scale(cell(fighters, 0), 1), 30, 42)
-    paste(out, scale(cell(fighters, 33), 1), 55, 42)
+    paste(out, cell(fighters, 0), 30, 42)
+    paste(out, cell(fighters, 33), 55, 42)
     out[62:65, :] = (120, 60, 40, 255)
     return out
 

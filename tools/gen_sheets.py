@@ -4,7 +4,7 @@ import sys
 
 import numpy as np
 
-from pixelart import blank, frame_of, mirror, paste, read_art_with_offsets, save_indexed
+from pixelart import blank, frame_of, mirror, paste, read_art, save_indexed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GFX = os.path.join(HERE, "..", "data", "gfx")
@@ -155,6 +155,15 @@ def wall_concrete(seed):
     return img
 
 
+def wall_moss():
+    img = blocks((118, 122, 112), (58, 60, 54), 10, 10, 3)
+    r = rng(33)
+    for _ in range(40):
+        x, y = int(r.integers(0, T)), int(r.integers(0, 9))
+        img[y, x] = (70 + r.integers(0, 40), 140 + r.integers(0, 40), 50)
+    return img
+
+
 WALL_TILES = [  # wall code = position + 1
     ("red brick", lambda: blocks((165, 62, 44), (95, 85, 80), 10, 5, 1)),
     ("grey stone", lambda: blocks((128, 128, 136), (60, 60, 66), 10, 10, 2)),
@@ -173,15 +182,6 @@ WALL_TILES = [  # wall code = position + 1
     ("pipe, vertical", lambda: wall_pipe(True)),
     ("concrete", lambda: wall_concrete(16)),
 ]
-
-
-def wall_moss():
-    img = blocks((118, 122, 112), (58, 60, 54), 10, 10, 3)
-    r = rng(33)
-    for _ in range(40):
-        x, y = int(r.integers(0, T)), int(r.integers(0, 9))
-        img[y, x] = (70 + r.integers(0, 40), 140 + r.integers(0, 40), 50)
-    return img
 
 
 def sheet(frames, width=160):
@@ -283,7 +283,7 @@ def shaft():
 
 
 def item_tiles():
-    art, at = read_art_with_offsets(os.path.join(HERE, "art", "items.txt"))
+    art, at = read_art(os.path.join(HERE, "art", "items.txt"))
 
     def f(name):
         return frame_of(art[name], at.get(name))
@@ -318,7 +318,7 @@ FIGHTERS = [("soldier", 1), ("ninja", 3), ("robot", 0)]
 
 
 def fighter_frames():
-    art, at = read_art_with_offsets(os.path.join(HERE, "art", "fighters.txt"))
+    art, at = read_art(os.path.join(HERE, "art", "fighters.txt"))
     frames = []
     for name, back in FIGHTERS:
         body = art[name]
@@ -362,7 +362,7 @@ def fire_blob(seed, shape):
 
 
 def weapon_frames():
-    art, at = read_art_with_offsets(os.path.join(HERE, "art", "weapons.txt"))
+    art, at = read_art(os.path.join(HERE, "art", "weapons.txt"))
 
     def at_(name, x=None, y=None):
         return frame_of(art[name], (x, y) if x is not None else at.get(name))

@@ -7,11 +7,7 @@ KEY = (255, 0, 255)
 
 
 def read_art(path):
-    return read_art_with_offsets(path)[0]
-
-
-def read_art_with_offsets(path):
-    """Read a text-art file into {name: RGBA array}.
+    """Read a text-art file into ({name: RGBA array}, {name: (x, y)}).
 
     Format: '; comment' lines; a 'palette' block of 'C RRGGBB' (or 'C none' for
     transparent) lines up to 'end'; then 'sprite NAME' followed by rows of palette
