@@ -12,7 +12,7 @@
 namespace {
 
 class AssetListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         openTestScreen();
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << Mix_GetError();

@@ -12,12 +12,12 @@ const Uint32 white = 0xFFFF;
 
 // A sheet of square cells, 8 a row; cell n is painted with palette index n + 1.
 SDL_Surface* cellSheet(int width, int height, int side) {
-    return loadFixture(makeIndexedImage(width, height, [side](int x, int y) { return 1 + (y / side) * 8 + x / side; }),
-                       0);
+    return loadFixture(
+        makeIndexedImage(width, height, [side](int x, int y) { return 1 + (y / side) * 8 + x / side; }), 0);
 }
 
 class BlitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         openTestScreen();
         fillScreen(white);
@@ -90,8 +90,10 @@ TEST_F(BlitTest, SquaresAtTheScreenEdgesAreClipped) {
 
 TEST_F(BlitTest, ColourKeyedPixelsLeaveTheScreenUntouched) {
     // Mode 1 keys out the top-left pixel's index (0 here); the rest of the square is index 5.
-    SDL_Surface* keyed = loadFixture(makeIndexedImage(20, 20, [](int x, int y) { return x < 10 && y < 10 ? 0 : 5; }), 1);
-    SDL_Surface* opaque = loadFixture(makeIndexedImage(20, 20, [](int x, int y) { return x < 10 && y < 10 ? 0 : 5; }), 0);
+    SDL_Surface* keyed =
+        loadFixture(makeIndexedImage(20, 20, [](int x, int y) { return x < 10 && y < 10 ? 0 : 5; }), 1);
+    SDL_Surface* opaque =
+        loadFixture(makeIndexedImage(20, 20, [](int x, int y) { return x < 10 && y < 10 ? 0 : 5; }), 0);
     drawImage(0, 0, keyed);
     EXPECT_EQ(screenPixel(2, 2), white);
     EXPECT_EQ(screenPixel(15, 15), screenValue(5));

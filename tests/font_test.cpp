@@ -26,7 +26,7 @@ SDL_Surface* fixtureFont(int mode) {
 }
 
 class FontTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         openTestScreen();
         fillScreen(white);
@@ -100,7 +100,8 @@ TEST_F(FontTest, BlanksAreBlackBoxesOnlyWithTheOpaqueFace) {
 TEST_F(FontTest, BytesWithoutAGlyphTakeACellAndDrawNothing) {
     std::string text;
     for (int b = 127; b <= 255; ++b)
-        if (std::string("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9").find(char(b)) == std::string::npos)
+        if (std::string("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9").find(char(b)) ==
+            std::string::npos)
             text += char(b);
     const int cells = static_cast<int>(text.size());
     text += "A";

@@ -17,7 +17,7 @@ void pushKey(Uint8 type, int key) {
 }
 
 class KeyboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         openTestScreen();
         SDL_Event ignored;

@@ -18,7 +18,7 @@ int liveLeftovers = 0;
 
 // Something left in the world from an earlier level.
 class Leftover : public Entity {
-public:
+  public:
     Leftover() { ++liveLeftovers; }
     ~Leftover() override { --liveLeftovers; }
     void update() override {}
@@ -26,7 +26,7 @@ public:
 };
 
 class LevelStartTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         openTestScreen();
         std::memset(&tileMap, 0, sizeof tileMap);

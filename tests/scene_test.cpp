@@ -17,7 +17,7 @@ const Uint32 white = 0xFFFF;
 
 // Draws frame 0 of the fighter slot centred on its position.
 class Marker : public Entity {
-public:
+  public:
     Marker(int centreX, int centreY) {
         x = centreX;
         y = centreY;
@@ -27,7 +27,7 @@ public:
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         openTestScreen();
         fillScreen(white);
@@ -35,9 +35,12 @@ protected:
         tileAnimCounter = 0;
         // Item tile n is index n + 1 all over; the wall tile is index 60 with its left half keyed out;
         // the marker sprite is index 70 with its top half keyed out.
-        images[itemSheet] = loadFixture(makeIndexedImage(160, 60, [](int x, int y) { return 1 + y / 20 * 8 + x / 20; }), 0);
-        images[wallSheet] = loadFixture(makeIndexedImage(160, 20, [](int x, int) { return x < 10 ? 0 : 60; }), 1);
-        images[fighterSheet] = loadFixture(makeIndexedImage(160, 20, [](int, int y) { return y < 10 ? 0 : 70; }), 1);
+        images[itemSheet] =
+            loadFixture(makeIndexedImage(160, 60, [](int x, int y) { return 1 + y / 20 * 8 + x / 20; }), 0);
+        images[wallSheet] =
+            loadFixture(makeIndexedImage(160, 20, [](int x, int) { return x < 10 ? 0 : 60; }), 1);
+        images[fighterSheet] =
+            loadFixture(makeIndexedImage(160, 20, [](int, int y) { return y < 10 ? 0 : 70; }), 1);
     }
     void TearDown() override {
         while (entityHead)
@@ -54,7 +57,9 @@ protected:
         tileMap.attribute[cell] = static_cast<uint16_t>(attribute);
     }
     // Pixel (dx, dy) of cell (column, row).
-    static Uint32 cellPixel(int column, int row, int dx, int dy) { return screenPixel(20 * column + dx, 20 * row + 20 + dy); }
+    static Uint32 cellPixel(int column, int row, int dx, int dy) {
+        return screenPixel(20 * column + dx, 20 * row + 20 + dy);
+    }
 };
 
 TEST_F(SceneTest, ItemsLieUnderEntitiesWhichLieUnderWalls) {

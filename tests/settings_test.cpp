@@ -18,7 +18,8 @@ struct Case {
     Expected expected;
 };
 
-const std::string longPath = "/home/hrac/" + std::string(120, 'x') + "/levely/" + std::string(80, 'y') + "/arena.map";
+const std::string longPath =
+    "/home/hrac/" + std::string(120, 'x') + "/levely/" + std::string(80, 'y') + "/arena.map";
 
 const Case cases[] = {
     {"the launcher's file, CR LF line ends",
@@ -29,31 +30,39 @@ const Case cases[] = {
      "Name1 Ann\nImage2 2\nLevel maps/a.map\nZarbo 7\nFPS 30\nSounds 0\nWindowed 1\nLanguage 1\n",
      {"Ann", "", "maps/a.map", 1, 2, 7, 30, 0, 1, 1}},
     {"no keys at all: empty names, pictures brought to 1, pacing at 60",
-     "", {"", "", "", 1, 1, 0, 60, 0, 0, 0}},
+     "",
+     {"", "", "", 1, 1, 0, 60, 0, 0, 0}},
     {"a name is its first word, cut to 29 bytes",
      "Name1 Pepa z Depa\nName2 " + std::string(40, 'n') + "\n",
      {"Pepa", std::string(29, 'n'), "", 1, 1, 0, 60, 0, 0, 0}},
     {"an empty name keeps the earlier one; later lines override",
-     "Name1 Ann\r\nName1 \r\nFPS 30\r\nFPS 45\r\n", {"Ann", "", "", 1, 1, 0, 45, 0, 0, 0}},
+     "Name1 Ann\r\nName1 \r\nFPS 30\r\nFPS 45\r\n",
+     {"Ann", "", "", 1, 1, 0, 45, 0, 0, 0}},
     {"the level line loses its last character even without a line end",
-     "Level maps/a.map", {"", "", "maps/a.ma", 1, 1, 0, 60, 0, 0, 0}},
+     "Level maps/a.map",
+     {"", "", "maps/a.ma", 1, 1, 0, 60, 0, 0, 0}},
     {"white space is skipped before numbers but kept before a path",
-     "Sounds  1\nLevel  x.map\n", {"", "", " x.map", 1, 1, 0, 60, 1, 0, 0}},
+     "Sounds  1\nLevel  x.map\n",
+     {"", "", " x.map", 1, 1, 0, 60, 1, 0, 0}},
     {"keys count anywhere in a line, values are read at the key's fixed offset",
-     "Sounds 1 Windowed 1\nxxName2 Bob\n", {"", "2", "", 1, 1, 0, 60, 1, 0, 0}},
+     "Sounds 1 Windowed 1\nxxName2 Bob\n",
+     {"", "2", "", 1, 1, 0, 60, 1, 0, 0}},
     {"a stray key inside a path sets its field from the path; later lines win",
      "Name1 Ann\nLevel /hry/Name1 x/Zarbo 9/a.map\nZarbo 20\n",
      {"/hry/Name1", "", "/hry/Name1 x/Zarbo 9/a.map", 1, 1, 20, 60, 0, 0, 0}},
     {"a long level line gives the whole path",
-     "Name1 Ann\r\nLevel " + longPath + "\r\nFPS 50\r\n", {"Ann", "", longPath, 1, 1, 0, 50, 0, 0, 0}},
+     "Name1 Ann\r\nLevel " + longPath + "\r\nFPS 50\r\n",
+     {"Ann", "", longPath, 1, 1, 0, 50, 0, 0, 0}},
     {"a path longer than the field is cut to 255 bytes",
-     "Level " + std::string(300, 'p') + "\n", {"", "", std::string(255, 'p'), 1, 1, 0, 60, 0, 0, 0}},
+     "Level " + std::string(300, 'p') + "\n",
+     {"", "", std::string(255, 'p'), 1, 1, 0, 60, 0, 0, 0}},
     {"values outside what the launcher writes",
-     "Image1 0\nImage2 7\nFPS 0\nLanguage 2\nZarbo -3\n", {"", "", "", 1, 3, -3, 60, 0, 0, 2}},
-    {"negative frame rate and picture",
-     "Image1 -2\nFPS -5\n", {"", "", "", 1, 1, 0, 60, 0, 0, 0}},
+     "Image1 0\nImage2 7\nFPS 0\nLanguage 2\nZarbo -3\n",
+     {"", "", "", 1, 3, -3, 60, 0, 0, 2}},
+    {"negative frame rate and picture", "Image1 -2\nFPS -5\n", {"", "", "", 1, 1, 0, 60, 0, 0, 0}},
     {"a value that does not read keeps the field",
-     "FPS 30\nFPS abc\nSounds x\n", {"", "", "", 1, 1, 0, 30, 0, 0, 0}},
+     "FPS 30\nFPS abc\nSounds x\n",
+     {"", "", "", 1, 1, 0, 30, 0, 0, 0}},
 };
 
 TEST(SettingsTest, FileTextsGiveTheseRecords) {

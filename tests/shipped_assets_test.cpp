@@ -14,7 +14,7 @@
 namespace {
 
 class ShippedAssetsTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         openTestScreen();
         ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << Mix_GetError();
@@ -57,7 +57,7 @@ TEST_F(ShippedAssetsTest, SheetsHaveTheLayoutsTheGameDrawsFrom) {
         int slot, width, minHeight;
         int rowHeight;
     } layouts[] = {
-        {wallSheet, 160, 20, 20},  {itemSheet, 160, 100, 20},  {fighterSheet, 160, 120, 20},
+        {wallSheet, 160, 20, 20},    {itemSheet, 160, 100, 20}, {fighterSheet, 160, 120, 20},
         {weaponSheet, 160, 120, 20}, {blastSheet, 640, 80, 80}, {statusBackground, 640, 20, 20},
     };
     for (const Layout& l : layouts) {

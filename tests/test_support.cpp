@@ -52,7 +52,9 @@ Uint32 screenPixel(int x, int y) {
     return value;
 }
 
-Uint32 screenValue(Uint8 r, Uint8 g, Uint8 b) { return SDL_MapRGB(images[displaySlot]->format, r, g, b); }
+Uint32 screenValue(Uint8 r, Uint8 g, Uint8 b) {
+    return SDL_MapRGB(images[displaySlot]->format, r, g, b);
+}
 
 Uint32 screenValue(int index) {
     const SDL_Color colour = fixtureColour(index);
@@ -67,7 +69,9 @@ std::string silentWav() {
            le32(22050) + le16(1) + le16(8) + "data" + le32(samples.size()) + samples;
 }
 
-void fillScreen(Uint32 value) { SDL_FillRect(images[displaySlot], nullptr, value); }
+void fillScreen(Uint32 value) {
+    SDL_FillRect(images[displaySlot], nullptr, value);
+}
 
 ScratchFolder::ScratchFolder() {
     static std::atomic<int> serial{0};
@@ -90,7 +94,9 @@ CurrentDirectory::CurrentDirectory(const fs::path& folder) : previous_(fs::curre
     fs::current_path(folder);
 }
 
-CurrentDirectory::~CurrentDirectory() { fs::current_path(previous_); }
+CurrentDirectory::~CurrentDirectory() {
+    fs::current_path(previous_);
+}
 
 void openTestScreen() {
     if (images[displaySlot])

@@ -30,7 +30,7 @@ void fillScreen(Uint32 value);
 
 // A fresh empty folder, removed with its contents at the end of the scope.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -39,22 +39,22 @@ public:
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
     void write(const std::string& name, const std::string& bytes) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Makes a folder the current directory for the rest of the scope.
 class CurrentDirectory {
-public:
+  public:
     explicit CurrentDirectory(const std::filesystem::path& folder);
     ~CurrentDirectory();
     CurrentDirectory(const CurrentDirectory&) = delete;
     CurrentDirectory& operator=(const CurrentDirectory&) = delete;
 
-private:
+  private:
     std::filesystem::path previous_;
 };
 
-// Starts SDL with the dummy drivers (unless the environment names others) once per test program and opens the 640 x 480 x 16 screen
-// in the display slot, as the game does.
+// Starts SDL with the dummy drivers (unless the environment names others) once per test program and opens the
+// 640 x 480 x 16 screen in the display slot, as the game does.
 void openTestScreen();

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class Entity {
-public:
+  public:
     Entity();
     virtual ~Entity() = default;
     Entity(const Entity&) = delete;

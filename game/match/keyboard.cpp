@@ -42,7 +42,9 @@ void drainEvents() {
     }
 }
 
-bool lastEventIsKeyDown(int key) { return lastEvent.type == SDL_KEYDOWN && lastEvent.key.keysym.sym == key; }
+bool lastEventIsKeyDown(int key) {
+    return lastEvent.type == SDL_KEYDOWN && lastEvent.key.keysym.sym == key;
+}
 
 void resetKeyboard() {
     std::fill(std::begin(maskedKeys), std::end(maskedKeys), false);

@@ -43,6 +43,7 @@ void fillBlack(int x, int y, int w, int h) {
     SDL_Surface* screen = images[displaySlot];
     if (!screen || w <= 0 || h <= 0)
         return;
-    SDL_Rect area{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_Rect area{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
+                  static_cast<Uint16>(h)};
     SDL_FillRect(screen, &area, 0);
 }

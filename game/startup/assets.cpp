@@ -44,10 +44,14 @@ bool readLine(std::istream& in, std::string& line) {
     return true;
 }
 
-bool isSectionMark(const std::string& line) { return !line.empty() && line[0] == '#'; }
+bool isSectionMark(const std::string& line) {
+    return !line.empty() && line[0] == '#';
+}
 
 // An empty line or one that begins with a space keeps its slot empty.
-bool reservesSlot(const std::string& line) { return line.empty() || line[0] == ' '; }
+bool reservesSlot(const std::string& line) {
+    return line.empty() || line[0] == ' ';
+}
 
 void loadSound(int slot, const std::string& path) {
     bool loaded;

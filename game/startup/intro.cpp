@@ -23,7 +23,9 @@ void drawTitleHalf(int counter) {
     drawRegion(320 - title->w / 2 - slide, 200 - half / 4 - slide, title, 0, sourceY, title->w, half);
 }
 
-int widthOf(int slot) { return images[slot] ? images[slot]->w : 0; }
+int widthOf(int slot) {
+    return images[slot] ? images[slot]->w : 0;
+}
 
 } // namespace
 
@@ -47,7 +49,9 @@ void playIntro() {
         drawImage(320 - widthOf(lowerIntroPicture) / 2 - 2 * counter, 190, images[lowerIntroPicture]);
         if (slidingOut)
             drawTitleHalf(counter);
-        const char* presents = settings.language == 0 ? "Uv\xE1" "d\xED " : "Present ";
+        const char* presents = settings.language == 0 ? "Uv\xE1"
+                                                        "d\xED "
+                                                      : "Present ";
         drawText(images[displaySlot], introFont, 320 + counter, 180, presents,
                  centreVertically | centreHorizontally);
         SDL_Flip(images[displaySlot]);

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int32_t defaultFps = 60; // the launcher's own default
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // Copies text into a fixed field, cut so that the terminating zero always fits.
 template <size_t N> void copyField(const std::string& text, char (&field)[N]) {
@@ -48,7 +50,9 @@ void readNumber(const std::string& line, size_t offset, int32_t& value) {
         value = static_cast<int32_t>(std::clamp<long>(number, INT32_MIN, INT32_MAX));
 }
 
-bool has(const std::string& line, const char* key) { return line.find(key) != std::string::npos; }
+bool has(const std::string& line, const char* key) {
+    return line.find(key) != std::string::npos;
+}
 
 // Every key found in the line is applied, in this fixed order; a value is always read at the
 // offset of its key's length from the start of the line, wherever the key was found.

@@ -11,9 +11,13 @@ void playSound(int slot, int channel) {
     Mix_PlayChannel(channel, sounds[slot], 0);
 }
 
-void playSoundAt(int, int, int slot, int channel) { playSound(slot, channel); }
+void playSoundAt(int, int, int slot, int channel) {
+    playSound(slot, channel);
+}
 
-bool isChannelPlaying(int channel) { return Mix_Playing(channel) != 0; }
+bool isChannelPlaying(int channel) {
+    return Mix_Playing(channel) != 0;
+}
 
 void playLevelMusic() {
     if (!levelMusic)
