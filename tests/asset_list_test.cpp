@@ -24,20 +24,8 @@ class AssetListTest : public ::testing::Test {
         settings.soundsOn = 1;
     }
     void TearDown() override {
-        freeSlots();
+        freeLoadedAssets();
         Mix_CloseAudio();
-    }
-    static void freeSlots() {
-        for (int slot = 0; slot < displaySlot; ++slot) {
-            SDL_FreeSurface(images[slot]);
-            images[slot] = nullptr;
-        }
-        for (Mix_Chunk*& sound : sounds) {
-            Mix_FreeChunk(sound);
-            sound = nullptr;
-        }
-        Mix_FreeMusic(levelMusic);
-        levelMusic = nullptr;
     }
     // Loads `list` as seznam.dat and returns what went to the standard error stream.
     std::string load(const std::string& list) {
@@ -47,20 +35,16 @@ class AssetListTest : public ::testing::Test {
         loadAssets();
         return testing::internal::GetCapturedStderr();
     }
-    std::string filledImageSlots() const {
-        std::string filled;
-        for (int slot = 0; slot < displaySlot; ++slot)
-            if (images[slot])
-                filled += std::to_string(slot) + " ";
-        return filled;
+    // The numbers of the filled slots of a table, as "0 3 ".
+    template <typename Slot> static std::string filled(Slot* const* table, int count) {
+        std::string numbers;
+        for (int slot = 0; slot < count; ++slot)
+            if (table[slot])
+                numbers += std::to_string(slot) + " ";
+        return numbers;
     }
-    std::string filledSoundSlots() const {
-        std::string filled;
-        for (int slot = 0; slot < soundSlotCount; ++slot)
-            if (sounds[slot])
-                filled += std::to_string(slot) + " ";
-        return filled;
-    }
+    static std::string filledImageSlots() { return filled(images, displaySlot); }
+    static std::string filledSoundSlots() { return filled(sounds, soundSlotCount); }
     ScratchFolder folder;
 };
 
@@ -80,7 +64,7 @@ TEST_F(AssetListTest, SectionsAndReservedSlots) {
         {"what follows the sound section is ignored", "#\n#\ns.wav\n#\ns.wav\n", 1, "", "0 "},
     };
     for (const Case& c : cases) {
-        freeSlots();
+        freeLoadedAssets();
         settings.soundsOn = c.soundsOn;
         const std::string messages = load(c.list);
         EXPECT_EQ(filledImageSlots(), c.images) << c.what;

@@ -26,16 +26,7 @@ class ShippedAssetsTest : public ::testing::Test {
         messages = testing::internal::GetCapturedStderr();
     }
     static void TearDownTestSuite() {
-        for (int slot = 0; slot < displaySlot; ++slot) {
-            SDL_FreeSurface(images[slot]);
-            images[slot] = nullptr;
-        }
-        for (Mix_Chunk*& sound : sounds) {
-            Mix_FreeChunk(sound);
-            sound = nullptr;
-        }
-        Mix_FreeMusic(levelMusic);
-        levelMusic = nullptr;
+        freeLoadedAssets();
         Mix_CloseAudio();
     }
     static std::string messages;

@@ -54,8 +54,20 @@ bool has(const std::string& line, const char* key) {
     return line.find(key) != std::string::npos;
 }
 
-// Every key found in the line is applied, in this fixed order; a value is always read at the
-// offset of its key's length from the start of the line, wherever the key was found.
+struct NumberKey {
+    const char* key;
+    int32_t Settings::*field;
+};
+
+// Tested after the names and the level, in this order.
+const NumberKey numberKeys[] = {
+    {"Image1 ", &Settings::image1},     {"Image2 ", &Settings::image2},   {"Zarbo ", &Settings::killLimit},
+    {"FPS ", &Settings::fps},           {"Sounds ", &Settings::soundsOn}, {"Windowed ", &Settings::windowed},
+    {"Language ", &Settings::language},
+};
+
+// Every key found in the line is applied, in a fixed order; a value is always read at the offset
+// of its key's length from the start of the line, wherever the key was found.
 void applyLine(Settings& s, std::string line) {
     if (has(line, "Name1 "))
         readName(line, 6, s.name1);
@@ -66,20 +78,9 @@ void applyLine(Settings& s, std::string line) {
         line.pop_back();
         copyField(line.size() > 6 ? line.substr(6) : std::string(), s.levelPath);
     }
-    if (has(line, "Image1 "))
-        readNumber(line, 7, s.image1);
-    if (has(line, "Image2 "))
-        readNumber(line, 7, s.image2);
-    if (has(line, "Zarbo "))
-        readNumber(line, 6, s.killLimit);
-    if (has(line, "FPS "))
-        readNumber(line, 4, s.fps);
-    if (has(line, "Sounds "))
-        readNumber(line, 7, s.soundsOn);
-    if (has(line, "Windowed "))
-        readNumber(line, 9, s.windowed);
-    if (has(line, "Language "))
-        readNumber(line, 9, s.language);
+    for (const NumberKey& number : numberKeys)
+        if (has(line, number.key))
+            readNumber(line, std::strlen(number.key), s.*number.field);
 }
 
 } // namespace
