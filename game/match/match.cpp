@@ -23,10 +23,10 @@ namespace {
 
 constexpr int matchStartSound = 3;
 
-void loadLevelOrExit(const char* path, const char* shownName) {
+void loadLevelOrExit(const char* path) {
     if (loadMap(path))
         return;
-    std::fprintf(stderr, "Chyba scriptu Mapa %s neexistuje !!!", shownName);
+    std::fprintf(stderr, "Chyba scriptu Mapa %s neexistuje !!!", path);
     std::exit(0);
 }
 
@@ -34,7 +34,7 @@ void loadLevelOrExit(const char* path, const char* shownName) {
 
 void runMatch() {
     playSound(matchStartSound, 1);
-    loadLevelOrExit(settings.levelPath, settings.levelPath);
+    loadLevelOrExit(settings.levelPath);
     startLevel();
     do {
         sampleKeys();
