@@ -26,7 +26,8 @@ void setColourKey(SDL_Surface* image, int mode) {
         return;
     const auto* pixels = static_cast<const Uint8*>(image->pixels);
     Uint32 key = pixels[0];
-    if (mode == 2) {
+    // SDL pads every pixel row to four bytes, so even a one-pixel image holds a whole word.
+    if (mode == 2 && image->pitch * image->h >= 4) {
         Uint32 word = 0;
         std::memcpy(&word, pixels, sizeof word);
         key = SDL_SwapLE32(word);
