@@ -16,9 +16,8 @@ void startLevel() {
         removeEntity(entityHead);
     for (int cell = 0; cell < mapCells; ++cell) {
         // Markers are cleared directly, not through setItem, so no regrowth is armed under them.
-        if (tileMap.item[cell] == itemJumpPadMarker)
-            tileMap.item[cell] = 0;
-        if (tileMap.item[cell] == itemCrusherMarker)
+        const uint16_t item = tileMap.item[cell];
+        if (item == itemJumpPadMarker || item == itemCrusherMarker)
             tileMap.item[cell] = 0;
         if (tileMap.attribute[cell] == attrSpawnPoint)
             ++spawnPointCount;

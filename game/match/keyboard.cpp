@@ -23,7 +23,6 @@ void sampleKeys() {
     count = std::min(count, keyCount);
     for (int key = 0; key < count; ++key)
         visibleKeys[key] = held[key] && !maskedKeys[key];
-    keyState = visibleKeys;
 }
 
 void releaseKey(int key) {
@@ -50,5 +49,4 @@ void resetKeyboard() {
     std::fill(std::begin(maskedKeys), std::end(maskedKeys), false);
     std::fill(std::begin(visibleKeys), std::end(visibleKeys), 0);
     lastEvent = SDL_Event{};
-    keyState = visibleKeys;
 }
