@@ -80,7 +80,8 @@ class GameWindowTest(unittest.TestCase):
                 run = [tile(items, item_mode, ANIMATED_ITEM - 1 + phase) for phase in range(3)]
                 self.assertEqual(len({tuple(t) for t in run}), 3, "the animated run has three different tiles")
                 phases = set()
-                for _ in range(8):
+                # Uneven gaps, so the screenshots cannot keep falling on the same phase of the cycle.
+                for gap in (0.05, 0.11, 0.07, 0.17, 0.03, 0.13, 0.23, 0.09, 0.19, 0.31, 0.05, 0.29):
                     shot = game.screenshot()
                     self.assertLess(mismatches(shot.region(*cell(10, 22)), tile(walls, wall_mode, WALL - 1)), 8)
                     self.assertLess(mismatches(shot.region(0, 0, WIDTH, 20), status.region(0, 0, WIDTH, 20)), 64)
@@ -88,7 +89,7 @@ class GameWindowTest(unittest.TestCase):
                     phase = min(range(3), key=lambda p: mismatches(shown, run[p]))
                     self.assertLess(mismatches(shown, run[phase]), 8, "the cell shows a tile of its run")
                     phases.add(phase)
-                    time.sleep(0.12)
+                    time.sleep(gap)
                 self.assertGreaterEqual(len(phases), 2, "the animated cell moves")
                 server.key("Escape")
                 status_code, errors = game.wait_for_exit()
