@@ -88,12 +88,66 @@ TEST_F(AssetListTest, MissingSoundAndMissingListMessages) {
     EXPECT_EQ(load("#\n#\nnothere.wav\ns.wav\n"), "zvuk nothere.wav nenalezen");
     EXPECT_EQ(filledSoundSlots(), "1 ");
 
-    std::filesystem::remove(folder / "seznam.dat");
+    // A list that is a folder opens but cannot be read: it counts as missing.
+    for (bool asFolder : {false, true}) {
+        SCOPED_TRACE(asFolder ? "seznam.dat is a folder" : "no seznam.dat");
+        freeLoadedAssets();
+        std::filesystem::remove(folder / "seznam.dat");
+        if (asFolder)
+            std::filesystem::create_directory(folder / "seznam.dat");
+        CurrentDirectory here(folder.path());
+        testing::internal::CaptureStderr();
+        loadAssets();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nebyl nalezen seznam.dat");
+        EXPECT_EQ(filledImageSlots(), "");
+    }
+}
+
+TEST_F(AssetListTest, AnEndlessListIsReadOnlyAsFarAsTheBound) {
+    std::filesystem::create_symlink("/dev/zero", folder / "seznam.dat");
     CurrentDirectory here(folder.path());
     testing::internal::CaptureStderr();
     loadAssets();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Nebyl nalezen seznam.dat");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(filledImageSlots(), "");
+}
+
+TEST_F(AssetListTest, PicturesWithoutPixelsLoadAsMissing) {
+    folder.write("wide.tga", tga32(0, 3, {}));
+    folder.write("flat.tga", tga32(5, 0, {}));
+    const std::string messages = load("#\nwide.tga 1\nflat.tga 2\nwide.tga 0\na.bmp 0\n");
+    EXPECT_EQ(messages, "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen"
+                        "Couldn't load image flat.tga: it has no pixels\nobrazek flat.tga nenalezen"
+                        "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen");
+    EXPECT_EQ(filledImageSlots(), "3 ");
+}
+
+TEST_F(AssetListTest, ColourKeyModesTakeTheKeyFromTheFirstPixelByteOrWord) {
+    // A 32-bit picture: its first pixel's bytes are 18 80 40 FF (B, G, R, A). Mode 1 keys out the value
+    // of the first byte alone, which as a 32-bit pixel is the dark blue 00 00 18; mode 2 keys out the
+    // whole first pixel. The other pixels are an unrelated green.
+    const uint32_t firstPixel = 0xFF408018, firstByteAsPixel = 0xFF000018, green = 0xFF20C040;
+    folder.write("deep.tga", tga32(5, 3,
+                                   {firstPixel, firstByteAsPixel, green, green, green, //
+                                    green, green, green, green, green,                 //
+                                    green, green, green, green, green}));
+    const Uint32 white = 0xFFFF;
+    struct Case {
+        int mode;
+        bool firstPixelShows, blueShows;
+    } cases[] = {{0, true, true}, {1, true, false}, {2, false, true}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        SDL_Surface* picture = loadImage((folder / "deep.tga").c_str(), c.mode);
+        ASSERT_NE(picture, nullptr);
+        fillScreen(white);
+        SDL_Rect at{200, 100, 0, 0};
+        SDL_BlitSurface(picture, nullptr, images[displaySlot], &at);
+        SDL_FreeSurface(picture);
+        EXPECT_EQ(screenPixel(200, 100), c.firstPixelShows ? screenValue(0x40, 0x80, 0x18) : white);
+        EXPECT_EQ(screenPixel(201, 100), c.blueShows ? screenValue(0, 0, 0x18) : white);
+        EXPECT_EQ(screenPixel(204, 102), screenValue(0x20, 0xC0, 0x40));
+    }
 }
 
 TEST_F(AssetListTest, LongPathsAndLongListsStayInsideTheTables) {

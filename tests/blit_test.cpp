@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 const Uint32 white = 0xFFFF;
@@ -25,20 +27,31 @@ class BlitTest : public ::testing::Test {
 };
 
 TEST_F(BlitTest, TileIndexSelectsItsSquareAndTheBoundKeepsReadsInsideTheSheet) {
-    SDL_Surface* sheet = cellSheet(160, 100, 20);
+    // The bound is height * 8 / 20. On a sheet 100 high, tile 40 passes it and lies wholly below the
+    // sheet. On one 90 high the last row is half a tile: the bound 36 lets tiles 32 to 36 draw their
+    // top 10 rows and stops tile 37, although half of it lies inside the sheet too.
+    SDL_Surface* whole = cellSheet(160, 100, 20);
+    SDL_Surface* partial = cellSheet(160, 90, 20);
     struct Case {
+        SDL_Surface* sheet;
         int index;
-        bool draws;
-    } cases[] = {{0, true}, {7, true}, {9, true}, {39, true}, {40, false}, {41, false}, {-1, false}};
+        int rowsDrawn;
+    } cases[] = {{whole, 0, 20},    {whole, 7, 20},    {whole, 9, 20},   {whole, 39, 20},
+                 {whole, 40, 0},    {whole, 41, 0},    {whole, -1, 0},   {partial, 31, 20},
+                 {partial, 32, 10}, {partial, 36, 10}, {partial, 37, 0}, {partial, 39, 0}};
     for (const Case& c : cases) {
+        SCOPED_TRACE("sheet height " + std::to_string(c.sheet->h) + ", tile " + std::to_string(c.index));
         fillScreen(white);
-        drawTile(100, 60, sheet, c.index);
-        const Uint32 expected = c.draws ? screenValue(c.index + 1) : white;
-        EXPECT_EQ(screenPixel(100, 60), expected) << "tile " << c.index;
-        EXPECT_EQ(screenPixel(119, 79), expected) << "tile " << c.index;
-        EXPECT_EQ(screenPixel(120, 80), white) << "tile " << c.index << " spills";
+        drawTile(100, 60, c.sheet, c.index);
+        const Uint32 tile = screenValue(c.index + 1);
+        EXPECT_EQ(screenPixel(100, 60), c.rowsDrawn > 0 ? tile : white);
+        EXPECT_EQ(screenPixel(119, 69), c.rowsDrawn > 0 ? tile : white);
+        EXPECT_EQ(screenPixel(100, 70), c.rowsDrawn > 10 ? tile : white);
+        EXPECT_EQ(screenPixel(119, 79), c.rowsDrawn > 10 ? tile : white);
+        EXPECT_EQ(pixelsOtherThan(white), 20 * c.rowsDrawn) << "nothing beside the tile";
     }
-    SDL_FreeSurface(sheet);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(partial);
 }
 
 TEST_F(BlitTest, SpriteFrameSideFollowsTheSheetWidth) {
@@ -67,7 +80,7 @@ TEST_F(BlitTest, NegativeFramesFramesPastTheSheetAndEmptySlotsDrawNothing) {
     drawSprite(300, 300, nullptr, 0);
     drawTile(300, 300, nullptr, 0);
     drawImage(300, 300, nullptr);
-    EXPECT_EQ(screenPixel(305, 305), white);
+    EXPECT_EQ(pixelsOtherThan(white), 0);
     SDL_FreeSurface(sheet);
 }
 
@@ -83,8 +96,12 @@ TEST_F(BlitTest, SquaresAtTheScreenEdgesAreClipped) {
     EXPECT_EQ(screenPixel(639, 479), screenValue(6));
     EXPECT_EQ(screenPixel(629, 470), white);
 
+    const int drawn = pixelsOtherThan(white);
     drawTile(-20000, 30000, sheet, 3);
     drawSprite(40000, -40000, sheet, 3);
+    drawTile(640, 100, sheet, 3);
+    drawSprite(100, -20, sheet, 3);
+    EXPECT_EQ(pixelsOtherThan(white), drawn) << "squares wholly off the screen draw nothing";
     SDL_FreeSurface(sheet);
 }
 

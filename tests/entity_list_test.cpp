@@ -1,6 +1,9 @@
 // Tests of the world list: its order, removal, and the update and draw passes.
 #include "entities/entity.h"
 
+#include "map/level_start.h"
+#include "map/tilemap.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,10 +66,11 @@ class EntityListTest : public ::testing::Test {
         ASSERT_EQ(entityHead, nullptr);
         passLog.clear();
     }
+    // The next level's start frees whatever the test left in the world.
     void TearDown() override {
-        while (entityHead) {
-            removeEntity(entityHead);
-        }
+        tileMap = TileMap{};
+        startLevel();
+        EXPECT_EQ(entityHead, nullptr);
         EXPECT_EQ(liveProbes, 0);
     }
 

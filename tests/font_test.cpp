@@ -11,18 +11,14 @@
 namespace {
 
 const Uint32 white = 0xFFFF;
+const char czechLetters[] = "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9";
 
-// A 940 x 40 font (cells 10 x 20). Cell n of row 0 is palette index 1 + n, cell k of row 1 is
-// 95 + k; every cell keeps a one-pixel frame of index 0 along its top and left edges, so the
-// top-left pixel of the image is the background that colour-key mode 1 makes transparent.
-SDL_Surface* fixtureFont(int mode) {
-    return loadFixture(makeIndexedImage(940, 40,
-                                        [](int x, int y) {
-                                            if (x % 10 == 0 || y % 20 == 0)
-                                                return 0;
-                                            return y < 20 ? 1 + x / 10 : 95 + x / 10;
-                                        }),
-                       mode);
+// The fixture font is 939 pixels wide: glyphs are 9 pixels apart while their cells start at
+// (n * 939) / 94, so a cell found by n * 9, or centring by whole glyphs, lands elsewhere.
+constexpr int glyphWidth = 9;
+
+int asciiIndex(char c) {
+    return 1 + c - '!';
 }
 
 class FontTest : public ::testing::Test {
@@ -37,8 +33,18 @@ class FontTest : public ::testing::Test {
         SDL_FreeSurface(opaque);
         SDL_FreeSurface(keyed);
     }
-    // The glyph drawn in the cell whose top-left corner is at (x, y): its inner pixel.
+    // The glyph drawn in the cell whose top-left corner is at (x, y): a pixel inside its frame.
     static Uint32 glyphAt(int x, int y) { return screenPixel(x + 5, y + 10); }
+
+    // An opaque glyph whose cell corner is exactly at (x, y): its frame there, its colour one pixel in,
+    // and nothing of it above.
+    static void expectOpaqueCellAt(int x, int y, int index, const std::string& what) {
+        EXPECT_EQ(screenPixel(x + 1, y - 1), white) << what;
+        EXPECT_EQ(screenPixel(x, y + 1), screenValue(0)) << what;
+        EXPECT_EQ(screenPixel(x + 1, y), screenValue(0)) << what;
+        EXPECT_EQ(screenPixel(x + 1, y + 1), screenValue(index)) << what;
+        EXPECT_EQ(screenPixel(x + glyphWidth - 1, y + 19), screenValue(index)) << what;
+    }
 
     SDL_Surface* screen() { return images[displaySlot]; }
     SDL_Surface* opaque = nullptr;
@@ -46,80 +52,81 @@ class FontTest : public ::testing::Test {
 };
 
 TEST_F(FontTest, AsciiBytesUseRowZeroInCodeOrder) {
-    drawText(screen(), keyed, 0, 0, "!A~", 0);
-    EXPECT_EQ(glyphAt(0, 0), screenValue(1));
-    EXPECT_EQ(glyphAt(10, 0), screenValue(1 + 'A' - 33));
-    EXPECT_EQ(glyphAt(20, 0), screenValue(94));
-    EXPECT_EQ(glyphAt(30, 0), white);
+    drawText(screen(), opaque, 50, 40, "!A~", 0);
+    expectOpaqueCellAt(50, 40, asciiIndex('!'), "!");
+    expectOpaqueCellAt(50 + glyphWidth, 40, asciiIndex('A'), "A");
+    expectOpaqueCellAt(50 + 2 * glyphWidth, 40, asciiIndex('~'), "~");
+    EXPECT_EQ(screenPixel(49, 41), white);
+    EXPECT_EQ(screenPixel(50 + 3 * glyphWidth, 50), white);
 }
 
 TEST_F(FontTest, CzechLettersUseRowOneInTheirOrder) {
-    const std::string letters = "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9";
-    drawText(screen(), keyed, 0, 100, letters.c_str(), 0);
+    drawText(screen(), opaque, 0, 100, czechLetters, 0);
     for (int k = 0; k < 15; ++k)
-        EXPECT_EQ(glyphAt(10 * k, 100), screenValue(95 + k)) << "letter " << k;
+        EXPECT_EQ(glyphAt(glyphWidth * k, 100), screenValue(95 + k)) << "letter " << k;
+    expectOpaqueCellAt(6 * glyphWidth, 100, 95 + 6, "the letter a with acute");
 }
 
-TEST_F(FontTest, AlignmentFlagsMoveThePenByHalfARowAndHalfTheText) {
+TEST_F(FontTest, AlignmentFlagsMoveThePenByAQuarterOfTheHeightAndHalfTheTextWidth) {
+    // Five glyphs of a 939-pixel font: (939 * 5) / 188 = 24, where whole glyphs would give 22.
     struct Case {
         int flags;
-        int x, y;
         int left, top;
-    } cases[] = {
-        {0, 320, 100, 320, 100},
-        {1, 320, 100, 320, 90},
-        {2, 320, 100, 295, 100},
-        {3, 320, 100, 295, 90},
-    };
+    } cases[] = {{0, 320, 100}, {1, 320, 90}, {2, 296, 100}, {3, 296, 90}};
     for (const Case& c : cases) {
         fillScreen(white);
-        drawText(screen(), keyed, c.x, c.y, "AAAAA", c.flags);
-        EXPECT_EQ(glyphAt(c.left, c.top), screenValue(1 + 'A' - 33)) << "flags " << c.flags;
-        EXPECT_EQ(glyphAt(c.left + 40, c.top), screenValue(1 + 'A' - 33)) << "flags " << c.flags;
-        EXPECT_EQ(glyphAt(c.left + 50, c.top), white) << "flags " << c.flags;
-        EXPECT_EQ(screenPixel(c.left - 1, c.top + 10), white) << "flags " << c.flags;
+        drawText(screen(), opaque, 320, 100, "AAAAA", c.flags);
+        expectOpaqueCellAt(c.left, c.top, asciiIndex('A'), "flags " + std::to_string(c.flags));
+        EXPECT_EQ(screenPixel(c.left - 1, c.top + 1), white) << "flags " << c.flags;
+        expectOpaqueCellAt(c.left + 4 * glyphWidth, c.top, asciiIndex('A'),
+                           "last, flags " + std::to_string(c.flags));
+        EXPECT_EQ(screenPixel(c.left + 5 * glyphWidth, c.top + 10), white) << "flags " << c.flags;
     }
 }
 
 TEST_F(FontTest, BlanksAreBlackBoxesOnlyWithTheOpaqueFace) {
-    drawText(screen(), opaque, 0, 0, " \t\nA", 0);
+    drawText(screen(), opaque, 50, 40, " \t\nA", 0);
+    const Uint32 black = screenValue(0, 0, 0);
     for (int cell = 0; cell < 3; ++cell) {
-        EXPECT_EQ(screenPixel(10 * cell, 0), screenValue(0, 0, 0)) << "cell " << cell;
-        EXPECT_EQ(glyphAt(10 * cell, 0), screenValue(0, 0, 0)) << "cell " << cell;
+        EXPECT_EQ(screenPixel(50 + glyphWidth * cell, 40), black) << "cell " << cell;
+        EXPECT_EQ(screenPixel(50 + glyphWidth * cell + glyphWidth - 1, 59), black) << "cell " << cell;
     }
-    EXPECT_EQ(glyphAt(30, 0), screenValue(1 + 'A' - 33));
+    EXPECT_EQ(screenPixel(49, 40), white);
+    EXPECT_EQ(screenPixel(50, 60), white) << "a blank box is one row high";
+    expectOpaqueCellAt(50 + 3 * glyphWidth, 40, asciiIndex('A'), "A after three blanks");
 
     drawText(screen(), keyed, 0, 100, " \t\nA", 0);
     EXPECT_EQ(glyphAt(0, 100), white);
-    EXPECT_EQ(glyphAt(20, 100), white);
-    EXPECT_EQ(glyphAt(30, 100), screenValue(1 + 'A' - 33));
+    EXPECT_EQ(glyphAt(2 * glyphWidth, 100), white);
+    EXPECT_EQ(glyphAt(3 * glyphWidth, 100), screenValue(asciiIndex('A')));
     // The keyed face shows its glyph's frame pixels as transparent too.
-    EXPECT_EQ(screenPixel(30, 100), white);
+    EXPECT_EQ(screenPixel(3 * glyphWidth, 101), white);
 }
 
 TEST_F(FontTest, BytesWithoutAGlyphTakeACellAndDrawNothing) {
     std::string text;
     for (int b = 127; b <= 255; ++b)
-        if (std::string("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9").find(char(b)) ==
-            std::string::npos)
+        if (std::string(czechLetters).find(char(b)) == std::string::npos)
             text += char(b);
     const int cells = static_cast<int>(text.size());
     text += "A";
-    drawText(screen(), keyed, 0, 200, text.c_str(), 0);
-    for (int x = 0; x < 10 * cells && x < 640; x += 5)
-        EXPECT_EQ(screenPixel(x, 210), white) << "x " << x;
-    drawText(screen(), keyed, 0, 300, (text.substr(0, 3) + "A").c_str(), 0);
-    EXPECT_EQ(glyphAt(30, 300), screenValue(1 + 'A' - 33));
+    drawText(screen(), opaque, 0, 200, text.c_str(), 0);
+    EXPECT_EQ(pixelsOtherThan(white), 0) << "the A lies beyond the screen's right edge";
+    drawText(screen(), opaque, 0, 300, (text.substr(0, 3) + "A").c_str(), 0);
+    expectOpaqueCellAt(3 * glyphWidth, 300, asciiIndex('A'), "A after three bytes without a glyph");
+    EXPECT_GT(cells * glyphWidth, 640);
 }
 
 TEST_F(FontTest, TextRunningOffTheScreenIsClippedAndMissingFontsDrawNothing) {
     drawText(screen(), keyed, 630, 470, "AAAA", 0);
-    EXPECT_EQ(screenPixel(635, 475), screenValue(1 + 'A' - 33));
+    EXPECT_EQ(screenPixel(635, 475), screenValue(asciiIndex('A')));
+    const int drawn = pixelsOtherThan(white);
+    EXPECT_GT(drawn, 0);
     drawText(screen(), keyed, -30000, 0, std::string(200, 'A').c_str(), 0);
+    drawText(screen(), keyed, 0, 30000, "AAAA", 0);
     drawText(screen(), nullptr, 0, 0, "A", 0);
-    EXPECT_EQ(glyphAt(0, 0), white);
     drawText(screen(), keyed, 100, 100, "", 3);
-    EXPECT_EQ(glyphAt(100, 100), white);
+    EXPECT_EQ(pixelsOtherThan(white), drawn) << "nothing else was drawn";
 }
 
 } // namespace

@@ -5,14 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
-void pushKey(Uint8 type, int key) {
+// Pushes a key event, or any other event of the given type.
+void pushEvent(Uint8 type, int key) {
     SDL_Event event{};
     event.type = type;
-    event.key.type = type;
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = static_cast<SDLKey>(key);
+    if (type == SDL_KEYDOWN || type == SDL_KEYUP) {
+        event.key.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = static_cast<SDLKey>(key);
+    }
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
@@ -25,6 +30,7 @@ class KeyboardTest : public ::testing::Test {
         }
         resetKeyboard();
     }
+    void TearDown() override { std::memset(SDL_GetKeyState(nullptr), 0, SDLK_LAST); }
 };
 
 TEST_F(KeyboardTest, TheLastEventOfTheFrameDecidesWhoFires) {
@@ -39,9 +45,11 @@ TEST_F(KeyboardTest, TheLastEventOfTheFrameDecidesWhoFires) {
         {"any other key replaces it", SDL_KEYDOWN, keyA, false, false},
         {"Tab again", SDL_KEYDOWN, keyTab, true, false},
         {"Tab released", SDL_KEYUP, keyTab, false, false},
+        {"right Ctrl again", SDL_KEYDOWN, keyRightCtrl, false, true},
+        {"the mouse moving replaces it", SDL_MOUSEMOTION, 0, false, false},
     };
     for (const Step& step : steps) {
-        pushKey(step.type, step.key);
+        pushEvent(step.type, step.key);
         drainEvents();
         EXPECT_EQ(lastEventIsKeyDown(keyTab), step.player1) << step.what;
         EXPECT_EQ(lastEventIsKeyDown(keyRightCtrl), step.player2) << step.what;
@@ -49,8 +57,8 @@ TEST_F(KeyboardTest, TheLastEventOfTheFrameDecidesWhoFires) {
 }
 
 TEST_F(KeyboardTest, AHeldFireKeyKeepsFiringWhileNoOtherEventComes) {
-    pushKey(SDL_KEYDOWN, keyTab);
-    pushKey(SDL_KEYDOWN, keyRightCtrl);
+    pushEvent(SDL_KEYDOWN, keyTab);
+    pushEvent(SDL_KEYDOWN, keyRightCtrl);
     drainEvents();
     EXPECT_FALSE(lastEventIsKeyDown(keyTab)) << "only the last event of a frame counts";
     EXPECT_TRUE(lastEventIsKeyDown(keyRightCtrl));
@@ -58,6 +66,18 @@ TEST_F(KeyboardTest, AHeldFireKeyKeepsFiringWhileNoOtherEventComes) {
         drainEvents();
         EXPECT_TRUE(lastEventIsKeyDown(keyRightCtrl)) << "frame " << frame;
     }
+}
+
+TEST_F(KeyboardTest, HeldKeysAreReadAtTheMomentOfAsking) {
+    // The dummy driver sends no key events, so the test holds keys by writing SDL's own key state.
+    Uint8* held = SDL_GetKeyState(nullptr);
+    EXPECT_FALSE(keyState[keyW]);
+    held[keyW] = 1;
+    EXPECT_TRUE(keyState[keyW]) << "no sampling step stands between SDL's state and the game";
+    held[keyW] = 0;
+    EXPECT_FALSE(keyState[keyW]);
+    EXPECT_FALSE(keyState[-1]);
+    EXPECT_FALSE(keyState[keyCount]);
 }
 
 } // namespace

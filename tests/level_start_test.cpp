@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -82,24 +83,25 @@ TEST_F(LevelStartTest, KeysHeldThroughTheStartReadAsReleasedUntilPressedAgain) {
     for (int key : released)
         held[key] = 1;
     held[keyA] = held[keyW] = 1;
-    sampleKeys();
     ASSERT_TRUE(keyState[keyEscape]);
 
     startLevel();
-    sampleKeys();
     for (int key : released)
         EXPECT_FALSE(keyState[key]) << "key " << key;
     EXPECT_TRUE(keyState[keyA]);
     EXPECT_TRUE(keyState[keyW]);
 
-    SDL_Event press{};
-    press.type = press.key.type = SDL_KEYDOWN;
-    press.key.keysym.sym = SDLK_ESCAPE;
-    ASSERT_EQ(SDL_PushEvent(&press), 0);
-    drainEvents();
-    sampleKeys();
-    EXPECT_TRUE(keyState[keyEscape]) << "pressed again, Escape counts";
-    EXPECT_FALSE(keyState[keyUp]);
+    // Each key counts again from its own next key-down, and only that key.
+    for (size_t pressed = 0; pressed < std::size(released); ++pressed) {
+        SDL_Event press{};
+        press.type = press.key.type = SDL_KEYDOWN;
+        press.key.keysym.sym = static_cast<SDLKey>(released[pressed]);
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
+        drainEvents();
+        for (size_t key = 0; key < std::size(released); ++key)
+            EXPECT_EQ(keyState[released[key]], key <= pressed)
+                << "key " << released[key] << " after pressing key " << released[pressed];
+    }
 }
 
 TEST_F(LevelStartTest, LevelMusicStartsOnceAtFullVolume) {
@@ -115,6 +117,11 @@ TEST_F(LevelStartTest, LevelMusicStartsOnceAtFullVolume) {
     startLevel();
     EXPECT_TRUE(Mix_PlayingMusic());
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+    // The tenth of a second of music plays once and stops; a looping one would still play at the deadline.
+    const Uint32 deadline = SDL_GetTicks() + 10000;
+    while (Mix_PlayingMusic() && SDL_GetTicks() < deadline)
+        SDL_Delay(10);
+    EXPECT_FALSE(Mix_PlayingMusic());
     Mix_HaltMusic();
     Mix_FreeMusic(levelMusic);
     levelMusic = nullptr;

@@ -166,11 +166,22 @@ TEST_F(MapTest, FailedLoadKeepsWhatWasReadAndTheTimers) {
     EXPECT_EQ(loadedTimers(), std::vector<int16_t>(mapCells, 5));
 }
 
-TEST_F(MapTest, MissingFileFailsAndChangesNothing) {
-    setAllTimers(5);
-    EXPECT_FALSE(loadMap((dir / "absent.map").string().c_str()));
-    EXPECT_EQ(loaded(tileMap.wall), Layer(mapCells, 0));
-    EXPECT_EQ(loadedTimers(), std::vector<int16_t>(mapCells, 5));
+TEST_F(MapTest, MissingFileOrFolderFailsAndChangesNothing) {
+    fs::create_directory(dir / "folder.map");
+    for (const char* name : {"absent.map", "folder.map"}) {
+        SCOPED_TRACE(name);
+        setAllTimers(5);
+        EXPECT_FALSE(loadMap((dir / name).string().c_str()));
+        EXPECT_EQ(loaded(tileMap.wall), Layer(mapCells, 0));
+        EXPECT_EQ(loadedTimers(), std::vector<int16_t>(mapCells, 5));
+    }
+}
+
+TEST_F(MapTest, AnEndlessFileIsReadOnlyAsFarAsTheThreeLayers) {
+    ASSERT_TRUE(loadMap(writeFile("first.map", fileBytes(patterned(0x100))).c_str()));
+    fs::create_symlink("/dev/zero", dir / "endless.map");
+    ASSERT_TRUE(loadMap((dir / "endless.map").string().c_str()));
+    EXPECT_EQ(loaded(tileMap.attribute), Layer(mapCells, 0));
 }
 
 TEST_F(MapTest, ReadOnlyLevelInReadOnlyFolderLoads) {

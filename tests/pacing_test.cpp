@@ -2,6 +2,7 @@
 #include "match/pacing.h"
 
 #include "startup/settings.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,17 @@ TEST(PacingTest, PeriodIsAWholeNumberOfMilliseconds) {
     // 1000 / 60 is 16 ms, not 16.7.
     EXPECT_EQ(leaveTimes(60, 1, 5), (std::vector<uint32_t>{0, 16, 17, 33, 34}));
     EXPECT_EQ(leaveTimes(10, 1, 4), (std::vector<uint32_t>{0, 100, 101, 201}));
+}
+
+TEST(PacingTest, WaitFrameSleepsUntilThePeriodHasPassed) {
+    openTestScreen();
+    settings = Settings{};
+    settings.fps = 10;
+    nextFrameTick = 0;
+    const Uint32 start = SDL_GetTicks();
+    waitFrame();
+    waitFrame();
+    EXPECT_GE(SDL_GetTicks() - start, 100u) << "the second frame waits out the first one's 100 ms";
 }
 
 } // namespace

@@ -46,6 +46,10 @@ SDL_Surface* loadFixture(SDL_Surface* picture, int mode) {
 
 Uint32 screenPixel(int x, int y) {
     SDL_Surface* screen = images[displaySlot];
+    if (x < 0 || y < 0 || x >= screen->w || y >= screen->h) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") lies off the screen";
+        return 0;
+    }
     SDL_LockSurface(screen);
     const auto* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
     const Uint32 value = reinterpret_cast<const Uint16*>(row)[x];
@@ -62,16 +66,58 @@ Uint32 screenValue(int index) {
     return screenValue(colour.r, colour.g, colour.b);
 }
 
-std::string silentWav() {
-    const std::string samples(2205, '\x80');
+std::string silentWav(int milliseconds) {
+    const std::string samples(22050 * static_cast<size_t>(milliseconds) / 1000, '\x80');
     auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
     return "RIFF" + le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(22050) +
            le32(22050) + le16(1) + le16(8) + "data" + le32(samples.size()) + samples;
 }
 
+std::string tga32(int w, int h, const std::vector<uint32_t>& argb) {
+    auto le16 = [](int v) { return std::string{char(v), char(v >> 8)}; };
+    // No image id, no colour map, type 2 (true colour), 32 bits, 8 alpha bits, top row first.
+    std::string bytes = std::string{0, 0, 2} + std::string(5, '\0') + le16(0) + le16(0) + le16(w) + le16(h) +
+                        std::string{32, 0x28};
+    for (uint32_t pixel : argb)
+        bytes += std::string{char(pixel), char(pixel >> 8), char(pixel >> 16), char(pixel >> 24)};
+    return bytes;
+}
+
+SDL_Surface* fixtureFont(int mode) {
+    constexpr int width = 939;
+    return loadFixture(makeIndexedImage(width, 40,
+                                        [](int x, int y) {
+                                            int cell = x * 94 / width;
+                                            while ((cell + 1) * width / 94 <= x)
+                                                ++cell;
+                                            while (cell * width / 94 > x)
+                                                --cell;
+                                            if (x == cell * width / 94 || y % 20 == 0)
+                                                return 0;
+                                            if (y < 20)
+                                                return 1 + cell;
+                                            return cell < 15 ? 95 + cell : 110;
+                                        }),
+                       mode);
+}
+
 void fillScreen(Uint32 value) {
     SDL_FillRect(images[displaySlot], nullptr, value);
+}
+
+int pixelsOtherThan(Uint32 value) {
+    SDL_Surface* screen = images[displaySlot];
+    SDL_LockSurface(screen);
+    int count = 0;
+    for (int y = 0; y < screen->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint16*>(static_cast<const Uint8*>(screen->pixels) + y * screen->pitch);
+        for (int x = 0; x < screen->w; ++x)
+            count += row[x] != value;
+    }
+    SDL_UnlockSurface(screen);
+    return count;
 }
 
 ScratchFolder::ScratchFolder() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 // RGB of palette index i in fixture pictures: exact in 16-bit colour, different for every index
 // below 128, and never the magenta of index 0 (the keyed background).
@@ -22,11 +23,23 @@ Uint32 screenPixel(int x, int y);
 Uint32 screenValue(int index);
 Uint32 screenValue(Uint8 r, Uint8 g, Uint8 b);
 
-// The bytes of a short, silent 22050 Hz 8-bit mono WAV file.
-std::string silentWav();
+// The bytes of a silent 22050 Hz 8-bit mono WAV file that lasts `milliseconds`.
+std::string silentWav(int milliseconds = 100);
+
+// The bytes of an uncompressed 32-bit TGA picture, top row first: pixel (x, y) is argb[y * w + x],
+// stored as the bytes B, G, R, A.
+std::string tga32(int w, int h, const std::vector<uint32_t>& argb);
+
+// A 939 x 40 font picture loaded with a colour-key mode: cells of 9 or 10 pixels, as (n * 939) / 94
+// places them. Cell n of row 0 is palette index 1 + n, cell k of row 1 is 95 + k (k < 15); every cell
+// has a one-pixel frame of index 0 along its top and left edges, so the top-left pixel is the key.
+SDL_Surface* fixtureFont(int mode);
 
 // Fills the whole screen with one colour.
 void fillScreen(Uint32 value);
+
+// How many screen pixels hold another value than `value`.
+int pixelsOtherThan(Uint32 value);
 
 // A fresh empty folder, removed with its contents at the end of the scope.
 class ScratchFolder {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,14 +18,17 @@ struct Outcome {
     std::string errors;
 };
 
-// Runs Zarbo in `folder` with `videoDriver` and returns its exit status and standard error.
-Outcome runZarbo(const ScratchFolder& folder, const char* videoDriver) {
+// Runs Zarbo in `folder` with the given SDL video driver (none: SDL chooses) and DISPLAY (none: unset),
+// and returns its exit status and standard error.
+Outcome runZarbo(const ScratchFolder& folder, const char* videoDriver, const char* display = nullptr) {
     const std::string errorFile = (folder / "stderr.log").string();
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(folder.path().c_str()) != 0 || !freopen(errorFile.c_str(), "w", stderr))
             _exit(99);
-        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        videoDriver ? setenv("SDL_VIDEODRIVER", videoDriver, 1) : unsetenv("SDL_VIDEODRIVER");
+        display ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         execl(ZARBO_EXE, "Zarbo", static_cast<char*>(nullptr));
         _exit(98);
@@ -35,21 +40,57 @@ Outcome runZarbo(const ScratchFolder& folder, const char* videoDriver) {
             std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>())};
 }
 
-TEST(ZarboProcessTest, WithoutSettingsItSaysSoAndExitsZero) {
-    ScratchFolder folder;
-    const Outcome outcome = runZarbo(folder, "dummy");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.errors, "\nsettings.ini wasn't found");
+const char* const settingsText = "Name1 A\r\nLevel maps/a.map\r\nWindowed 1\r\n";
+
+TEST(ZarboProcessTest, WithoutReadableSettingsItSaysSoAndExitsZero) {
+    for (bool asFolder : {false, true}) {
+        SCOPED_TRACE(asFolder ? "settings.ini is a folder" : "no settings.ini");
+        ScratchFolder folder;
+        if (asFolder)
+            std::filesystem::create_directory(folder / "settings.ini");
+        const Outcome outcome = runZarbo(folder, "dummy");
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.errors, "\nsettings.ini wasn't found");
+    }
 }
 
 TEST(ZarboProcessTest, WhenVideoCannotStartItReportsSdlsErrorAndExitsOne) {
     ScratchFolder folder;
-    folder.write("settings.ini", "Name1 A\r\nLevel maps/a.map\r\nWindowed 1\r\n");
+    folder.write("settings.ini", settingsText);
     const Outcome outcome = runZarbo(folder, "no-such-driver");
     EXPECT_EQ(outcome.status, 1);
     ASSERT_GT(outcome.errors.size(), std::string("Problem: \n").size()) << outcome.errors;
     EXPECT_EQ(outcome.errors.rfind("Problem: ", 0), 0u) << outcome.errors;
     EXPECT_EQ(outcome.errors.back(), '\n');
+}
+
+TEST(ZarboProcessTest, WithoutADisplayItStopsInsteadOfPlayingUnseen) {
+    struct Case {
+        const char* display;
+        std::string message;
+    } cases[] = {
+        {nullptr, "Problem: no display to show the game on: DISPLAY is not set\n"},
+        {":239", "Problem: no display to show the game on: display :239 cannot be opened\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display ? c.display : "DISPLAY unset");
+        ScratchFolder folder;
+        folder.write("settings.ini", settingsText);
+        const Outcome outcome = runZarbo(folder, nullptr, c.display);
+        EXPECT_EQ(outcome.status, 1);
+        // SDL's own probes may write a line of theirs first.
+        ASSERT_GE(outcome.errors.size(), c.message.size()) << outcome.errors;
+        EXPECT_EQ(outcome.errors.substr(outcome.errors.size() - c.message.size()), c.message);
+    }
+}
+
+TEST(ZarboProcessTest, TheGameFolderHoldsOnlyWhatAPlayerNeeds) {
+    // The programs, their asset list and assets, the asset credits, and what running them leaves there.
+    const std::set<std::string> playerFiles = {"Zarbo",      "launcher",  "seznam.dat", "gfx",
+                                               "sfx",        "maps",      "CREDITS.md", "settings.ini",
+                                               "stdout.txt", "stderr.txt"};
+    for (const auto& entry : std::filesystem::directory_iterator(GAME_DIR))
+        EXPECT_TRUE(playerFiles.count(entry.path().filename().string())) << entry.path();
 }
 
 } // namespace

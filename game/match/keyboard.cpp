@@ -1,6 +1,8 @@
 // Held keys with a mask for keys released at a level start, and the frame's last event.
 #include "match/keyboard.h"
 
+#include "startup/video.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,33 +10,31 @@
 
 namespace {
 
-uint8_t visibleKeys[keyCount];
 // Keys held through a level start: they read as released until their next key-down event.
 bool maskedKeys[keyCount];
 SDL_Event lastEvent;
 
 } // namespace
 
-const uint8_t* keyState = visibleKeys;
+const KeyState keyState{};
 
-void sampleKeys() {
+bool KeyState::operator[](int key) const {
     int count = 0;
     const Uint8* held = SDL_GetKeyState(&count);
-    count = std::min(count, keyCount);
-    for (int key = 0; key < count; ++key)
-        visibleKeys[key] = held[key] && !maskedKeys[key];
+    if (key < 0 || key >= std::min(count, keyCount))
+        return false;
+    return held[key] && !maskedKeys[key];
 }
 
 void releaseKey(int key) {
-    if (key < 0 || key >= keyCount)
-        return;
-    maskedKeys[key] = true;
-    visibleKeys[key] = 0;
+    if (key >= 0 && key < keyCount)
+        maskedKeys[key] = true;
 }
 
 void drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        endOnQuitRequest(event);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym < keyCount)
             maskedKeys[event.key.keysym.sym] = false;
         lastEvent = event;
@@ -47,6 +47,5 @@ bool lastEventIsKeyDown(int key) {
 
 void resetKeyboard() {
     std::fill(std::begin(maskedKeys), std::end(maskedKeys), false);
-    std::fill(std::begin(visibleKeys), std::end(visibleKeys), 0);
     lastEvent = SDL_Event{};
 }

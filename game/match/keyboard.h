@@ -1,4 +1,5 @@
-// The keyboard as the match reads it: held keys sampled once a frame, and the last event for firing.
+// The keyboard as the match reads it: held keys read live through a level-start mask, and the last
+// event, which decides who fires.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +21,21 @@ enum KeySymbol {
 
 constexpr int keyCount = 512;
 
-// Entry k is not 0 while key symbol k is held; sampled at the top of every frame.
-extern const uint8_t* keyState;
+// The held keys. keyState[k] asks SDL's key-state array at that moment whether key symbol k is held,
+// so a key pressed in this frame's event drain already counts in this frame's updates; a key hidden
+// at a level start reads as released until its next key-down.
+class KeyState {
+  public:
+    bool operator[](int key) const;
+};
 
-// Samples the held keys into keyState.
-void sampleKeys();
+extern const KeyState keyState;
 
 // Makes a held key read as released until it is pressed again.
 void releaseKey(int key);
 
-// Takes every waiting event; the last one taken stays as the event record for firing.
+// Takes every waiting event; the last one taken stays as the event record for firing. A request to
+// close the game ends the program.
 void drainEvents();
 
 // Whether the event record holds a key-down of the given key: at most one key fires per frame,

@@ -32,20 +32,27 @@ void loadLevelOrExit(const char* path) {
 
 } // namespace
 
-void runMatch() {
+void startMatch() {
     playSound(matchStartSound, 1);
     loadLevelOrExit(settings.levelPath);
     startLevel();
-    do {
-        sampleKeys();
-        drawScene();
-        drawImage(0, 0, images[statusBackground]);
-        SDL_Flip(images[displaySlot]);
-        drainEvents();
-        waitFrame();
-        updateAll();
-        if (frameCounter % 25 == 0)
-            regrowItems();
-        ++frameCounter;
-    } while (!keyState[keyEscape]);
+}
+
+bool playMatchFrame() {
+    drawScene();
+    drawImage(0, 0, images[statusBackground]);
+    SDL_Flip(images[displaySlot]);
+    drainEvents();
+    waitFrame();
+    updateAll();
+    if (frameCounter % 25 == 0)
+        regrowItems();
+    ++frameCounter;
+    return !keyState[keyEscape];
+}
+
+void runMatch() {
+    startMatch();
+    while (playMatchFrame()) {
+    }
 }

@@ -6,6 +6,13 @@
 // Frames run since the match began.
 extern int32_t frameCounter;
 
-// Loads and starts the level of the settings and runs the frame loop; ends the program when
-// the level file is missing.
+// Plays the match's start sound, then loads and starts the level of the settings; ends the program
+// when the level file is missing.
+void startMatch();
+
+// One frame of the match: draw, show, read the events, pace, advance the world. False when the match
+// is over.
+bool playMatchFrame();
+
+// The whole match: its start, then frames until it is over.
 void runMatch();

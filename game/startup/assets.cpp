@@ -2,6 +2,7 @@
 #include "startup/assets.h"
 
 #include "startup/settings.h"
+#include "startup/text_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,7 +10,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -75,6 +75,13 @@ SDL_Surface* loadImage(const char* path, int mode) {
         std::fprintf(stderr, "Couldn't load image %s: %s\n", path, IMG_GetError());
         return nullptr;
     }
+    // SDL_image accepts pictures of 0 x N pixels; with no pixel to take a colour key from, or to draw,
+    // such a picture counts as missing.
+    if (loaded->w == 0 || loaded->h == 0) {
+        std::fprintf(stderr, "Couldn't load image %s: it has no pixels\n", path);
+        SDL_FreeSurface(loaded);
+        return nullptr;
+    }
     setColourKey(loaded, mode);
     SDL_Surface* converted = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);
@@ -82,11 +89,12 @@ SDL_Surface* loadImage(const char* path, int mode) {
 }
 
 void loadAssets() {
-    std::ifstream list("seznam.dat", std::ios::binary);
-    if (!list) {
+    const std::optional<std::string> text = readTextFile("seznam.dat");
+    if (!text) {
         std::fputs("Nebyl nalezen seznam.dat", stderr);
         return;
     }
+    std::istringstream list(*text);
     std::string line;
     while (readLine(list, line) && !isSectionMark(line)) {
     }

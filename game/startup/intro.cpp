@@ -5,6 +5,7 @@
 #include "render/font.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
+#include "startup/video.h"
 
 #include <SDL.h>
 
@@ -29,41 +30,46 @@ int widthOf(int slot) {
 
 } // namespace
 
+bool playIntroTurn(IntroState& state) {
+    state.counter += state.slidingOut ? 1 : -1;
+    if (state.counter == 0) {
+        SDL_Delay(1000);
+        state.slidingOut = true;
+    }
+    const int counter = state.counter;
+    fillBlack(0, 0, screenWidth, screenHeight);
+    drawImage(320 - widthOf(upperIntroPicture) / 2, 10 - counter, images[upperIntroPicture]);
+    drawImage(320 - widthOf(lowerIntroPicture) / 2 - 2 * counter, 190, images[lowerIntroPicture]);
+    if (state.slidingOut)
+        drawTitleHalf(counter);
+    const char* presents = settings.language == 0 ? "Uv\xE1"
+                                                    "d\xED "
+                                                  : "Present ";
+    drawText(images[displaySlot], introFont, 320 + counter, 180, presents,
+             centreVertically | centreHorizontally);
+    SDL_Flip(images[displaySlot]);
+    SDL_Delay(10);
+    return counter != startCounter;
+}
+
 void playIntro() {
-    int counter = startCounter;
-    bool slidingOut = false;
+    IntroState state;
     SDL_Event last{}; // keeps the last event taken, across turns
-    for (;;) {
+    do {
         SDL_Event event;
-        if (SDL_PollEvent(&event))
+        if (SDL_PollEvent(&event)) {
+            endOnQuitRequest(event);
             last = event;
+        }
         if (last.type == SDL_KEYUP)
             return;
-        counter += slidingOut ? 1 : -1;
-        if (counter == 0) {
-            SDL_Delay(1000);
-            slidingOut = true;
-        }
-        fillBlack(0, 0, screenWidth, screenHeight);
-        drawImage(320 - widthOf(upperIntroPicture) / 2, 10 - counter, images[upperIntroPicture]);
-        drawImage(320 - widthOf(lowerIntroPicture) / 2 - 2 * counter, 190, images[lowerIntroPicture]);
-        if (slidingOut)
-            drawTitleHalf(counter);
-        const char* presents = settings.language == 0 ? "Uv\xE1"
-                                                        "d\xED "
-                                                      : "Present ";
-        drawText(images[displaySlot], introFont, 320 + counter, 180, presents,
-                 centreVertically | centreHorizontally);
-        SDL_Flip(images[displaySlot]);
-        SDL_Delay(10);
-        if (counter == startCounter)
-            return;
-    }
+    } while (playIntroTurn(state));
 }
 
 void waitForKeyRelease() {
     SDL_Event event;
     while (SDL_WaitEvent(&event)) {
+        endOnQuitRequest(event);
         if (event.type == SDL_KEYUP)
             return;
     }

@@ -1,14 +1,14 @@
 // Reading settings.ini: keys found anywhere in a line, values at fixed offsets, later lines win.
 #include "startup/settings.h"
 
+#include "startup/text_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 Settings settings;
 
@@ -107,11 +107,10 @@ Settings parseSettings(const std::string& text) {
 }
 
 void readSettings() {
-    std::ifstream file("settings.ini", std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> text = readTextFile("settings.ini");
+    if (!text) {
         std::fputs("\nsettings.ini wasn't found", stderr);
         std::exit(0);
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    settings = parseSettings(text);
+    settings = parseSettings(*text);
 }

@@ -1,4 +1,4 @@
-// SDL start-up: video mode, caption and audio device.
+// SDL start-up: video mode, caption and audio device; the exits for failures and quit requests.
 #include "startup/video.h"
 
 #include "render/blit.h"
@@ -10,6 +10,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// SDL's drivers that draw into memory only; the tests ask for "dummy" by name.
+bool drawsNowhere(const char* driver) {
+    return std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+// Without a display SDL quietly starts a driver that shows nothing, and nobody could see or stop
+// the game: unless that driver was chosen on purpose, it is a failed start.
+void requireScreen() {
+    char driver[32] = "";
+    if (std::getenv("SDL_VIDEODRIVER") || !SDL_VideoDriverName(driver, sizeof driver) ||
+        !drawsNowhere(driver))
+        return;
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        SDL_SetError("no display to show the game on: display %s cannot be opened", display);
+    else
+        SDL_SetError("no display to show the game on: DISPLAY is not set");
+    fatalSdlError();
+}
+
+} // namespace
 
 void fatalSdlError() {
     std::fprintf(stderr, "Problem: %s\n", SDL_GetError());
@@ -20,6 +45,7 @@ void startVideo() {
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
         fatalSdlError();
     std::atexit(SDL_Quit);
+    requireScreen();
     SDL_WM_SetCaption("Zarbo Deatmatch - Koloredina ulevy zaludku, Zarbo vas zbavy nudy", nullptr);
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     if (settings.windowed == 0)
@@ -32,4 +58,9 @@ void startVideo() {
 void openAudio() {
     if (Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) < 0)
         settings.soundsOn = 0;
+}
+
+void endOnQuitRequest(const SDL_Event& event) {
+    if (event.type == SDL_QUIT)
+        std::exit(0);
 }
