@@ -1,7 +1,8 @@
-"""The real Zarbo in a real X server: the intro's last frame, the level drawn and animated, the ways out."""
+"""The real Zarbo in a real X server: the intro, the level drawn and animated, keys held through the start,
+and every way out."""
 
+import signal
 import sys
-import time
 import unittest
 from pathlib import Path
 
@@ -61,36 +62,50 @@ class GameWindowTest(unittest.TestCase):
                     screen[y * WIDTH + x] = shown[dy * title.width + dx]
         return screen
 
-    def assert_intro_ended_on_title(self, game, language):
-        last = game.wait_until_still()
-        wrong = mismatches(last.region(0, 0, WIDTH, HEIGHT), self.expected_intro_end(language))
-        self.assertLess(wrong, WIDTH * HEIGHT // 200, f"{wrong} pixels differ from the title alone")
+    def intro_end_check(self, language):
+        expected = self.expected_intro_end(language)
+        return lambda shot: mismatches(shot.region(0, 0, WIDTH, HEIGHT), expected) < WIDTH * HEIGHT // 200
+
+    @staticmethod
+    def intro_running(shot):
+        """Some picture of the intro is on the screen: it is more than a black window."""
+        return any(pixel != (0, 0, 0) for pixel in shot.region(0, 0, WIDTH, HEIGHT))
+
+    def level_check(self):
+        """The fixture level is on the screen: its floor and the status background."""
+        walls, wall_mode = self.picture(0)
+        status, _ = self.picture(15)
+        floor = tile(walls, wall_mode, WALL - 1)
+        top = status.region(0, 0, WIDTH, 20)
+        return lambda shot: (mismatches(shot.region(*cell(10, 22)), floor) < 8
+                             and mismatches(shot.region(0, 0, WIDTH, 20), top) < 64)
+
+    def animated_phases(self):
+        """A check that records which tile of the animated run the animated cell shows; it accepts once
+        the cell has shown two different tiles."""
+        items, item_mode = self.picture(1)
+        run = [tile(items, item_mode, ANIMATED_ITEM - 1 + phase) for phase in range(3)]
+        self.assertEqual(len({tuple(t) for t in run}), 3, "the animated run has three different tiles")
+        level = self.level_check()
+        phases = set()
+
+        def check(shot):
+            self.assertTrue(level(shot), "the level stays on the screen")
+            shown = shot.region(*cell(5, 20))
+            phase = min(range(3), key=lambda p: mismatches(shown, run[p]))
+            self.assertLess(mismatches(shown, run[phase]), 8, "the cell shows a tile of its run")
+            phases.add(phase)
+            return len(phases) >= 2
+        return check
 
     def test_czech_intro_then_the_level_with_animated_tiles_until_escape(self):
         with XServer() as server:
             game = Game(server, GAME_DIR, settings("level.map", 0), [("level.map", fixture_level)])
             try:
-                self.assert_intro_ended_on_title(game, 0)
-                self.assertIsNone(game.process.poll(), "the game waits for a key after the intro")
+                game.wait_for("Czech title at the intro's end", self.intro_end_check(0))
                 server.key("space")
-                time.sleep(1)
-                items, item_mode = self.picture(1)
-                walls, wall_mode = self.picture(0)
-                status, status_mode = self.picture(15)
-                run = [tile(items, item_mode, ANIMATED_ITEM - 1 + phase) for phase in range(3)]
-                self.assertEqual(len({tuple(t) for t in run}), 3, "the animated run has three different tiles")
-                phases = set()
-                # Uneven gaps, so the screenshots cannot keep falling on the same phase of the cycle.
-                for gap in (0.05, 0.11, 0.07, 0.17, 0.03, 0.13, 0.23, 0.09, 0.19, 0.31, 0.05, 0.29):
-                    shot = game.screenshot()
-                    self.assertLess(mismatches(shot.region(*cell(10, 22)), tile(walls, wall_mode, WALL - 1)), 8)
-                    self.assertLess(mismatches(shot.region(0, 0, WIDTH, 20), status.region(0, 0, WIDTH, 20)), 64)
-                    shown = shot.region(*cell(5, 20))
-                    phase = min(range(3), key=lambda p: mismatches(shown, run[p]))
-                    self.assertLess(mismatches(shown, run[phase]), 8, "the cell shows a tile of its run")
-                    phases.add(phase)
-                    time.sleep(gap)
-                self.assertGreaterEqual(len(phases), 2, "the animated cell moves")
+                game.wait_for("level on the screen", self.level_check())
+                game.wait_for("animated cell changing its tile", self.animated_phases(), timeout=30)
                 server.key("Escape")
                 status_code, errors = game.wait_for_exit()
                 self.assertEqual(status_code, 0)
@@ -102,7 +117,7 @@ class GameWindowTest(unittest.TestCase):
         with XServer() as server:
             game = Game(server, GAME_DIR, settings("maps/none.map", 1))
             try:
-                self.assert_intro_ended_on_title(game, 1)
+                game.wait_for("English title at the intro's end", self.intro_end_check(1))
                 server.key("space")
                 status_code, errors = game.wait_for_exit()
                 self.assertEqual(status_code, 0)
@@ -110,37 +125,68 @@ class GameWindowTest(unittest.TestCase):
             finally:
                 game.cleanup()
 
-    def test_a_key_released_during_the_intro_ends_it_at_once(self):
+    def test_a_key_released_during_the_intro_ends_it_and_escape_held_into_the_match_does_not_end_it(self):
         with XServer() as server:
             game = Game(server, GAME_DIR, settings("level.map", 0), [("level.map", fixture_level)])
             try:
-                time.sleep(2)
+                game.wait_for("intro running", self.intro_running)
                 server.key("space")
-                still = game.wait_until_still(timeout=20)
-                wrong = mismatches(still.region(0, 0, WIDTH, HEIGHT), self.expected_intro_end(0))
-                self.assertGreater(wrong, WIDTH * HEIGHT // 50, "the intro stopped before its title")
-                self.assertIsNone(game.process.poll())
-                server.key("Escape")  # its release starts the match; the held Escape does not end it
-                time.sleep(1)
-                self.assertIsNone(game.process.poll(), "the Escape that started the match does not end it")
+                # The intro stops where it was: two screenshots in a row agree, and it is not the title.
+                shots = []
+                stopped = game.wait_for("intro standing still",
+                                        lambda shot: shots.append(shot.rgb) or shots[-2:] == [shot.rgb] * 2,
+                                        timeout=30)
+                self.assertFalse(self.intro_end_check(0)(stopped), "the intro stopped before its title")
+                # Escape goes down before the key whose release starts the match, and stays down through
+                # the level start: it must not end the match.
+                server.key_down("space")
+                server.key_down("Escape")
+                server.key_up("space")
+                game.wait_for("level on the screen", self.level_check())
+                game.wait_for("frames running with Escape held", self.animated_phases(), timeout=30)
+                server.key_up("Escape")
+                game.wait_for("frames running after Escape's release", self.animated_phases(), timeout=30)
                 server.key("Escape")
                 status_code, _ = game.wait_for_exit()
                 self.assertEqual(status_code, 0)
             finally:
                 game.cleanup()
 
+    def test_the_game_ends_with_status_zero_when_asked_to_close_at_any_stage(self):
+        stages = [
+            ("SIGTERM during the intro", self.intro_running, lambda game: game.signal(signal.SIGTERM)),
+            ("Ctrl+C while waiting for a key", self.intro_end_check(0), lambda game: game.signal(signal.SIGINT)),
+            ("the close box during the match", None, lambda game: game.close_window()),
+        ]
+        with XServer() as server:
+            for what, stage, close in stages:
+                with self.subTest(what):
+                    game = Game(server, GAME_DIR, settings("level.map", 0), [("level.map", fixture_level)])
+                    try:
+                        if stage:
+                            game.wait_for(what, stage)
+                        else:
+                            game.wait_for("intro running", self.intro_running)
+                            server.key("space")
+                            server.key("space")
+                            game.wait_for("level on the screen", self.level_check())
+                        close(game)
+                        status_code, errors = game.wait_for_exit()
+                        self.assertEqual(status_code, 0)
+                        self.assertEqual(errors, b"")
+                    finally:
+                        game.cleanup()
+
     def test_without_any_asset_the_game_reports_them_and_still_plays_and_ends(self):
         with XServer() as server:
             game = Game(server, GAME_DIR, settings("level.map", 0), [("level.map", fixture_level)],
                         with_assets=False)
             try:
-                time.sleep(2)
+                game.window()
                 self.assertEqual(set(game.screenshot().region(0, 0, WIDTH, HEIGHT)), {(0, 0, 0)})
                 server.key("space")  # ends the intro
                 server.key("space")  # starts the match
-                time.sleep(1)
-                self.assertIsNone(game.process.poll(), "the match runs with nothing to draw")
-                server.key("Escape")
+                server.key("Escape", hold=1)
                 status_code, errors = game.wait_for_exit()
                 self.assertEqual(status_code, 0)
                 self.assertTrue(errors.startswith(b"Couldn't load image gfx/myfont.gif: "), errors)

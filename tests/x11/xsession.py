@@ -1,5 +1,6 @@
 """Running the real Zarbo in a private Xvfb server: keys through xdotool, screenshots through import."""
 
+import ctypes
 import os
 import shutil
 import struct
@@ -67,6 +68,41 @@ def write_map(path, wall, item, attribute):
         out.write(struct.pack("<2304H", *(wall + item + attribute)))
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display_name, window):
+    """Sends a window the WM_DELETE_WINDOW message of the ICCCM, through Xlib itself."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open display {display_name}")
+    event = _Event()
+    event.client.type = 33  # ClientMessage
+    event.client.window = window
+    event.client.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.client.format = 32
+    event.client.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    event.client.data[1] = 0  # CurrentTime
+    xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+    xlib.XFlush(display)
+    xlib.XCloseDisplay(display)
+
+
 class XServer:
     """A private Xvfb display for the length of a with-block."""
 
@@ -90,10 +126,16 @@ class XServer:
         self.process.terminate()
         self.process.wait()
 
-    def key(self, name, hold=0.15):
+    def key(self, name, hold=0.3):
         """Presses and releases a key, held as long as a person would, so frames see it held."""
-        subprocess.run(["xdotool", "keydown", name], env=self.env, check=True)
+        self.key_down(name)
         time.sleep(hold)
+        self.key_up(name)
+
+    def key_down(self, name):
+        subprocess.run(["xdotool", "keydown", name], env=self.env, check=True)
+
+    def key_up(self, name):
         subprocess.run(["xdotool", "keyup", name], env=self.env, check=True)
 
     def screenshot(self, path):
@@ -122,17 +164,31 @@ class Game:
         self.shots += 1
         return self.server.screenshot(self.folder / f"shot{self.shots}.png")
 
-    def wait_until_still(self, timeout=90):
-        """Waits until two screenshots a second apart are the same, and returns the last."""
+    def wait_for(self, what, check, timeout=90):
+        """Takes screenshots until `check` accepts one, and returns it; fails after `timeout` seconds."""
         deadline = time.time() + timeout
-        previous = self.screenshot()
-        while time.time() < deadline:
-            time.sleep(1)
-            current = self.screenshot()
-            if current.rgb == previous.rgb:
-                return current
-            previous = current
-        raise AssertionError("the screen never stood still")
+        while True:
+            shot = self.screenshot()
+            if check(shot):
+                return shot
+            if self.process.poll() is not None:
+                raise AssertionError(f"the game ended (status {self.process.returncode}) before {what}")
+            if time.time() > deadline:
+                raise AssertionError(f"no {what} within {timeout} s")
+            time.sleep(0.1)
+
+    def window(self, timeout=60):
+        """The id of the game's window, once it exists."""
+        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Zarbo Deatmatch"], env=self.server.env,
+                               check=True, capture_output=True, text=True, timeout=timeout)
+        return int(found.stdout.split()[0])
+
+    def close_window(self):
+        """Asks the game to close, as the close box of a window manager does (WM_DELETE_WINDOW)."""
+        send_delete_window(self.server.display, self.window())
+
+    def signal(self, number):
+        self.process.send_signal(number)
 
     def wait_for_exit(self, timeout=15):
         status = self.process.wait(timeout)
