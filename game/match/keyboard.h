@@ -2,8 +2,6 @@
 // event, which decides who fires.
 #pragma once
 
-#include <cstdint>
-
 // SDL 1.2 key symbols the game uses.
 enum KeySymbol {
     keyTab = 9,
