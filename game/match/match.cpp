@@ -6,6 +6,9 @@
 #include "map/tilemap.h"
 #include "match/keyboard.h"
 #include "match/pacing.h"
+#include "players/drawing.h"
+#include "players/movement.h"
+#include "players/player.h"
 #include "render/blit.h"
 #include "render/scene.h"
 #include "startup/assets.h"
@@ -36,16 +39,26 @@ void runMatch() {
     playSound(matchStartSound, 1);
     loadLevelOrExit(settings.levelPath);
     startLevel();
+    // The player table keeps both players for the rest of the run.
+    Player* const player1 = new Player;
+    Player* const player2 = new Player;
     do {
         sampleKeys();
         drawScene();
         drawImage(0, 0, images[statusBackground]);
+        drawPlayer(*player1);
+        drawPlayer(*player2);
         SDL_Flip(images[displaySlot]);
         drainEvents();
+        const bool fire1 = lastEventIsKeyDown(keyTab);
+        const bool fire2 = lastEventIsKeyDown(keyRightCtrl);
         waitFrame();
         updateAll();
         if (frameCounter % 25 == 0)
             regrowItems();
+        updatePlayer(*player1, keyState[keyA], keyState[keyD], keyState[keyW], fire1);
+        updatePlayer(*player2, keyState[keyLeft], keyState[keyRight], keyState[keyUp], fire2);
         ++frameCounter;
-    } while (!keyState[keyEscape]);
+    } while (!keyState[keyEscape] && player1->score < settings.killLimit &&
+             player2->score < settings.killLimit);
 }

@@ -84,7 +84,8 @@ class GameWindowTest(unittest.TestCase):
                 for gap in (0.05, 0.11, 0.07, 0.17, 0.03, 0.13, 0.23, 0.09, 0.19, 0.31, 0.05, 0.29):
                     shot = game.screenshot()
                     self.assertLess(mismatches(shot.region(*cell(10, 22)), tile(walls, wall_mode, WALL - 1)), 8)
-                    self.assertLess(mismatches(shot.region(0, 0, WIDTH, 20), status.region(0, 0, WIDTH, 20)), 64)
+                    # The strip between player 1's name and player 2's score shows the status picture.
+                    self.assertLess(mismatches(shot.region(225, 0, 170, 20), status.region(225, 0, 170, 20)), 16)
                     shown = shot.region(*cell(5, 20))
                     phase = min(range(3), key=lambda p: mismatches(shown, run[p]))
                     self.assertLess(mismatches(shown, run[phase]), 8, "the cell shows a tile of its run")
