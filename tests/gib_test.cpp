@@ -12,30 +12,19 @@
 namespace {
 
 // A floor whose top is at y 440 (row 21), and a wall at column 20 (x 400 to 419) standing on it.
-const std::vector<std::string> room = {
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "                    #",
-    "                    #",
-    "                    #",
-    "                    #",
-    "                    #",
-    "                    #",
-    "                    #",
-    "                    #",
-    "                    #",
-    "                    #",
-    "################################",
-};
+const std::vector<std::string> room = rowsFrom(11, {
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "################################",
+                                                   });
 
 int listLength() {
     int count = 0;

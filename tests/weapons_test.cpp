@@ -15,32 +15,11 @@
 namespace {
 
 // Items lying along row 20 at columns 2 to 8 and health at 10, sources of the gun and health at
-// columns 12 and 14,
-// a spawn point at column 20, a wall at column 25.
-const std::vector<std::string> level = {
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "#.cbguejp.+.4.8.....s....#", // 20
-    "##########################", // 21
-};
+// columns 12 and 14, a spawn point at column 20, a wall at column 25.
+const std::vector<std::string> level = rowsFrom(20, {
+                                                        "#.cbguejp.+.4.8.....s....#",
+                                                        "##########################",
+                                                    });
 
 class WeaponsTest : public ::testing::Test {
   protected:

@@ -70,6 +70,12 @@ void loadTextLevel(const std::vector<std::string>& rows) {
     startLevel();
 }
 
+std::vector<std::string> rowsFrom(int firstRow, const std::vector<std::string>& rows) {
+    std::vector<std::string> all(firstRow);
+    all.insert(all.end(), rows.begin(), rows.end());
+    return all;
+}
+
 void clearWorld() {
     while (entityHead)
         removeEntity(entityHead);

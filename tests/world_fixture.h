@@ -15,6 +15,9 @@ struct Player;
 //   c b g u e j p +  the same items lying without a source, in that order
 void loadTextLevel(const std::vector<std::string>& rows);
 
+// Text rows for loadTextLevel that begin at map row `firstRow`, with empty rows above them.
+std::vector<std::string> rowsFrom(int firstRow, const std::vector<std::string>& rows);
+
 // Empties the entity list, the player table and the map, zeroes the debris count, reseeds the
 // random generator with 1 and gives the players pictures 2 and 3.
 void clearWorld();

@@ -3,13 +3,12 @@
 
 #include "entities/gib.h"
 #include "players/player.h"
+#include "players/sounds.h"
 #include "startup/random.h"
 #include "startup/sound.h"
 
 namespace {
 
-constexpr int killSound = 0;
-constexpr int burstSound = 7;
 constexpr int pieceFrames = 8; // chunk, leg, arm, then the head at +11
 constexpr int headFrame = 11;
 constexpr int bodyPieces = 20;
@@ -37,8 +36,8 @@ bool damagePlayer(Player& player, int amount) {
 }
 
 void killPlayer(Player& player) {
-    const int x = static_cast<int>(player.x);
-    const int y = static_cast<int>(player.y);
+    const int x = truncated(player.x);
+    const int y = truncated(player.y);
     const int firstFrame = player.picture * 16;
     for (int piece = 0; piece < bodyPieces; ++piece) {
         // Three draws a piece, in this order: the frame, then vy, then vx.

@@ -14,10 +14,6 @@ namespace {
 constexpr int canopyFrame = 44;
 constexpr int barWidth = 80;
 
-int truncated(double value) {
-    return static_cast<int>(value);
-}
-
 // The weapon frame: four per weapon, facing right then left, the firing pair after the held pair.
 void drawWeapon(const Player& player, int dx, int bob) {
     const int frame = player.weapon * 4 + player.facing + (player.fireAnimTimer != 0 ? 2 : 0);

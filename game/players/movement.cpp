@@ -4,6 +4,7 @@
 #include "map/tilemap.h"
 #include "players/damage.h"
 #include "players/player.h"
+#include "players/sounds.h"
 #include "players/weapons.h"
 #include "render/blit.h"
 #include "startup/sound.h"
@@ -23,13 +24,6 @@ constexpr double parachuteFall = 2.0;
 constexpr double fastestFall = 6.0;
 constexpr int32_t deadlyFall = 200;
 constexpr int32_t parachuteOpensAfter = 100;
-
-constexpr int killSound = 0;
-constexpr int hazardSound = 13;
-
-int truncated(double value) {
-    return static_cast<int>(value);
-}
 
 // Counts down a dead player's wait, refilling its health a point a frame; true while it waits.
 bool countDownRespawn(Player& player) {

@@ -51,9 +51,9 @@ void removeAllPlayers() {
 }
 
 int playerColumn(const Player& player) {
-    return static_cast<int>(player.x / cellSize);
+    return truncated(player.x / cellSize);
 }
 
 int playerRow(const Player& player) {
-    return static_cast<int>(player.y / cellSize - 1);
+    return truncated(player.y / cellSize - 1);
 }

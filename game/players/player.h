@@ -81,6 +81,11 @@ void placeAtSpawn(Player& player, int n);
 // start each case with an empty table.
 void removeAllPlayers();
 
+// A double position cut toward zero, as every position handed to an integer routine is.
+inline int truncated(double value) {
+    return static_cast<int>(value);
+}
+
 // The map cell a player stands in.
 int playerColumn(const Player& player);
 int playerRow(const Player& player);

@@ -3,15 +3,10 @@
 
 #include "map/tilemap.h"
 #include "players/player.h"
+#include "players/sounds.h"
 #include "startup/sound.h"
 
 namespace {
-
-constexpr int killSound = 0;
-constexpr int swingSound = 1;
-constexpr int blowHitSound = 8;
-constexpr int healthSound = 11;
-constexpr int pickupSound = 15;
 
 constexpr int32_t shotCooldown = 20;
 constexpr int32_t shotPose = 15;
@@ -27,8 +22,8 @@ void strikeBlow(Player& attacker) {
         Player& victim = *players[i];
         if (victim.index == attacker.index || victim.respawnTimer > 0)
             continue;
-        const int dx = static_cast<int>(attacker.x + reach - victim.x);
-        const int dy = static_cast<int>(attacker.y - victim.y);
+        const int dx = truncated(attacker.x + reach - victim.x);
+        const int dy = truncated(attacker.y - victim.y);
         if (dx <= -10 || dx >= 10 || dy <= -10 || dy >= 10)
             continue;
         victim.pushVx += 3 - 6 * attacker.facing;
