@@ -147,6 +147,40 @@ TEST_F(MovementTest, ALedgeStopsAFallAndTheHeadStopsARise) {
     EXPECT_EQ(faller.health, 100);
 }
 
+TEST_F(MovementTest, TheRightHandCeilingProbeLooksAboveThePresentCentre) {
+    // A ceiling cell over the right half only: at y 252 rising 5 a frame, the left probe looks where
+    // the head goes (clear) and the right one 10 above the centre as it is (clear too), so the rise goes on.
+    clearWorld();
+    loadTextLevel(rowsFrom(10, {"                     #"}));
+    Player& player = addPlayer(418, 252);
+    player.vy = -5;
+    updatePlayer(player, false, false, false, false);
+    EXPECT_DOUBLE_EQ(player.vy, -5 + gravity);
+    EXPECT_DOUBLE_EQ(player.y, 252 - 5 + gravity);
+    // Mirrored, the left probe meets the ceiling where the head would go.
+    Player& mirrored = addPlayer(442, 252);
+    mirrored.vy = -5;
+    updatePlayer(mirrored, false, false, false, false);
+    EXPECT_EQ(mirrored.vy, 0);
+    EXPECT_EQ(mirrored.y, 252);
+}
+
+TEST_F(MovementTest, TheWidenedGravityDecidesTheFrameOfLanding) {
+    // Dropped from y 375, the fall ends in the 23rd update; with an exact 0.2 the probe below would
+    // still be clear then and the player would land a frame later, having fallen 46 pixels, not 42.
+    Player& player = addPlayer(cellX(20), 375);
+    int frames = 0;
+    int fallen = 0;
+    do {
+        fallen = player.fallDistance;
+        updatePlayer(player, false, false, false, false);
+        ++frames;
+    } while (player.vy != 0 && frames < 100);
+    EXPECT_EQ(frames, 23);
+    EXPECT_EQ(fallen, 42);
+    EXPECT_EQ(player.y, cellY(20));
+}
+
 TEST_F(MovementTest, LandingWithMoreThan200PixelsOfFallKills) {
     struct Case {
         int fallen;
