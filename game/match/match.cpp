@@ -1,4 +1,4 @@
-// The match loop: draw, show, read the keyboard, pace, then advance the world by one step.
+// The match loop: draw, show, read the keyboard, pace, then advance the world and the players by one step.
 #include "match/match.h"
 
 #include "entities/entity.h"
@@ -6,6 +6,9 @@
 #include "map/tilemap.h"
 #include "match/keyboard.h"
 #include "match/pacing.h"
+#include "players/drawing.h"
+#include "players/movement.h"
+#include "players/player.h"
 #include "render/blit.h"
 #include "render/scene.h"
 #include "startup/assets.h"
@@ -23,6 +26,9 @@ namespace {
 
 constexpr int matchStartSound = 3;
 
+Player* player1;
+Player* player2;
+
 void loadLevelOrExit(const char* path) {
     if (loadMap(path))
         return;
@@ -36,19 +42,28 @@ void startMatch() {
     playSound(matchStartSound, 1);
     loadLevelOrExit(settings.levelPath);
     startLevel();
+    // The player table keeps both players for the rest of the run.
+    player1 = new Player;
+    player2 = new Player;
 }
 
 bool playMatchFrame() {
     drawScene();
     drawImage(0, 0, images[statusBackground]);
+    drawPlayer(*player1);
+    drawPlayer(*player2);
     SDL_Flip(images[displaySlot]);
     drainEvents();
+    const bool fire1 = lastEventIsKeyDown(keyTab);
+    const bool fire2 = lastEventIsKeyDown(keyRightCtrl);
     waitFrame();
     updateAll();
     if (frameCounter % 25 == 0)
         regrowItems();
+    updatePlayer(*player1, keyState[keyA], keyState[keyD], keyState[keyW], fire1);
+    updatePlayer(*player2, keyState[keyLeft], keyState[keyRight], keyState[keyUp], fire2);
     ++frameCounter;
-    return !keyState[keyEscape];
+    return !keyState[keyEscape] && player1->score < settings.killLimit && player2->score < settings.killLimit;
 }
 
 void runMatch() {

@@ -3,12 +3,11 @@
 #include "render/font.h"
 #include "startup/assets.h"
 #include "startup/intro.h"
+#include "startup/random.h"
 #include "startup/settings.h"
 #include "startup/video.h"
 
 #include <SDL.h>
-
-#include <cstdlib>
 
 int main(int, char**) {
     readSettings();
@@ -19,7 +18,7 @@ int main(int, char**) {
     gameFont = loadImage("gfx/myfont.gif", 1);
     loadAssets();
     playIntro();
-    std::srand(SDL_GetTicks());
+    seedRandom(SDL_GetTicks());
     waitForKeyRelease();
     runMatch();
     return 0;

@@ -72,13 +72,14 @@ class GameWindowTest(unittest.TestCase):
         return any(pixel != (0, 0, 0) for pixel in shot.region(0, 0, WIDTH, HEIGHT))
 
     def level_check(self):
-        """The fixture level is on the screen: its floor and the status background."""
+        """The fixture level is on the screen: its floor, and the status background in the strip between
+        player 1's name and player 2's score."""
         walls, wall_mode = self.picture(0)
         status, _ = self.picture(15)
         floor = tile(walls, wall_mode, WALL - 1)
-        top = status.region(0, 0, WIDTH, 20)
+        strip = status.region(225, 0, 170, 20)
         return lambda shot: (mismatches(shot.region(*cell(10, 22)), floor) < 8
-                             and mismatches(shot.region(0, 0, WIDTH, 20), top) < 64)
+                             and mismatches(shot.region(225, 0, 170, 20), strip) < 16)
 
     def animated_phases(self):
         """A check that records which tile of the animated run the animated cell shows; it accepts once

@@ -1,0 +1,20 @@
+// Body pieces thrown by a death, and the count of debris lying in the world.
+#pragma once
+
+#include "entities/entity.h"
+
+#include <cstdint>
+
+// Debris lying in the world: body pieces, and bullets stuck in walls.
+extern int32_t gibCount;
+
+// A piece of a fighter's body: flies, bounces off walls and comes to rest sunk into the floor.
+class Gib : public Entity {
+  public:
+    Gib(int32_t startX, int32_t startY, int32_t startVx, int32_t startVy, int32_t pieceFrame);
+    void update() override;
+    void draw() override;
+};
+
+// Throws one piece of a body from (x, y) with the speeds cut to whole pixels per frame.
+void spawnGib(int32_t x, int32_t y, float vx, float vy, int32_t frame, int32_t explosive, int32_t owner);

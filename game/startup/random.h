@@ -1,0 +1,12 @@
+// The game's one pseudo-random generator: a fixed sequence of values 0..32767 for each seed.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t randomMax = 32767;
+
+// Starts the sequence again from a seed; the game seeds once at start-up, tests to fix a sequence.
+void seedRandom(uint32_t seed);
+
+// The next value of the sequence, 0..randomMax.
+int32_t nextRandom();

@@ -1,0 +1,145 @@
+// Body pieces: truncated speeds, bouncing off walls, coming to rest in the floor, and the debris rule.
+#include "entities/gib.h"
+
+#include "entities/entity.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A floor whose top is at y 440 (row 21), and a wall at column 20 (x 400 to 419) standing on it.
+const std::vector<std::string> room = rowsFrom(11, {
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "                    #",
+                                                       "################################",
+                                                   });
+
+int listLength() {
+    int count = 0;
+    if (Entity* entity = entityHead) {
+        do {
+            ++count;
+            entity = entity->next;
+        } while (entity != entityHead);
+    }
+    return count;
+}
+
+class GibTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        clearWorld();
+        loadTextLevel(room);
+    }
+    void TearDown() override { clearWorld(); }
+};
+
+TEST_F(GibTest, SpeedsAreCutToWholePixelsAndEveryPieceIsCounted) {
+    spawnGib(101, 202, 1.7f, -2.9f, 13, 0, 1);
+    ASSERT_NE(entityHead, nullptr);
+    EXPECT_EQ(entityHead->vx, 1);
+    EXPECT_EQ(entityHead->vy, -2);
+    EXPECT_EQ(entityHead->x, 101);
+    EXPECT_EQ(entityHead->y, 202);
+    EXPECT_EQ(entityHead->frame, 13);
+    EXPECT_EQ(entityHead->age, 0);
+    EXPECT_EQ(entityHead->passable, 1);
+    EXPECT_EQ(gibCount, 1);
+}
+
+TEST_F(GibTest, APieceMovesWithItsOldSpeedThenGainsGravity) {
+    Gib* piece = new Gib(100, 100, -2, -3, 8);
+    updateAll();
+    EXPECT_EQ(piece->x, 98);
+    EXPECT_EQ(piece->y, 97);
+    EXPECT_FLOAT_EQ(piece->vy, -2.8f);
+    updateAll();
+    EXPECT_EQ(piece->y, 94) << "trunc(97 - 2.8)";
+    EXPECT_EQ(piece->age, 2);
+}
+
+TEST_F(GibTest, APieceBouncesOffAWallAndFallsAgainFromRest) {
+    // At x 398 moving right by 2, the next x 400 is inside the wall.
+    Gib* piece = new Gib(398, 300, 2, -3, 8);
+    updateAll();
+    EXPECT_EQ(piece->x, 398);
+    EXPECT_EQ(piece->y, 300);
+    EXPECT_EQ(piece->vx, -2);
+    EXPECT_EQ(piece->vy, 0);
+    updateAll();
+    EXPECT_EQ(piece->x, 396);
+    EXPECT_EQ(piece->y, 300) << "falls from rest";
+    EXPECT_FLOAT_EQ(piece->vy, 0.2f);
+}
+
+TEST_F(GibTest, AFallingPieceComesToRestSunkIntoTheFloor) {
+    Gib* piece = new Gib(100, 300, 1, 0, 8);
+    int lastY = piece->y;
+    int still = 0;
+    for (int frame = 0; frame < 200 && still < 20; ++frame) {
+        updateAll();
+        still = piece->y == lastY ? still + 1 : 0;
+        lastY = piece->y;
+    }
+    ASSERT_EQ(still, 20);
+    EXPECT_GE(piece->y, 440) << "inside the floor row";
+    EXPECT_LT(piece->y, 446);
+    const int x = piece->x;
+    const float vx = piece->vx;
+    updateAll();
+    EXPECT_EQ(piece->vx, -vx) << "its speed flips every frame";
+    EXPECT_EQ(piece->x, x);
+    updateAll();
+    EXPECT_EQ(piece->vx, vx);
+    EXPECT_EQ(piece->vy, 0);
+}
+
+TEST_F(GibTest, OldPiecesVanishOnlyWhileMoreThan200Lie) {
+    for (int i = 0; i < 205; ++i)
+        (new Gib(100 + i, 445, 1, 0, 8))->age = 1501 + i;
+    ASSERT_EQ(gibCount, 205);
+    updateAll();
+    EXPECT_EQ(gibCount, 200);
+    EXPECT_EQ(listLength(), 200);
+    updateAll();
+    EXPECT_EQ(gibCount, 200) << "at exactly 200 nothing vanishes, however old";
+    EXPECT_EQ(listLength(), 200);
+}
+
+TEST_F(GibTest, APieceAged1500StaysForOneMoreUpdate) {
+    for (int i = 0; i < 201; ++i)
+        new Gib(100, 445, 1, 0, 8);
+    Gib* old = new Gib(100, 445, 1, 0, 8);
+    old->age = 1500;
+    ASSERT_EQ(gibCount, 202);
+    updateAll();
+    EXPECT_EQ(gibCount, 202);
+    EXPECT_EQ(old->age, 1501);
+    updateAll();
+    EXPECT_EQ(gibCount, 201) << "only the old piece goes";
+    EXPECT_EQ(listLength(), 201);
+}
+
+TEST_F(GibTest, APieceThatFallsOutOfTheLevelIsRemovedButStillCounted) {
+    clearWorld();
+    loadTextLevel({});
+    new Gib(300, 470, 0, 6, 8);
+    updateAll();
+    updateAll();
+    EXPECT_EQ(entityHead, nullptr);
+    EXPECT_EQ(gibCount, 1);
+}
+
+} // namespace

@@ -1,0 +1,184 @@
+"""Two fighters in the real Zarbo in a real X server: each moves under its own keys, and a stomp ends the match."""
+
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+from xsession import Game, Screen, XServer, asset_list, close, write_map
+
+GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game")
+FIGHTERS, WEAPONS = 3, 4
+P1, P2 = 0, 32  # first frames of pictures 1 and 3
+CLUB, GUN = 0, 16  # first weapon frames
+FLOOR_TOP = 420  # top of a standing figure on row 20
+LEFT_WALL, RIGHT_WALL, SPAWN, GUN_CELL = 3, 16, 10, 5
+PHASE_SECONDS = 90  # generous: the game may crawl when the machine is busy
+
+
+def settings():
+    return (b"Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\nLevel level.map\r\nZarbo 1\r\n"
+            b"FPS 30\r\nSounds 1\r\nWindowed 1\r\nLanguage 1\r\n")
+
+
+def level(path):
+    """A floor along row 21 between walls at columns 3 and 16 of row 20; the only spawn point at column 10
+    holds a club, and a gun lies at column 5."""
+    wall, item, attribute = [0] * 768, [0] * 768, [0] * 768
+    for column in range(32):
+        wall[21 * 32 + column] = 1
+    wall[20 * 32 + LEFT_WALL] = wall[20 * 32 + RIGHT_WALL] = 1
+    attribute[20 * 32 + SPAWN] = 2
+    item[20 * 32 + SPAWN] = 25
+    item[20 * 32 + GUN_CELL] = 28
+    write_map(path, wall, item, attribute)
+
+
+class Sheet:
+    """A sheet of 20 x 20 frames as the game shows them: keyed pixels are None."""
+
+    def __init__(self, path):
+        self.picture = Screen(path)
+        self.key = self.picture.pixel(0, 0)
+
+    def frame(self, n):
+        x, y = 20 * (n % 8), 20 * (n // 8)
+        return [None if p == self.key else p for p in self.picture.region(x, y, 20, 20)]
+
+
+class FightersWindowTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        slots = asset_list(GAME_DIR)
+        cls.fighters = Sheet(slots[FIGHTERS][0])
+        cls.weapons = Sheet(slots[WEAPONS][0])
+
+    def sprites(self, x, y, facing, picture, weapon=None, firing=False, thrust=0):
+        """A fighter at top-left (x, y) as drawn: facing left the weapon goes behind the figure."""
+        figure = (x, y, self.fighters.frame(picture + facing))
+        if weapon is None:
+            return [figure]
+        held = (x + thrust, y, self.weapons.frame(weapon + facing + (2 if firing else 0)))
+        return [held, figure] if facing else [figure, held]
+
+    def mismatches(self, shot, layers):
+        """Pixels of the layers, painted in order, that the screen shows otherwise."""
+        left, top = min(x for x, _, _ in layers), min(y for _, y, _ in layers)
+        w, h = max(x for x, _, _ in layers) - left + 20, max(y for _, y, _ in layers) - top + 20
+        canvas = [None] * (w * h)
+        for x, y, frame in layers:
+            for i, p in enumerate(frame):
+                if p is not None:
+                    canvas[(y - top + i // 20) * w + x - left + i % 20] = p
+        shown = shot.region(left, top, w, h)
+        return sum(1 for a, b in zip(shown, canvas) if b is not None and not close(a, b))
+
+    def shows(self, shot, layers):
+        return self.mismatches(shot, layers) < 6
+
+    def find(self, shot, layers_at, xs, ys):
+        """The first (x, y) among the candidates at which the fighter layers_at(x, y) shows, or None."""
+        for y in ys:
+            for x in xs:
+                if self.shows(shot, layers_at(x, y)):
+                    return x, y
+        return None
+
+    def wait_for(self, game, what, test):
+        """Polls screenshots until test(shot) gives a true value, which it returns."""
+        deadline = time.time() + PHASE_SECONDS
+        while time.time() < deadline:
+            found = test(game.screenshot())
+            if found:
+                return found
+            time.sleep(0.05)
+        self.fail(f"never saw {what}")
+
+    def hold(self, server, key):
+        subprocess.run(["xdotool", "keydown", key], env=server.env, check=True)
+
+    def release(self, server, key):
+        subprocess.run(["xdotool", "keyup", key], env=server.env, check=True)
+
+    def near(self, shot, layers_at, x, y=FLOOR_TOP):
+        """Where the fighter layers_at shows within two pixels of x, standing (lifted by at most a pixel
+        when its last step left it so) on the row of y."""
+        return self.find(shot, layers_at, range(x - 2, x + 3), [y, y - 1])
+
+    def test_two_fighters_play_under_their_own_keys_until_a_stomp_ends_the_match(self):
+        spawn = 20 * SPAWN
+        right_x = range(20 * RIGHT_WALL - 22, 20 * RIGHT_WALL - 10)
+        left_x = range(20 * LEFT_WALL + 10, 20 * LEFT_WALL + 22)
+        in_air = range(FLOOR_TOP - 110, FLOOR_TOP - 20)
+        floor = [FLOOR_TOP, FLOOR_TOP - 1]
+
+        def p1(facing, **how):
+            return lambda x, y: self.sprites(x, y, facing, P1, CLUB, **how)
+
+        def p2(facing, weapon=GUN, **how):
+            return lambda x, y: self.sprites(x, y, facing, P2, weapon, **how)
+
+        with XServer() as server:
+            game = Game(server, GAME_DIR, settings(), [("level.map", level)])
+            try:
+                # The intro ends at a key release and the match starts at the next one. Player 1 is
+                # created first, takes the club on its first update, and is drawn first.
+                deadline = time.time() + PHASE_SECONDS
+                while not self.shows(game.screenshot(), p1(0)(spawn, FLOOR_TOP) + p2(0, None)(spawn, FLOOR_TOP)):
+                    self.assertIsNone(game.process.poll(), "the game ended before the match")
+                    self.assertLess(time.time(), deadline, "both fighters never stood on the spawn point")
+                    server.key("space")
+
+                # Player 2 runs right to the wall, then left to the other wall, taking the gun on its way.
+                self.hold(server, "Right")
+                self.wait_for(game, "player 2 at the right wall",
+                              lambda shot: self.find(shot, p2(0, None), right_x, floor))
+                self.release(server, "Right")
+                self.assertTrue(self.near(game.screenshot(), p1(0), spawn), "player 1 stays on the spawn point")
+                self.hold(server, "Left")
+                self.wait_for(game, "player 2 with the gun at the left wall",
+                              lambda shot: self.find(shot, p2(1), left_x, floor))
+                self.release(server, "Left")
+                x2, _ = self.wait_for(game, "player 2 at rest", lambda shot: self.find(shot, p2(1), left_x, floor))
+                self.assertTrue(self.near(game.screenshot(), p1(0), spawn), "player 1 stays on the spawn point")
+
+                # Player 2 jumps, lands, then fires the gun: the firing frame, 4 pixels further left.
+                server.key("Up")
+                self.wait_for(game, "player 2 in the air", lambda shot: self.find(shot, p2(1), [x2], in_air))
+                self.wait_for(game, "player 2 landing", lambda shot: self.near(shot, p2(1), x2))
+                self.hold(server, "Control_R")
+                self.wait_for(game, "player 2 firing", lambda shot: self.near(shot, p2(1, firing=True, thrust=-4), x2))
+                self.release(server, "Control_R")
+                self.assertTrue(self.near(game.screenshot(), p1(0), spawn), "player 1 stays on the spawn point")
+
+                # Player 1 swings the club, runs to the right wall and jumps there.
+                self.hold(server, "Tab")
+                self.wait_for(game, "player 1 swinging the club",
+                              lambda shot: self.near(shot, p1(0, firing=True, thrust=8), spawn))
+                self.release(server, "Tab")
+                self.hold(server, "d")
+                self.wait_for(game, "player 1 at the right wall", lambda shot: self.find(shot, p1(0), right_x, floor))
+                self.release(server, "d")
+                x1, _ = self.wait_for(game, "player 1 at rest", lambda shot: self.find(shot, p1(0), right_x, floor))
+                self.assertTrue(self.near(game.screenshot(), p2(1), x2), "player 2 stays at the left wall")
+                server.key("w")
+                self.wait_for(game, "player 1 in the air", lambda shot: self.find(shot, p1(0), [x1], in_air))
+                self.wait_for(game, "player 1 landing", lambda shot: self.near(shot, p1(0), x1))
+
+                # Player 1 runs back left onto player 2 and jumps: it comes down on player 2's head.
+                self.hold(server, "a")
+                self.wait_for(game, "player 1 beside player 2 at the left wall", lambda shot: self.find(
+                    shot, lambda x, y: p1(1)(x, y) + p2(1)(x2, FLOOR_TOP), range(x2 - 3, x2 + 4), floor))
+                self.release(server, "a")
+                self.assertIsNone(game.process.poll(), "nobody has scored yet")
+                server.key("w")
+                status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
+                self.assertEqual(status, 0)
+                self.assertEqual(errors, b"")
+            finally:
+                game.cleanup()
+
+
+if __name__ == "__main__":
+    unittest.main()
