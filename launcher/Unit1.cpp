@@ -163,8 +163,6 @@ void TForm1::CreateControls() {
     SpeedButton2 = arrowButton(game, 112, ":/gfx/arrow_left.png");
     Image2 = place<QLabel>(game, 144, 80, 33, 33);
     SpeedButton4 = arrowButton(game, 184, ":/gfx/arrow_right.png");
-    Image1->setScaledContents(true);
-    Image2->setScaledContents(true);
     Label3 = place<QLabel>(game, 8, 120, 0, 0);
     ZarboCount = trackBar(game, 8, 136, 193, 0, 100, 50);
     Level = place<QLabel>(game, 8, 168, 0, 0);
@@ -251,8 +249,12 @@ void TForm1::englishClick(QObject*) {
         ApplyTexts(englishTexts);
 }
 
+// Stretched to the picture's place pixel for pixel, so the small pixel-art fighters stay crisp.
 void TForm1::ShowPicture(QLabel* image, int number) {
-    image->setPixmap(Pictures[number - 1]);
+    const QPixmap& picture = Pictures[number - 1];
+    image->setPixmap(picture.isNull()
+                         ? picture
+                         : picture.scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void TForm1::SpeedButton1Click(QObject*) {

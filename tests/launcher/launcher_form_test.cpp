@@ -183,7 +183,8 @@ class LauncherFormTest : public QObject {
             (click == '<' ? back : forward)->click();
         QCOMPARE(player == 1 ? f.PictureNo1 : f.PictureNo2, shown);
         QLabel* image = player == 1 ? f.Image1 : f.Image2;
-        QCOMPARE(image->pixmap().toImage(), f.Pictures[shown - 1].toImage());
+        QCOMPARE(image->pixmap().toImage(),
+                 f.Pictures[shown - 1].scaled(33, 33, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage());
         QVERIFY(f.Pictures[0].toImage() != f.Pictures[1].toImage());
         QVERIFY(f.Pictures[1].toImage() != f.Pictures[2].toImage());
     }
