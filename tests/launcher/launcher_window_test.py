@@ -166,8 +166,10 @@ class LauncherWindowTest(unittest.TestCase):
         with XServer() as server:
             launcher, _ = self.start_launcher(server)
 
-            def captured(name):
-                shutil.copy(self.folder / f"screen{server.shots}.png", SHOTS / name)
+            def captured(name):  # the form alone from the last screenshot
+                subprocess.run(["convert", str(self.folder / f"screen{server.shots}.png"), "-crop",
+                                f"{FORM_W}x{FORM_H}+{FORM_AT[0]}+{FORM_AT[1]}", "+repage", str(SHOTS / name)],
+                               check=True, timeout=30)
 
             def click_form(x, y):
                 server.click(FORM_AT[0] + x, FORM_AT[1] + y)
