@@ -257,28 +257,27 @@ void TForm1::ShowPicture(QLabel* image, int number) {
                          : picture.scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
+// Steps a fighter picture number one back (-1) or forward (+1), stopping at 1 and at 3, and shows it.
+void TForm1::StepPicture(int& number, int step, QLabel* image) {
+    if ((step < 0 && number > 1) || (step > 0 && number < 3))
+        number += step;
+    ShowPicture(image, number);
+}
+
 void TForm1::SpeedButton1Click(QObject*) {
-    if (PictureNo1 > 1)
-        PictureNo1 -= 1;
-    ShowPicture(Image1, PictureNo1);
+    StepPicture(PictureNo1, -1, Image1);
 }
 
 void TForm1::SpeedButton3Click(QObject*) {
-    if (PictureNo1 < 3)
-        PictureNo1 += 1;
-    ShowPicture(Image1, PictureNo1);
+    StepPicture(PictureNo1, +1, Image1);
 }
 
 void TForm1::SpeedButton2Click(QObject*) {
-    if (PictureNo2 > 1)
-        PictureNo2 -= 1;
-    ShowPicture(Image2, PictureNo2);
+    StepPicture(PictureNo2, -1, Image2);
 }
 
 void TForm1::SpeedButton4Click(QObject*) {
-    if (PictureNo2 < 3)
-        PictureNo2 += 1;
-    ShowPicture(Image2, PictureNo2);
+    StepPicture(PictureNo2, +1, Image2);
 }
 
 void TForm1::ZarboCountChange(QObject*) {

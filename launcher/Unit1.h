@@ -96,6 +96,7 @@ class TForm1 : public QWidget {
     void ApplyTexts(const LanguageTexts& texts);
     void CreateControls();
     void ShowPicture(QLabel* image, int number);
+    void StepPicture(int& number, int step, QLabel* image);
 
     QString exePath_;
 };
