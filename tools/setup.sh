@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   python3 python3-pil python3-numpy fonts-dejavu-core
+  qt6-base-dev
 )
 
 missing=()

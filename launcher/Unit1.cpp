@@ -1,0 +1,348 @@
+// The launcher's form: its controls, its two languages and its event handlers.
+#include "Unit1.h"
+
+#include "form_layout.h"
+#include "game_start.h"
+#include "settings_file.h"
+#include "windows1250.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <initializer_list>
+
+TForm1* Form1 = nullptr;
+
+// Every text that changes with the language.
+struct LanguageTexts {
+    const char* player1;
+    const char* player2;
+    const char* gamePage;
+    const char* optionsPage;
+    const char* start;
+    const char* konec;
+    const char* sounds;
+    const char* windowed;
+    const char* killLimit;
+    const char* fps;
+    const char* noLevel;
+    const char* cannotRun;
+    const char* cannotWrite; // %1 the file, %2 the system's reason
+};
+
+namespace {
+
+const LanguageTexts czechTexts = {
+    "Hráč 1",
+    "Hráč 2",
+    "Hra",
+    "Nastavení",
+    "Start",
+    "Konec",
+    "Zvuky",
+    "V okně",
+    "Hrát do skóre: ",
+    "Nastavení omezovače FPS: ",
+    "Musíš si vybrat level !!!",
+    "Zarbo.exe nemůže být spuštěn",
+    "Soubor %1 nelze zapsat: %2",
+};
+
+const LanguageTexts englishTexts = {
+    "Player 1",
+    "Player 2",
+    "Game",
+    "Options",
+    "Go!!!",
+    "End",
+    "Sounds",
+    "Windowed",
+    "Zarbo limit: ",
+    "Setting of FPS limit: ",
+    "You must select a level !!!",
+    "Zarbo.exe cannot be run",
+    "Cannot write %1: %2",
+};
+
+constexpr int reapPeriodMs = 1000;
+
+// A fighter picture drawn transparent where it has the colour of its bottom-left pixel, the colour the
+// pictures are painted on. A picture that cannot be loaded stays empty, and so does its place.
+QPixmap loadPicture(const QString& path) {
+    QImage image(path);
+    if (image.isNull())
+        return QPixmap();
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == background)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return QPixmap::fromImage(image);
+}
+
+QToolButton* arrowButton(QWidget* page, int x, const char* picture) {
+    auto* button = place<QToolButton>(page, x, 80, 25, 25);
+    button->setIcon(QIcon(picture));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QSlider* trackBar(QWidget* page, int x, int y, int w, int minimum, int maximum, int position) {
+    auto* bar = place<QSlider>(page, x, y, w, 33);
+    bar->setOrientation(Qt::Horizontal);
+    bar->setRange(minimum, maximum);
+    bar->setValue(position);
+    bar->setTickInterval(10);
+    bar->setTickPosition(QSlider::TicksBelow);
+    return bar;
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& exePath) : exePath_(exePath) {
+    CreateControls();
+    FormCreate(this);
+}
+
+void TForm1::CreateControls() {
+    setWindowTitle("Zarbo");
+    setWindowIcon(QIcon(":/gfx/zarbo.png"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont("MS Sans Serif", 8));
+    setFixedSize(218, 301);
+
+    Start = place<QPushButton>(this, 24, 272, 73, 25);
+    Konec = place<QPushButton>(this, 120, 272, 73, 25);
+    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241);
+    Cesky = place<QRadioButton>(this, 32, 248, 57, 17);
+    Cesky->setText("česky");
+    Cesky->setChecked(true);
+    english = place<QRadioButton>(this, 120, 248, 65, 17);
+    english->setText("english");
+
+    OpenDialog2 = new TOpenDialog(this);
+    OpenDialog2->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog2->setOption(QFileDialog::HideNameFilterDetails);
+    OpenDialog2->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog2->setNameFilter("Soubory mapy - *.map (*.map)");
+
+    auto* game = new QWidget;
+    TabbedNotebook1->addTab(game, QString());
+    Label1 = place<QLabel>(game, 16, 8, 58, 16);
+    Label2 = place<QLabel>(game, 127, 8, 58, 16);
+    QFont heading = font();
+    heading.setPointSize(10);
+    heading.setBold(true);
+    Label1->setFont(heading);
+    Label2->setFont(heading);
+    Edit1 = place<QLineEdit>(game, 8, 32, 81, 21);
+    Edit1->setText("Koloredina");
+    Edit2 = place<QLineEdit>(game, 112, 32, 81, 21);
+    Edit2->setText("Dravenka");
+    Label5 = place<QLabel>(game, 16, 56, 44, 13);
+    Label5->setText("a,w,d,tab");
+    Label6 = place<QLabel>(game, 112, 56, 69, 13);
+    Label6->setText("up,right,left,ctrl");
+    SpeedButton1 = arrowButton(game, 0, ":/gfx/arrow_left.png");
+    Image1 = place<QLabel>(game, 32, 80, 33, 33);
+    SpeedButton3 = arrowButton(game, 72, ":/gfx/arrow_right.png");
+    SpeedButton2 = arrowButton(game, 112, ":/gfx/arrow_left.png");
+    Image2 = place<QLabel>(game, 144, 80, 33, 33);
+    SpeedButton4 = arrowButton(game, 184, ":/gfx/arrow_right.png");
+    Label3 = place<QLabel>(game, 8, 120, 0, 0);
+    ZarboCount = trackBar(game, 8, 136, 193, 0, 100, 50);
+    Level = place<QLabel>(game, 8, 168, 0, 0);
+    Level->setText("Level");
+    Button1 = place<QPushButton>(game, 8, 184, 193, 25);
+    Button1->setText("...");
+
+    auto* options = new QWidget;
+    TabbedNotebook1->addTab(options, QString());
+    Label4 = place<QLabel>(options, 8, 8, 0, 0);
+    FPSCount = trackBar(options, 8, 24, 185, 10, 100, 60);
+    Zvuky = place<QCheckBox>(options, 16, 64, 81, 17);
+    Zvuky->setChecked(true);
+    okno = place<QCheckBox>(options, 16, 80, 81, 17);
+    Image3 = place<QLabel>(options, 48, 120, 105, 65);
+    Image3->setPixmap(QPixmap(":/gfx/logo.png"));
+    Label8 = place<QLabel>(options, 56, 104, 0, 0);
+    Label8->setText("Zarbo 1.0");
+    Label7 = place<QLabel>(options, 8, 200, 0, 0);
+    Label7->setText("© 2026 Zarbo team");
+    for (QWidget* fixedText :
+         std::initializer_list<QWidget*>{Label5, Label6, Level, Label8, Label7, Cesky, english})
+        growToFitText(fixedText);
+
+    connect(Start, &QPushButton::clicked, this, [this] { StartClick(Start); });
+    connect(Konec, &QPushButton::clicked, this, [this] { KonecClick(Konec); });
+    connect(Cesky, &QRadioButton::toggled, this, [this] { CeskyClick(Cesky); });
+    connect(english, &QRadioButton::toggled, this, [this] { englishClick(english); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(SpeedButton1); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(SpeedButton2); });
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(SpeedButton3); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(SpeedButton4); });
+    connect(ZarboCount, &QSlider::valueChanged, this, [this] { ZarboCountChange(ZarboCount); });
+    connect(FPSCount, &QSlider::valueChanged, this, [this] { FPSCountChange(FPSCount); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+
+    // Games that have ended are collected now and then, so none lingers as a zombie.
+    auto* reaper = new QTimer(this);
+    connect(reaper, &QTimer::timeout, this, [] { reapFinishedGames(); });
+    reaper->start(reapPeriodMs);
+}
+
+void TForm1::FormCreate(QObject*) {
+    ExeDir = QFileInfo(exePath_).absolutePath();
+    OpenDialog2->setDirectory(ExeDir + "/maps");
+    PictureNo1 = 1;
+    PictureNo2 = 3;
+    // Relative to the current directory at start, as the game folder is when the launcher runs there.
+    for (int i = 0; i < 3; ++i)
+        Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
+    ShowPicture(Image1, PictureNo1);
+    ShowPicture(Image2, PictureNo2);
+    FPSCountChange(this);
+    ZarboCountChange(this);
+    CeskyClick(this);
+}
+
+const LanguageTexts& TForm1::CurrentTexts() const {
+    return Cesky->isChecked() ? czechTexts : englishTexts;
+}
+
+void TForm1::ApplyTexts(const LanguageTexts& texts) {
+    Label1->setText(texts.player1);
+    Label2->setText(texts.player2);
+    TabbedNotebook1->setTabText(0, texts.gamePage);
+    TabbedNotebook1->setTabText(1, texts.optionsPage);
+    Start->setText(texts.start);
+    Konec->setText(texts.konec);
+    Zvuky->setText(texts.sounds);
+    okno->setText(texts.windowed);
+    for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, Start, Konec, Zvuky, okno})
+        growToFitText(control);
+    FPSCountChange(this);
+    ZarboCountChange(this);
+}
+
+void TForm1::CeskyClick(QObject*) {
+    if (Cesky->isChecked())
+        ApplyTexts(czechTexts);
+}
+
+void TForm1::englishClick(QObject*) {
+    if (english->isChecked())
+        ApplyTexts(englishTexts);
+}
+
+// Stretched to the picture's place pixel for pixel, so the small pixel-art fighters stay crisp.
+void TForm1::ShowPicture(QLabel* image, int number) {
+    const QPixmap& picture = Pictures[number - 1];
+    image->setPixmap(picture.isNull()
+                         ? picture
+                         : picture.scaled(image->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+}
+
+// Steps a fighter picture number one back (-1) or forward (+1), stopping at 1 and at 3, and shows it.
+void TForm1::StepPicture(int& number, int step, QLabel* image) {
+    if ((step < 0 && number > 1) || (step > 0 && number < 3))
+        number += step;
+    ShowPicture(image, number);
+}
+
+void TForm1::SpeedButton1Click(QObject*) {
+    StepPicture(PictureNo1, -1, Image1);
+}
+
+void TForm1::SpeedButton3Click(QObject*) {
+    StepPicture(PictureNo1, +1, Image1);
+}
+
+void TForm1::SpeedButton2Click(QObject*) {
+    StepPicture(PictureNo2, -1, Image2);
+}
+
+void TForm1::SpeedButton4Click(QObject*) {
+    StepPicture(PictureNo2, +1, Image2);
+}
+
+void TForm1::ZarboCountChange(QObject*) {
+    Label3->setText(CurrentTexts().killLimit + QString::number(ZarboCount->value()));
+    growToFitText(Label3);
+}
+
+void TForm1::FPSCountChange(QObject*) {
+    Label4->setText(CurrentTexts().fps + QString::number(FPSCount->value()));
+    growToFitText(Label4);
+}
+
+void TForm1::Button1Click(QObject*) {
+    Button1->setText(ExecuteOpenDialog() ? OpenDialog2->FileName : "...");
+}
+
+bool TForm1::WriteSettings() {
+    const SettingsValues values = {
+        toWindows1250(Edit1->text().toStdString()),
+        PictureNo1,
+        toWindows1250(Edit2->text().toStdString()),
+        PictureNo2,
+        QFile::encodeName(OpenDialog2->FileName).toStdString(),
+        ZarboCount->value(),
+        FPSCount->value(),
+        Zvuky->isChecked(),
+        okno->isChecked(),
+        Cesky->isChecked() ? 0 : 1,
+    };
+    const std::string reason =
+        replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values));
+    if (reason.empty())
+        return true;
+    ShowMessage(
+        QString(CurrentTexts().cannotWrite).arg(ExeDir + "/settings.ini", QString::fromLocal8Bit(reason)));
+    return false;
+}
+
+void TForm1::StartClick(QObject*) {
+    if (OpenDialog2->FileName.isEmpty()) {
+        ShowMessage(CurrentTexts().noLevel);
+        return;
+    }
+    if (!WriteSettings())
+        return;
+    reapFinishedGames();
+    std::string reason = "cannot enter " + ExeDir.toStdString();
+    if (!QDir::setCurrent(ExeDir) || startGame("Zarbo", reason) < 0) {
+        std::fprintf(stderr, "Zarbo: %s\n", reason.c_str());
+        ShowMessage(CurrentTexts().cannotRun);
+    }
+}
+
+void TForm1::KonecClick(QObject*) {
+    if (WriteSettings())
+        close();
+}
+
+void TForm1::ShowMessage(const QString& text) {
+    QMessageBox::warning(this, windowTitle(), text);
+}
+
+bool TForm1::ExecuteOpenDialog() {
+    if (OpenDialog2->exec() != QDialog::Accepted || OpenDialog2->selectedFiles().isEmpty())
+        return false;
+    OpenDialog2->FileName = OpenDialog2->selectedFiles().first();
+    return true;
+}

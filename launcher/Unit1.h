@@ -1,0 +1,105 @@
+// The launcher's one form: the players' choices, settings.ini and starting the game.
+#pragma once
+
+#include <QFileDialog>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabWidget;
+class QToolButton;
+struct LanguageTexts;
+
+// The level chooser: the file dialog and the name of the file it last accepted, which a cancel keeps.
+class TOpenDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+    QString FileName;
+};
+
+// The dialog of names, fighter pictures, level, limits, sounds, window and language. The handlers keep
+// the names of the form's events; each takes the control that sent it and ignores it.
+class TForm1 : public QWidget {
+  public:
+    // `exePath` is the launcher's own executable: settings.ini goes beside it and the game starts there.
+    explicit TForm1(const QString& exePath);
+
+    QPushButton* Start;
+    QPushButton* Konec;
+    QTabWidget* TabbedNotebook1;
+    QRadioButton* Cesky;
+    QRadioButton* english;
+    TOpenDialog* OpenDialog2;
+
+    // First page: the players and the match.
+    QLabel* Label1;
+    QLabel* Label2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLabel* Label5;
+    QLabel* Label6;
+    QToolButton* SpeedButton1;
+    QLabel* Image1;
+    QToolButton* SpeedButton3;
+    QToolButton* SpeedButton2;
+    QLabel* Image2;
+    QToolButton* SpeedButton4;
+    QLabel* Label3;
+    QSlider* ZarboCount;
+    QLabel* Level;
+    QPushButton* Button1;
+
+    // Second page: the options.
+    QLabel* Label4;
+    QSlider* FPSCount;
+    QCheckBox* Zvuky;
+    QCheckBox* okno;
+    QLabel* Image3;
+    QLabel* Label8;
+    QLabel* Label7;
+
+    QString ExeDir;
+    int PictureNo1 = 1;
+    int PictureNo2 = 3;
+    QPixmap Pictures[3];
+
+    void FormCreate(QObject* Sender);
+    void StartClick(QObject* Sender);
+    void KonecClick(QObject* Sender);
+    void CeskyClick(QObject* Sender);
+    void englishClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void ZarboCountChange(QObject* Sender);
+    void FPSCountChange(QObject* Sender);
+    void Button1Click(QObject* Sender);
+
+    // Writes settings.ini beside the executable; on failure says why in a message box and returns false.
+    bool WriteSettings();
+
+  protected:
+    // The modal dialogs, apart so that tests can answer them without a screen: a message box, and
+    // OpenDialog2 run until the player accepts a file (stored in its FileName, true) or cancels (false).
+    virtual void ShowMessage(const QString& text);
+    virtual bool ExecuteOpenDialog();
+
+  private:
+    const LanguageTexts& CurrentTexts() const;
+    void ApplyTexts(const LanguageTexts& texts);
+    void CreateControls();
+    void ShowPicture(QLabel* image, int number);
+    void StepPicture(int& number, int step, QLabel* image);
+
+    QString exePath_;
+};
+
+// The application's main form.
+extern TForm1* Form1;

@@ -1,0 +1,352 @@
+// The launcher's form offscreen: its texts and layout, the picture selectors, and what it writes.
+#include "test_form.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+const QByteArray defaultsWithLevel = "Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\n"
+                                     "Level /levels/a.map\r\nZarbo 50\r\nFPS 60\r\nSounds 1\r\nWindowed 0\r\n"
+                                     "Language 0\r\n";
+
+// A control, where the layout puts its top-left corner, and the smallest size it may have.
+struct Placed {
+    QWidget* control;
+    int x, y, w, h;
+};
+
+// Whether the whole text of a control is drawn: a push button needs its text and margins, anything
+// else its size hint.
+bool showsWholeText(QWidget* control) {
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        return button->fontMetrics().horizontalAdvance(button->text()) +
+                   2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) <=
+               button->width();
+    return control->sizeHint().width() <= control->width() &&
+           control->sizeHint().height() <= control->height();
+}
+
+} // namespace
+
+class LauncherFormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KeepCurrentDirectory> keep_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TestForm> form_;
+
+    QString path(const QString& name) const { return folder_->filePath(name); }
+
+  private slots:
+    // Every test gets a fresh form "installed" in an empty folder, started where the pictures are.
+    void init() {
+        keep_ = std::make_unique<KeepCurrentDirectory>();
+        QVERIFY(QDir::setCurrent(DATA_DIR));
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir(folder_->path()).mkdir("maps"));
+        form_ = std::make_unique<TestForm>(folder_->path());
+    }
+
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+        keep_.reset();
+    }
+
+    void startsInCzechWithTheDefaults() {
+        TestForm& f = *form_;
+        QCOMPARE(f.Label4->text(), QString("Nastavení omezovače FPS: 60"));
+        QCOMPARE(f.Label3->text(), QString("Hrát do skóre: 50"));
+        QCOMPARE(f.Label1->text(), QString("Hráč 1"));
+        QCOMPARE(f.TabbedNotebook1->tabText(1), QString("Nastavení"));
+        QCOMPARE(f.Edit1->text(), QString("Koloredina"));
+        QCOMPARE(f.Edit2->text(), QString("Dravenka"));
+        QCOMPARE(f.Button1->text(), QString("..."));
+        QVERIFY(f.Cesky->isChecked() && f.Zvuky->isChecked() && !f.okno->isChecked());
+        QCOMPARE(f.windowTitle(), QString("Zarbo"));
+        QCOMPARE(f.size(), QSize(218, 301));
+        QCOMPARE(f.ExeDir, folder_->path());
+        QCOMPARE(f.OpenDialog2->directory().absolutePath(), path("maps"));
+        QCOMPARE(f.OpenDialog2->nameFilters(), QStringList{"Soubory mapy - *.map (*.map)"});
+        QCOMPARE(f.OpenDialog2->fileMode(), QFileDialog::ExistingFile);
+        QVERIFY(!f.windowIcon().isNull());
+        QVERIFY(!f.Image3->pixmap().isNull());
+    }
+
+    void languageSwitchSetsEveryText_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("back to Czech")
+            << false
+            << QStringList{"Hráč 1", "Hráč 2", "Hra",    "Nastavení",       "Start",
+                           "Konec",  "Zvuky",  "V okně", "Hrát do skóre: ", "Nastavení omezovače FPS: "};
+        QTest::newRow("English") << true << QStringList{"Player 1",      "Player 2",
+                                                        "Game",          "Options",
+                                                        "Go!!!",         "End",
+                                                        "Sounds",        "Windowed",
+                                                        "Zarbo limit: ", "Setting of FPS limit: "};
+    }
+
+    void languageSwitchSetsEveryText() {
+        QFETCH(bool, english);
+        QFETCH(QStringList, texts);
+        TestForm& f = *form_;
+        f.FPSCount->setValue(70);
+        f.ZarboCount->setValue(30);
+        f.english->click();
+        if (!english)
+            f.Cesky->click();
+        const QStringList shown = {f.Label1->text(),
+                                   f.Label2->text(),
+                                   f.TabbedNotebook1->tabText(0),
+                                   f.TabbedNotebook1->tabText(1),
+                                   f.Start->text(),
+                                   f.Konec->text(),
+                                   f.Zvuky->text(),
+                                   f.okno->text()};
+        QCOMPARE(shown, texts.mid(0, 8));
+        QCOMPARE(f.Label3->text(), texts[8] + "30");
+        QCOMPARE(f.Label4->text(), texts[9] + "70");
+        // The labels follow their track bars in the new language.
+        f.ZarboCount->setValue(0);
+        f.FPSCount->setValue(100);
+        QCOMPARE(f.Label3->text(), texts[8] + "0");
+        QCOMPARE(f.Label4->text(), texts[9] + "100");
+    }
+
+    void everyTextIsWholeAtItsPlace_data() {
+        QTest::addColumn<bool>("english");
+        QTest::newRow("Czech") << false;
+        QTest::newRow("English") << true;
+    }
+
+    void everyTextIsWholeAtItsPlace() {
+        QFETCH(bool, english);
+        TestForm& f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        (english ? f.english : f.Cesky)->click();
+        f.ZarboCount->setValue(100);
+        f.FPSCount->setValue(100);
+        const Placed controls[] = {
+            {f.Start, 24, 272, 73, 25},    {f.Konec, 120, 272, 73, 25}, {f.Cesky, 32, 248, 57, 17},
+            {f.english, 120, 248, 65, 17}, {f.Label1, 16, 8, 58, 16},   {f.Label2, 127, 8, 58, 16},
+            {f.Label5, 16, 56, 44, 13},    {f.Label6, 112, 56, 69, 13}, {f.Label3, 8, 120, 0, 0},
+            {f.Level, 8, 168, 0, 0},       {f.Label4, 8, 8, 0, 0},      {f.Zvuky, 16, 64, 81, 17},
+            {f.okno, 16, 80, 81, 17},      {f.Label8, 56, 104, 0, 0},   {f.Label7, 8, 200, 0, 0},
+        };
+        for (const Placed& p : controls) {
+            const QString name =
+                p.control->metaObject()->className() + QString(" ") + p.control->property("text").toString();
+            QCOMPARE(p.control->pos(), QPoint(p.x, p.y));
+            QVERIFY2(p.control->width() >= p.w && p.control->height() >= p.h, qPrintable(name));
+            QVERIFY2(showsWholeText(p.control), qPrintable(name));
+            QVERIFY2(p.control->parentWidget()->rect().contains(p.control->geometry()), qPrintable(name));
+        }
+        QCOMPARE(f.Start->width(), 73); // grown only where a text needs it
+    }
+
+    void pictureSelectorsStopAtOneAndThree_data() {
+        QTest::addColumn<int>("player");
+        QTest::addColumn<QString>("clicks");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("player 1 back at 1") << 1 << "<" << 1;
+        QTest::newRow("player 1 forward twice") << 1 << ">>" << 3;
+        QTest::newRow("player 1 forward past 3, then back") << 1 << ">>><" << 2;
+        QTest::newRow("player 2 forward at 3") << 2 << ">" << 3;
+        QTest::newRow("player 2 back twice") << 2 << "<<" << 1;
+        QTest::newRow("player 2 back past 1, then forward") << 2 << "<<<>" << 2;
+    }
+
+    void pictureSelectorsStopAtOneAndThree() {
+        QFETCH(int, player);
+        QFETCH(QString, clicks);
+        QFETCH(int, shown);
+        TestForm& f = *form_;
+        QToolButton* back = player == 1 ? f.SpeedButton1 : f.SpeedButton2;
+        QToolButton* forward = player == 1 ? f.SpeedButton3 : f.SpeedButton4;
+        for (QChar click : clicks)
+            (click == '<' ? back : forward)->click();
+        QCOMPARE(player == 1 ? f.PictureNo1 : f.PictureNo2, shown);
+        QLabel* image = player == 1 ? f.Image1 : f.Image2;
+        QCOMPARE(image->pixmap().toImage(),
+                 f.Pictures[shown - 1].scaled(33, 33, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage());
+        QVERIFY(f.Pictures[0].toImage() != f.Pictures[1].toImage());
+        QVERIFY(f.Pictures[1].toImage() != f.Pictures[2].toImage());
+    }
+
+    void picturesAreTransparentWhereTheirBackgroundIs() {
+        for (int i = 0; i < 3; ++i) {
+            const QImage file(QString(DATA_DIR "/gfx/pict%1.bmp").arg(i + 1));
+            const QImage shown = form_->Pictures[i].toImage();
+            QCOMPARE(shown.size(), file.size());
+            const QRgb background = file.pixel(0, file.height() - 1);
+            int transparent = 0;
+            for (int y = 0; y < file.height(); ++y)
+                for (int x = 0; x < file.width(); ++x) {
+                    const bool clear = qAlpha(shown.pixel(x, y)) == 0;
+                    QCOMPARE(clear, file.pixel(x, y) == background);
+                    transparent += clear;
+                }
+            QVERIFY(transparent > 0 && transparent < file.width() * file.height());
+        }
+    }
+
+    void missingPicturesLeaveEmptyPlacesAndTheDialogWorksOn() {
+        QVERIFY(QDir::setCurrent(folder_->path()));
+        TestForm f(folder_->path());
+        QVERIFY(f.Pictures[0].isNull() && f.Image1->pixmap().isNull() && f.Image2->pixmap().isNull());
+        f.SpeedButton3->click();
+        f.SpeedButton2->click();
+        QCOMPARE(f.PictureNo1, 2);
+        QCOMPARE(f.PictureNo2, 2);
+        f.OpenDialog2->FileName = "/levels/a.map";
+        QVERIFY(f.WriteSettings());
+        QVERIFY(readFile(path("settings.ini")).startsWith("Name1 Koloredina\r\nImage1 2\r\n"));
+    }
+
+    void startWithoutALevelSaysSoAndWritesNothing_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Czech") << false << "Musíš si vybrat level !!!";
+        QTest::newRow("English") << true << "You must select a level !!!";
+    }
+
+    void startWithoutALevelSaysSoAndWritesNothing() {
+        QFETCH(bool, english);
+        QFETCH(QString, message);
+        TestForm& f = *form_;
+        if (english)
+            f.english->click();
+        writeFile(path("Zarbo"), "#!/bin/sh\n");
+        QFile::setPermissions(path("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.StartClick(f.Start);
+        QCOMPARE(f.messages, QStringList{message});
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"Zarbo"});
+    }
+
+    void writesTheChosenControlsByteForByte() {
+        TestForm& f = *form_;
+        writeFile(path("settings.ini"), QByteArray(500, 'x'));
+        f.Edit1->setText("Žluťoučký kůň");
+        f.Edit2->setText("Velký Pepa");
+        f.SpeedButton3->click();
+        f.SpeedButton2->click();
+        f.SpeedButton2->click();
+        f.ZarboCount->setValue(0);
+        f.FPSCount->setValue(100);
+        f.Zvuky->setChecked(false);
+        f.okno->setChecked(true);
+        f.english->click();
+        const QString level = path("moje mapy/úroveň 1.map");
+        f.dialogAnswers = {level};
+        f.Button1->click();
+        QCOMPARE(f.Button1->text(), level);
+        QVERIFY(f.WriteSettings());
+        QCOMPARE(
+            readFile(path("settings.ini")),
+            "Name1 \x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\nImage1 2\r\nName2 Velk\xFD Pepa\r\nImage2 1\r\nLevel " +
+                level.toUtf8() + "\r\nZarbo 0\r\nFPS 100\r\nSounds 0\r\nWindowed 1\r\nLanguage 1\r\n");
+        QVERIFY(QFile::permissions(path("settings.ini")) & QFile::ReadOther);
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"settings.ini"});
+    }
+
+    void aCancelledFileDialogKeepsTheEarlierLevel() {
+        TestForm& f = *form_;
+        f.dialogAnswers = {"/levels/a.map", ""};
+        f.Button1->click();
+        QCOMPARE(f.Button1->text(), QString("/levels/a.map"));
+        f.Button1->click();
+        QCOMPARE(f.Button1->text(), QString("..."));
+        f.StartClick(f.Start);
+        QCOMPARE(readFile(path("settings.ini")), defaultsWithLevel);
+        // This folder holds no game, so Start says so after writing the settings.
+        QCOMPARE(f.messages, QStringList{"Zarbo.exe nemůže být spuštěn"});
+    }
+
+    // Tests run as root, where permissions stop no write, so each failure here is one that root meets too.
+    void aFailedWriteKeepsTheOldFileAndStartsNothing_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("settings.ini is a folder") << "folder"
+                                                  << "Is a directory" << QByteArray("<missing>");
+        QTest::newRow("file size limit, as on a full disk")
+            << "size limit"
+            << "File too large" << QByteArray("Name1 Old\r\n");
+        QTest::newRow("the launcher's folder is gone")
+            << "gone"
+            << "No such file or directory" << QByteArray("<missing>");
+    }
+
+    void aFailedWriteKeepsTheOldFileAndStartsNothing() {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        QFETCH(QByteArray, left);
+        TestForm& f = *form_;
+        f.show();
+        f.OpenDialog2->FileName = "/levels/a.map";
+        writeFile(path("Zarbo"), "#!/bin/sh\n");
+        QFile::setPermissions(path("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        if (failure == "folder")
+            QVERIFY(QDir(folder_->path()).mkpath("settings.ini/inside"));
+        else if (failure == "size limit")
+            writeFile(path("settings.ini"), "Name1 Old\r\n");
+        else
+            QVERIFY(folder_->remove());
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (failure == "size limit") {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{20, saved.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        f.StartClick(f.Start);
+        f.KonecClick(f.Konec);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        const QString message = QString("Soubor %1 nelze zapsat: %2").arg(path("settings.ini"), reason);
+        QCOMPARE(f.messages, QStringList({message, message}));
+        QVERIFY2(f.isVisible(), "Konec closes only after a good write");
+        QCOMPARE(readFile(path("settings.ini")), left);
+        if (failure != "gone") {
+            const QStringList expected =
+                failure == "folder" ? QStringList{"Zarbo"} : QStringList{"settings.ini", "Zarbo"};
+            QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), expected);
+        }
+    }
+
+    void konecWritesAndCloses() {
+        TestForm& f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.OpenDialog2->FileName = "/levels/a.map";
+        f.Konec->click();
+        QCOMPARE(readFile(path("settings.ini")), defaultsWithLevel);
+        QVERIFY(!f.isVisible());
+    }
+
+    void theCloseBoxWritesNothing() {
+        TestForm& f = *form_;
+        f.show();
+        f.OpenDialog2->FileName = "/levels/a.map";
+        QVERIFY(f.close());
+        QVERIFY(!QFile::exists(path("settings.ini")));
+    }
+};
+
+QTEST_MAIN(LauncherFormTest)
+#include "launcher_form_test.moc"

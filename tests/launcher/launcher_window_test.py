@@ -1,0 +1,272 @@
+"""The real launcher in a private X server: each page in each language, the picture selectors, a level
+chosen in the file dialog, and Start opening the real game, which shows the level after its intro."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "x11"))
+from xsession import Screen, asset_list, keyed, mismatches, write_map  # noqa: E402
+
+GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
+SHOTS = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/launcher_shots")
+SCREEN_W, SCREEN_H = 1024, 768
+FORM_W, FORM_H = 218, 301
+FORM_AT = (760, 40)  # beside the game's window, which opens at the top left
+WAIT = 60  # seconds for anything to show, generous for a loaded machine
+WALL = 1
+
+
+def poll(condition, what, timeout=WAIT):
+    """Returns the first true value of condition(), or fails once the timeout has passed."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def fixture_level(path):
+    """A floor along the last two rows and two spawn points above it."""
+    wall, item, attribute = [0] * 768, [0] * 768, [0] * 768
+    for column in range(32):
+        wall[22 * 32 + column] = wall[23 * 32 + column] = WALL
+    attribute[21 * 32 + 3] = attribute[21 * 32 + 28] = 2
+    write_map(path, wall, item, attribute)
+
+
+class XServer:
+    """A private Xvfb display (150..199, apart from the game's window tests) for a with-block."""
+
+    def __enter__(self):
+        number = next(n for n in range(150, 200)
+                      if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists())
+        self.display = f":{number}"
+        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            poll(lambda: Path(f"/tmp/.X11-unix/X{number}").exists() or self.process.poll() is not None,
+                 "Xvfb", 20)
+            if self.process.poll() is not None:
+                raise RuntimeError("Xvfb did not start")
+        except BaseException:
+            self.__exit__()
+            raise
+        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="xcb")
+        self.env.pop("SDL_VIDEODRIVER", None)
+        self.shots = 0
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True,
+                              timeout=20)
+
+    def windows(self, name):
+        return self.xdotool("search", "--name", name).stdout.split()
+
+    def click(self, x, y):
+        self.xdotool("mousemove", x, y, "click", "1")
+        time.sleep(0.15)  # a person's pace between clicks, so no two make a double click
+
+    def screenshot(self, folder, crop=None):
+        self.shots += 1
+        path = Path(folder) / f"screen{self.shots}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True, timeout=30)
+        return Screen(path, crop)
+
+
+class Picture:
+    """A fighter picture and how many pixels of each of its colours it shows on its background."""
+
+    def __init__(self, path):
+        screen = Screen(path)
+        background = screen.pixel(0, screen.height - 1)
+        self.counts = {}
+        for colour in screen.region(0, 0, screen.width, screen.height):
+            if colour != background:
+                self.counts[colour] = self.counts.get(colour, 0) + 1
+        self.background = background
+        self.area = screen.width * screen.height
+
+    def shown_in(self, pixels):
+        """Whether pixels hold this picture stretched to 33 x 33: its colours as often as stretching gives
+        them, and none of its background, which is drawn transparent."""
+        if self.background in pixels:
+            return False
+        scale = 33 * 33 / self.area
+        off = sum(abs(pixels.count(colour) - count * scale) for colour, count in self.counts.items())
+        return off < 0.15 * sum(self.counts.values()) * scale
+
+
+class LauncherWindowTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="zarbo-launcher-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        # A game folder of its own, so the real build folder's settings.ini stays untouched.
+        shutil.copy2(GAME_DIR / "launcher", self.folder / "launcher")
+        for name in ("Zarbo", "seznam.dat", "gfx", "sfx"):
+            os.symlink(GAME_DIR / name, self.folder / name)
+        (self.folder / "maps").mkdir()
+        os.symlink(GAME_DIR / "maps" / "win1", self.folder / "maps" / "win1")
+        self.level = self.folder / "maps" / "moje mapa.map"
+        fixture_level(self.level)
+        self.pictures = [Picture(GAME_DIR / "gfx" / f"pict{n}.bmp") for n in (1, 2, 3)]
+        SHOTS.mkdir(parents=True, exist_ok=True)
+
+    def start_launcher(self, server):
+        launcher = subprocess.Popen([str(self.folder / "launcher")], cwd=self.folder, env=server.env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+
+        def stop():  # the launcher and every game it started share its process group
+            try:
+                os.killpg(launcher.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            launcher.wait()
+
+        self.addCleanup(stop)
+        window = poll(lambda: server.windows("^Zarbo$"), "the launcher's window")[0]
+        server.xdotool("windowmove", window, *FORM_AT)
+        return launcher, window
+
+    def game_output(self, name):
+        path = self.folder / name
+        return path.read_bytes() if path.exists() else f"no {name}"
+
+    def form(self, server):
+        return server.screenshot(self.folder, (*FORM_AT, FORM_W, FORM_H))
+
+    def find_logo(self, shot):
+        """The top-left corner of the notebook's page, found where the logo stands whole at (48, 120)."""
+        for dy in range(10, 45):
+            for dx in range(0, 8):
+                if (mismatches(shot.region(dx + 48, dy + 120, 105, 1), self.logo.region(0, 0, 105, 1)) < 3
+                        and mismatches(shot.region(dx + 48, dy + 120, 105, 65), self.logo.region(0, 0, 105, 65)) < 20):
+                    return dx, dy
+        return None
+
+    def test_pages_languages_pictures_and_start_opens_the_game(self):
+        self.logo = Screen(GAME_DIR / "gfx" / "logo.png")
+        with XServer() as server:
+            launcher, _ = self.start_launcher(server)
+
+            def captured(name):  # the form alone from the last screenshot
+                subprocess.run(["convert", str(self.folder / f"screen{server.shots}.png"), "-crop",
+                                f"{FORM_W}x{FORM_H}+{FORM_AT[0]}+{FORM_AT[1]}", "+repage", str(SHOTS / name)],
+                               check=True, timeout=30)
+
+            def click_form(x, y):
+                server.click(FORM_AT[0] + x, FORM_AT[1] + y)
+
+            # The first page shows both fighters; the second page tells where the pages begin.
+            poll(lambda: self.pictures[0].shown_in(self.form(server).region(24, 100, 48, 48)), "player 1's picture")
+            captured("cs_game.png")
+            click_form(80, 10)  # the second page's tab
+            page = poll(lambda: self.find_logo(self.form(server)), "the logo on the options page")
+            captured("cs_options.png")
+            px, py = page[0] + FORM_AT[0], page[1] + FORM_AT[1]
+            click_form(15, 10)
+
+            def picture_shown(player, number):
+                x = 32 if player == 1 else 144
+                return lambda: self.pictures[number - 1].shown_in(
+                    self.form(server).region(page[0] + x, page[1] + 80, 33, 33))
+
+            poll(picture_shown(1, 1), "player 1's picture 1")
+            self.assertTrue(picture_shown(2, 3)(), "player 2 starts with picture 3")
+
+            # Picture selectors: three steps forward stop at 3, so one back shows 2; two back stop at 1.
+            for _ in range(3):
+                server.click(px + 72 + 12, py + 80 + 12)
+            server.click(px + 12, py + 80 + 12)
+            poll(picture_shown(1, 2), "player 1's picture 2 after stopping at 3")
+            for _ in range(3):
+                server.click(px + 112 + 12, py + 80 + 12)
+            server.click(px + 184 + 12, py + 80 + 12)
+            poll(picture_shown(2, 2), "player 2's picture 2 after stopping at 1")
+
+            buttons = (0, 272 - 4, FORM_W, 25 + 8)
+            czech_buttons = self.form(server).region(*buttons)
+            click_form(120 + 8, 248 + 8)  # english
+            poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) > 50, "English captions")
+            captured("en_game.png")
+            click_form(60, 10)  # the second page's tab, narrower in English
+            poll(lambda: self.find_logo(self.form(server)) == page, "the English options page")
+            captured("en_options.png")
+            server.click(px + 16 + 8, py + 80 + 8)  # okno: the game opens in a window
+            click_form(32 + 8, 248 + 8)  # česky
+            poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) == 0, "Czech captions again")
+            click_form(15, 10)
+            poll(picture_shown(1, 2), "the first page again")
+
+            # The file dialog: type the level's path and accept it.
+            level_button = (page[0] + 8, page[1] + 184, 193, 25)
+            before = self.form(server).region(*level_button)
+            server.click(px + 8 + 96, py + 184 + 12)
+            # The dialog opens in maps/, where the level is the only *.map file: the first row of its list.
+            # (Typing the path would leave the name completer's popup open, holding the next click.)
+            dialog = poll(lambda: server.windows("^Open$"), "the file dialog")[0]
+            time.sleep(0.5)
+            server.xdotool("mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
+            poll(lambda: not server.windows("^Open$"), "the file dialog to accept the level")
+            poll(lambda: mismatches(self.form(server).region(*level_button), before) > 30, "the chosen level's path")
+
+            server.click(FORM_AT[0] + 24 + 36, FORM_AT[1] + 272 + 12)  # Start
+            try:
+                game = poll(lambda: server.windows("^Zarbo Deatmatch"), "the game's window")[0]
+            except AssertionError:
+                names = [server.xdotool("getwindowname", w).stdout.strip() for w in server.windows(".")]
+                raise AssertionError(f"no game window; windows {names}; game's errors: "
+                                     f"{self.game_output('stderr.txt')}; settings: {self.game_output('settings.ini')}")
+            settings = (self.folder / "settings.ini").read_bytes()
+            self.assertEqual(settings, b"Name1 Koloredina\r\nImage1 2\r\nName2 Dravenka\r\nImage2 2\r\nLevel "
+                             + bytes(self.level) + b"\r\nZarbo 50\r\nFPS 60\r\nSounds 1\r\nWindowed 1\r\nLanguage 0\r\n")
+            self.assertTrue((self.folder / "stdout.txt").exists() and (self.folder / "stderr.txt").exists())
+
+            # Keys end the intro and start the match; then the level's floor is on the screen.
+            walls_path, walls_mode = asset_list(self.folder)[0]
+            walls = Screen(walls_path)
+            floor = keyed(walls, 0, 0, 20, 20) if walls_mode else walls.region(0, 0, 20, 20)
+
+            place = dict(line.split("=") for line in
+                         server.xdotool("getwindowgeometry", "--shell", game).stdout.split())
+            game_at = (int(place["X"]), int(place["Y"]), 640, 480)
+
+            def level_shown():
+                server.xdotool("windowfocus", game)
+                server.xdotool("key", "space")
+                shot = server.screenshot(self.folder, game_at)
+                return mismatches(shot.region(200, 20 * 22 + 20, 20, 20), floor) < 8 and shot
+
+            poll(level_shown, "the chosen level after the intro", 120)
+            self.assertIsNone(launcher.poll(), "the launcher stays open while the game runs")
+            self.assertTrue(server.windows("^Zarbo$"), "the launcher's window stays")
+
+            def game_ended():
+                server.xdotool("windowfocus", game)
+                server.xdotool("key", "Escape")
+                return not server.windows("^Zarbo Deatmatch")
+
+            poll(game_ended, "the game to end on Escape")
+            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 272 + 12)  # Konec
+            self.assertEqual(poll(lambda: launcher.poll() is not None and (launcher.returncode,), "Konec"), (0,))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,49 @@
+// A launcher form for tests: its message boxes and file dialog are answered here and never shown.
+#pragma once
+
+#include "Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+class TestForm : public TForm1 {
+  public:
+    // A form as if its executable lay in `folder`.
+    explicit TestForm(const QString& folder) : TForm1(folder + "/launcher") {}
+
+    QStringList messages;
+    // The file dialog's next answers: a path is accepted, an empty string is a cancel.
+    QStringList dialogAnswers;
+
+  protected:
+    void ShowMessage(const QString& text) override { messages << text; }
+    bool ExecuteOpenDialog() override {
+        const QString answer = dialogAnswers.takeFirst();
+        if (answer.isEmpty())
+            return false;
+        OpenDialog2->FileName = answer;
+        return true;
+    }
+};
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Keeps the current directory of the test process for the scope, since Start changes it.
+class KeepCurrentDirectory {
+  public:
+    KeepCurrentDirectory() : saved_(QDir::currentPath()) {}
+    ~KeepCurrentDirectory() { QDir::setCurrent(saved_); }
+
+  private:
+    QString saved_;
+};
