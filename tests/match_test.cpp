@@ -7,12 +7,19 @@
 #include "match/pacing.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
+#include "match/victory.h"
+#include "players/player.h"
+#include "render/font.h"
 #include "test_support.h"
+#include "world_fixture.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -36,14 +43,25 @@ class MatchTest : public ::testing::Test {
         settings = Settings{};
         std::strcpy(settings.levelPath, (folder / "level.map").c_str());
         settings.fps = 1000;
+        settings.killLimit = 50;
         frameCounter = 0;
         resetKeyboard();
+        clearWorld();
     }
     void TearDown() override {
+        clearWorld();
         SDL_GetKeyState(nullptr)[keyEscape] = 0;
         Mix_HaltChannel(-1);
         freeLoadedAssets();
         Mix_CloseAudio();
+    }
+    // Holds Escape down as a fresh press: its key-down waits in the queue and SDL's state shows it held.
+    static void pressEscape() {
+        SDL_Event press{};
+        press.type = press.key.type = SDL_KEYDOWN;
+        press.key.keysym.sym = SDLK_ESCAPE;
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
+        SDL_GetKeyState(nullptr)[keyEscape] = 1;
     }
     ScratchFolder folder;
 };
@@ -70,14 +88,134 @@ TEST_F(MatchTest, ItemsRegrowOnTheFirstFrameAndOnEveryTwentyFifthAfter) {
 TEST_F(MatchTest, EscapeHeldEndsTheMatchAtTheEndOfTheFrame) {
     startMatch();
     ASSERT_TRUE(playMatchFrame());
-    // Pressed while the frame runs: its key-down waits in the queue and SDL's state shows it held.
-    SDL_Event press{};
-    press.type = press.key.type = SDL_KEYDOWN;
-    press.key.keysym.sym = SDLK_ESCAPE;
-    ASSERT_EQ(SDL_PushEvent(&press), 0);
-    SDL_GetKeyState(nullptr)[keyEscape] = 1;
+    pressEscape();
     EXPECT_FALSE(playMatchFrame());
     EXPECT_EQ(frameCounter, 2) << "the frame in which Escape is seen still runs to its end";
+}
+
+TEST_F(MatchTest, AScoreAtTheKillLimitEndsTheMatch) {
+    struct Case {
+        int killLimit, score1, score2;
+        bool goesOn;
+    } cases[] = {{0, 0, 0, false}, {1, 1, 0, false}, {2, 0, 2, false},
+                 {2, 1, 1, true},  {-3, 0, 0, false}, {3, 2, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kill limit " + std::to_string(c.killLimit));
+        clearWorld();
+        settings.killLimit = c.killLimit;
+        startMatch();
+        ASSERT_EQ(playerCount, 2);
+        players[0]->score = c.score1;
+        players[1]->score = c.score2;
+        EXPECT_EQ(playMatchFrame(), c.goesOn);
+    }
+}
+
+// The victory map: a floor along row 20 with spawn points at columns 5, 17 and 26 of row 19.
+const std::vector<std::string> victoryMap = rowsFrom(19, {
+                                                             ".....s...........s........s.....",
+                                                             "################################",
+                                                         });
+
+class VictoryTest : public MatchTest {
+  protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        folder.write("maps/win1", textLevelFile(victoryMap));
+        std::strcpy(settings.name1, "Koloredina");
+        std::strcpy(settings.name2, "Dravenka");
+        settings.fps = 100000; // no waiting between frames
+        startMatch();
+    }
+    static double spawnX(int n) { return cellX(n == 0 ? 5 : n == 1 ? 17 : 26); }
+};
+
+TEST_F(VictoryTest, TheWinnerStandsOnTheFirstSpawnPointUnderAHeadlineInTheChosenLanguage) {
+    struct Case {
+        int score1, score2, language;
+        const char* name1;
+        std::string headline;
+        int spawn1, spawn2;
+    } cases[] = {
+        {2, 1, 0, "Koloredina", "Hr\xE1\xE8 Koloredina zv\xEDt\xEC" "zil !!!", 0, 1},
+        {1, 3, 1, "Koloredina", "Dravenka is winner !!!", 1, 0},
+        {0, 5, 2, "Koloredina", "Dravenka is winner !!!", 1, 0},
+        {4, 4, 0, "Koloredina", "Nerozhodn\xEC", 1, 1},
+        {0, 0, 1, "Koloredina", "Uncertainly", 1, 1},
+        {-1, -2, 0, "", "Hr\xE1\xE8  zv\xEDt\xEC" "zil !!!", 0, 1},
+    };
+    CurrentDirectory here(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headline);
+        settings.language = c.language;
+        std::strcpy(settings.name1, c.name1);
+        players[0]->score = c.score1;
+        players[1]->score = c.score2;
+        // However the match left them: one waiting out its death, the other hurt.
+        players[0]->respawnTimer = 57;
+        players[0]->health = 43;
+        players[1]->health = 12;
+        frameCounter = 99;
+        startVictoryScreen();
+        EXPECT_EQ(victoryHeadline(), c.headline);
+        EXPECT_EQ(players[0]->x, spawnX(c.spawn1));
+        EXPECT_EQ(players[1]->x, spawnX(c.spawn2));
+        EXPECT_EQ(players[0]->y, cellY(19));
+        for (Player* player : {players[0], players[1]}) {
+            EXPECT_EQ(player->respawnTimer, 0);
+            EXPECT_EQ(player->health, 100);
+        }
+        EXPECT_EQ(frameCounter, 0);
+        EXPECT_EQ(Mix_GetChunk(1), sounds[3]);
+    }
+}
+
+TEST_F(VictoryTest, TheScreenShowsItsTwoLinesCentredAndEndsAfterTwoThousandFrames) {
+    CurrentDirectory here(folder.path());
+    gameFont = fixtureFont(1);
+    settings.language = 1;
+    startVictoryScreen();
+    int frames = 1;
+    ASSERT_TRUE(playVictoryFrame());
+    // "Uncertainly" starts at 320 - (939 * 11) / 188 = 266, "press escape" at 320 - (939 * 12) / 188 = 261.
+    EXPECT_EQ(screenPixel(267, 51), screenValue(1 + 'U' - '!'));
+    EXPECT_EQ(screenPixel(266, 51), screenValue(0, 0, 0)) << "the keyed frame of the glyph shows the scene";
+    EXPECT_EQ(screenPixel(262, 461), screenValue(1 + 'p' - '!'));
+    while (playVictoryFrame())
+        ++frames;
+    EXPECT_EQ(frames + 1, 2000);
+    EXPECT_EQ(frameCounter, 2000);
+    SDL_FreeSurface(gameFont);
+    gameFont = nullptr;
+}
+
+TEST_F(VictoryTest, EscapeHeldFromTheMatchMustBePressedAgain) {
+    CurrentDirectory here(folder.path());
+    pressEscape();
+    drainEvents();
+    startVictoryScreen();
+    EXPECT_TRUE(playVictoryFrame()) << "the Escape that ended the match does not end the screen";
+    pressEscape();
+    EXPECT_FALSE(playVictoryFrame());
+    EXPECT_EQ(frameCounter, 2);
+}
+
+TEST_F(VictoryTest, APlayerWhoDiesOnTheScreenStaysOutOfIt) {
+    CurrentDirectory here(folder.path());
+    startVictoryScreen();
+    players[1]->respawnTimer = 100;
+    const double x = players[1]->x;
+    for (int frame = 0; frame < 5; ++frame)
+        ASSERT_TRUE(playVictoryFrame());
+    EXPECT_EQ(players[1]->respawnTimer, 100) << "no countdown: the player is not updated";
+    EXPECT_EQ(players[1]->x, x);
+}
+
+TEST_F(VictoryTest, AMissingVictoryMapIsReportedAsWin1Amp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    std::filesystem::remove(folder / "maps/win1");
+    CurrentDirectory here(folder.path());
+    EXPECT_EXIT(startVictoryScreen(), testing::ExitedWithCode(0), "^Chyba scriptu Mapa win1.amp neexistuje !!!$");
 }
 
 } // namespace

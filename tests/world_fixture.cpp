@@ -11,6 +11,7 @@
 #include "startup/settings.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -57,7 +58,9 @@ Cell cellFor(char symbol) {
 
 } // namespace
 
-void loadTextLevel(const std::vector<std::string>& rows) {
+namespace {
+
+void fillTextLevel(const std::vector<std::string>& rows) {
     std::memset(&tileMap, 0, sizeof tileMap);
     for (int row = 0; row < mapRows && row < static_cast<int>(rows.size()); ++row)
         for (int column = 0; column < mapColumns && column < static_cast<int>(rows[row].size()); ++column) {
@@ -67,7 +70,23 @@ void loadTextLevel(const std::vector<std::string>& rows) {
             tileMap.item[i] = cell.item;
             tileMap.attribute[i] = cell.attribute;
         }
+}
+
+} // namespace
+
+void loadTextLevel(const std::vector<std::string>& rows) {
+    fillTextLevel(rows);
     startLevel();
+}
+
+std::string textLevelFile(const std::vector<std::string>& rows) {
+    fillTextLevel(rows);
+    std::string bytes;
+    for (const uint16_t* layer : {tileMap.wall, tileMap.item, tileMap.attribute})
+        for (int i = 0; i < mapCells; ++i)
+            bytes += {static_cast<char>(layer[i] & 0xff), static_cast<char>(layer[i] >> 8)};
+    std::memset(&tileMap, 0, sizeof tileMap);
+    return bytes;
 }
 
 std::vector<std::string> rowsFrom(int firstRow, const std::vector<std::string>& rows) {

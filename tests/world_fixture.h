@@ -15,6 +15,9 @@ struct Player;
 //   c b g u e j p +  the same items lying without a source, in that order
 void loadTextLevel(const std::vector<std::string>& rows);
 
+// The bytes of a level file holding the level that `rows` draw, for the game to load by itself.
+std::string textLevelFile(const std::vector<std::string>& rows);
+
 // Text rows for loadTextLevel that begin at map row `firstRow`, with empty rows above them.
 std::vector<std::string> rowsFrom(int firstRow, const std::vector<std::string>& rows);
 

@@ -6,6 +6,7 @@
 #include "map/tilemap.h"
 #include "match/keyboard.h"
 #include "match/pacing.h"
+#include "match/victory.h"
 #include "players/drawing.h"
 #include "players/movement.h"
 #include "players/player.h"
@@ -29,18 +30,18 @@ constexpr int matchStartSound = 3;
 Player* player1;
 Player* player2;
 
-void loadLevelOrExit(const char* path) {
+} // namespace
+
+void loadLevelOrExit(const char* path, const char* shownName) {
     if (loadMap(path))
         return;
-    std::fprintf(stderr, "Chyba scriptu Mapa %s neexistuje !!!", path);
+    std::fprintf(stderr, "Chyba scriptu Mapa %s neexistuje !!!", shownName);
     std::exit(0);
 }
 
-} // namespace
-
 void startMatch() {
     playSound(matchStartSound, 1);
-    loadLevelOrExit(settings.levelPath);
+    loadLevelOrExit(settings.levelPath, settings.levelPath);
     startLevel();
     // The player table keeps both players for the rest of the run.
     player1 = new Player;
@@ -70,4 +71,5 @@ void runMatch() {
     startMatch();
     while (playMatchFrame()) {
     }
+    runVictoryScreen();
 }

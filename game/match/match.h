@@ -14,5 +14,9 @@ void startMatch();
 // False when the match is over.
 bool playMatchFrame();
 
-// The whole match: its start, then frames until it is over.
+// The whole match: its start, frames until it is over, then the victory screen.
 void runMatch();
+
+// Loads a level file; when it cannot be read, reports it under `shownName` and ends the program with
+// status 0.
+void loadLevelOrExit(const char* path, const char* shownName);

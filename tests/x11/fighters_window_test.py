@@ -85,22 +85,6 @@ class FightersWindowTest(unittest.TestCase):
                     return x, y
         return None
 
-    def wait_for(self, game, what, test):
-        """Polls screenshots until test(shot) gives a true value, which it returns."""
-        deadline = time.time() + PHASE_SECONDS
-        while time.time() < deadline:
-            found = test(game.screenshot())
-            if found:
-                return found
-            time.sleep(0.05)
-        self.fail(f"never saw {what}")
-
-    def hold(self, server, key):
-        subprocess.run(["xdotool", "keydown", key], env=server.env, check=True)
-
-    def release(self, server, key):
-        subprocess.run(["xdotool", "keyup", key], env=server.env, check=True)
-
     def near(self, shot, layers_at, x, y=FLOOR_TOP):
         """Where the fighter layers_at shows within two pixels of x, standing (lifted by at most a pixel
         when its last step left it so) on the row of y."""
@@ -131,46 +115,46 @@ class FightersWindowTest(unittest.TestCase):
                     server.key("space")
 
                 # Player 2 runs right to the wall, then left to the other wall, taking the gun on its way.
-                self.hold(server, "Right")
-                self.wait_for(game, "player 2 at the right wall",
+                server.key_down("Right")
+                game.wait_for("player 2 at the right wall",
                               lambda shot: self.find(shot, p2(0, None), right_x, floor))
-                self.release(server, "Right")
+                server.key_up("Right")
                 self.assertTrue(self.near(game.screenshot(), p1(0), spawn), "player 1 stays on the spawn point")
-                self.hold(server, "Left")
-                self.wait_for(game, "player 2 with the gun at the left wall",
+                server.key_down("Left")
+                game.wait_for("player 2 with the gun at the left wall",
                               lambda shot: self.find(shot, p2(1), left_x, floor))
-                self.release(server, "Left")
-                x2, _ = self.wait_for(game, "player 2 at rest", lambda shot: self.find(shot, p2(1), left_x, floor))
+                server.key_up("Left")
+                x2, _ = game.wait_for("player 2 at rest", lambda shot: self.find(shot, p2(1), left_x, floor))
                 self.assertTrue(self.near(game.screenshot(), p1(0), spawn), "player 1 stays on the spawn point")
 
                 # Player 2 jumps, lands, then fires the gun: the firing frame, 4 pixels further left.
                 server.key("Up")
-                self.wait_for(game, "player 2 in the air", lambda shot: self.find(shot, p2(1), [x2], in_air))
-                self.wait_for(game, "player 2 landing", lambda shot: self.near(shot, p2(1), x2))
-                self.hold(server, "Control_R")
-                self.wait_for(game, "player 2 firing", lambda shot: self.near(shot, p2(1, firing=True, thrust=-4), x2))
-                self.release(server, "Control_R")
+                game.wait_for("player 2 in the air", lambda shot: self.find(shot, p2(1), [x2], in_air))
+                game.wait_for("player 2 landing", lambda shot: self.near(shot, p2(1), x2))
+                server.key_down("Control_R")
+                game.wait_for("player 2 firing", lambda shot: self.near(shot, p2(1, firing=True, thrust=-4), x2))
+                server.key_up("Control_R")
                 self.assertTrue(self.near(game.screenshot(), p1(0), spawn), "player 1 stays on the spawn point")
 
                 # Player 1 swings the club, runs to the right wall and jumps there.
-                self.hold(server, "Tab")
-                self.wait_for(game, "player 1 swinging the club",
+                server.key_down("Tab")
+                game.wait_for("player 1 swinging the club",
                               lambda shot: self.near(shot, p1(0, firing=True, thrust=8), spawn))
-                self.release(server, "Tab")
-                self.hold(server, "d")
-                self.wait_for(game, "player 1 at the right wall", lambda shot: self.find(shot, p1(0), right_x, floor))
-                self.release(server, "d")
-                x1, _ = self.wait_for(game, "player 1 at rest", lambda shot: self.find(shot, p1(0), right_x, floor))
+                server.key_up("Tab")
+                server.key_down("d")
+                game.wait_for("player 1 at the right wall", lambda shot: self.find(shot, p1(0), right_x, floor))
+                server.key_up("d")
+                x1, _ = game.wait_for("player 1 at rest", lambda shot: self.find(shot, p1(0), right_x, floor))
                 self.assertTrue(self.near(game.screenshot(), p2(1), x2), "player 2 stays at the left wall")
                 server.key("w")
-                self.wait_for(game, "player 1 in the air", lambda shot: self.find(shot, p1(0), [x1], in_air))
-                self.wait_for(game, "player 1 landing", lambda shot: self.near(shot, p1(0), x1))
+                game.wait_for("player 1 in the air", lambda shot: self.find(shot, p1(0), [x1], in_air))
+                game.wait_for("player 1 landing", lambda shot: self.near(shot, p1(0), x1))
 
                 # Player 1 runs back left onto player 2 and jumps: it comes down on player 2's head.
-                self.hold(server, "a")
-                self.wait_for(game, "player 1 beside player 2 at the left wall", lambda shot: self.find(
+                server.key_down("a")
+                game.wait_for("player 1 beside player 2 at the left wall", lambda shot: self.find(
                     shot, lambda x, y: p1(1)(x, y) + p2(1)(x2, FLOOR_TOP), range(x2 - 3, x2 + 4), floor))
-                self.release(server, "a")
+                server.key_up("a")
                 self.assertIsNone(game.process.poll(), "nobody has scored yet")
                 server.key("w")
                 status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)

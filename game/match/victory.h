@@ -1,0 +1,17 @@
+// The victory screen: the small fixed map maps/win1 with the winner, the loser and a headline.
+#pragma once
+
+// Loads and starts maps/win1, places the winner on its first spawn point and the loser on its second
+// (both on the second for a draw), fixes the headline and revives both players; ends the program when
+// the map is missing.
+void startVictoryScreen();
+
+// One frame of the victory screen: the world runs on and the players fall and stand without input.
+// False when the screen is over: Escape, or 2000 frames.
+bool playVictoryFrame();
+
+// The whole victory screen after a match.
+void runVictoryScreen();
+
+// The headline of the screen as it stands (a Windows-1250 text).
+const char* victoryHeadline();
