@@ -5,11 +5,11 @@
 #include "map/tilemap.h"
 #include "match/keyboard.h"
 #include "match/pacing.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
 #include "match/victory.h"
 #include "players/player.h"
 #include "render/font.h"
+#include "startup/assets.h"
+#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
@@ -97,7 +97,7 @@ TEST_F(MatchTest, AScoreAtTheKillLimitEndsTheMatch) {
     struct Case {
         int killLimit, score1, score2;
         bool goesOn;
-    } cases[] = {{0, 0, 0, false}, {1, 1, 0, false}, {2, 0, 2, false},
+    } cases[] = {{0, 0, 0, false}, {1, 1, 0, false},  {2, 0, 2, false},
                  {2, 1, 1, true},  {-3, 0, 0, false}, {3, 2, 2, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("kill limit " + std::to_string(c.killLimit));
@@ -137,12 +137,18 @@ TEST_F(VictoryTest, TheWinnerStandsOnTheFirstSpawnPointUnderAHeadlineInTheChosen
         std::string headline;
         int spawn1, spawn2;
     } cases[] = {
-        {2, 1, 0, "Koloredina", "Hr\xE1\xE8 Koloredina zv\xEDt\xEC" "zil !!!", 0, 1},
+        {2, 1, 0, "Koloredina",
+         "Hr\xE1\xE8 Koloredina zv\xEDt\xEC"
+         "zil !!!",
+         0, 1},
         {1, 3, 1, "Koloredina", "Dravenka is winner !!!", 1, 0},
         {0, 5, 2, "Koloredina", "Dravenka is winner !!!", 1, 0},
         {4, 4, 0, "Koloredina", "Nerozhodn\xEC", 1, 1},
         {0, 0, 1, "Koloredina", "Uncertainly", 1, 1},
-        {-1, -2, 0, "", "Hr\xE1\xE8  zv\xEDt\xEC" "zil !!!", 0, 1},
+        {-1, -2, 0, "",
+         "Hr\xE1\xE8  zv\xEDt\xEC"
+         "zil !!!",
+         0, 1},
     };
     CurrentDirectory here(folder.path());
     for (const Case& c : cases) {
@@ -215,7 +221,8 @@ TEST_F(VictoryTest, AMissingVictoryMapIsReportedAsWin1Amp) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::filesystem::remove(folder / "maps/win1");
     CurrentDirectory here(folder.path());
-    EXPECT_EXIT(startVictoryScreen(), testing::ExitedWithCode(0), "^Chyba scriptu Mapa win1.amp neexistuje !!!$");
+    EXPECT_EXIT(startVictoryScreen(), testing::ExitedWithCode(0),
+                "^Chyba scriptu Mapa win1.amp neexistuje !!!$");
 }
 
 } // namespace

@@ -40,8 +40,9 @@ void writeHeadline(int winner, bool draw) {
     if (draw)
         std::snprintf(headline, sizeof headline, "%s", czech ? "Nerozhodn\xEC" : "Uncertainly");
     else if (czech)
-        std::snprintf(headline, sizeof headline, "Hr\xE1\xE8 %s zv\xEDt\xEC"
-                                                 "zil !!!",
+        std::snprintf(headline, sizeof headline,
+                      "Hr\xE1\xE8 %s zv\xEDt\xEC"
+                      "zil !!!",
                       nameOf(winner));
     else
         std::snprintf(headline, sizeof headline, "%s is winner !!!", nameOf(winner));
@@ -80,8 +81,8 @@ bool playVictoryFrame() {
     drawImage(0, 0, images[statusBackground]);
     drawScene();
     drawText(images[displaySlot], gameFont, 320, 50, headline, centreHorizontally);
-    drawText(images[displaySlot], gameFont, 320, 460, settings.language == 0 ? "stiskni escape" : "press escape",
-             centreHorizontally);
+    drawText(images[displaySlot], gameFont, 320, 460,
+             settings.language == 0 ? "stiskni escape" : "press escape", centreHorizontally);
     drawPlayer(*players[0]);
     drawPlayer(*players[1]);
     SDL_Flip(images[displaySlot]);

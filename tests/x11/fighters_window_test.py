@@ -1,12 +1,12 @@
-"""Two fighters in the real Zarbo in a real X server: each moves under its own keys, and a stomp ends the match."""
+"""Two fighters in the real Zarbo in a real X server: each moves under its own keys, a stomp ends the match
+and the victory screen names the winner."""
 
-import subprocess
 import sys
 import time
 import unittest
 from pathlib import Path
 
-from xsession import Game, Screen, XServer, asset_list, close, write_map
+from xsession import Font, Game, Sheet, XServer, asset_list, close, write_map
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game")
 FIGHTERS, WEAPONS = 3, 4
@@ -35,24 +35,13 @@ def level(path):
     write_map(path, wall, item, attribute)
 
 
-class Sheet:
-    """A sheet of 20 x 20 frames as the game shows them: keyed pixels are None."""
-
-    def __init__(self, path):
-        self.picture = Screen(path)
-        self.key = self.picture.pixel(0, 0)
-
-    def frame(self, n):
-        x, y = 20 * (n % 8), 20 * (n // 8)
-        return [None if p == self.key else p for p in self.picture.region(x, y, 20, 20)]
-
-
 class FightersWindowTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         slots = asset_list(GAME_DIR)
         cls.fighters = Sheet(slots[FIGHTERS][0])
         cls.weapons = Sheet(slots[WEAPONS][0])
+        cls.font = Font(GAME_DIR)
 
     def sprites(self, x, y, facing, picture, weapon=None, firing=False, thrust=0):
         """A fighter at top-left (x, y) as drawn: facing left the weapon goes behind the figure."""
@@ -157,6 +146,10 @@ class FightersWindowTest(unittest.TestCase):
                 server.key_up("a")
                 self.assertIsNone(game.process.poll(), "nobody has scored yet")
                 server.key("w")
+                # The kill reaches the limit: the victory screen names the winner, centred under the strip.
+                game.wait_for("player 1 named the winner", lambda shot: self.font.shows(
+                    shot, b"Koloredina is winner !!!", 320, 50, flags=2), timeout=PHASE_SECONDS)
+                server.key("Escape")
                 status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
                 self.assertEqual(status, 0)
                 self.assertEqual(errors, b"")

@@ -1,21 +1,25 @@
-"""The real Zarbo in a real X server: the intro, the level drawn and animated, keys held through the start,
-and every way out."""
+"""The real Zarbo in a real X server, as a person meets it: the intro, a level drawn and animated, both
+fighters under their own keys, the victory screen, keys held through a level start, and every way out."""
 
 import signal
 import sys
 import unittest
 from pathlib import Path
 
-from xsession import HEIGHT, WIDTH, Game, Screen, XServer, asset_list, keyed, mismatches, write_map
+from xsession import (HEIGHT, WIDTH, Font, Game, Screen, Sheet, XServer, asset_list, find_sprite, keyed, mismatches,
+                      write_map)
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game")
 ANIMATED_ITEM = 17  # first tile of an animated run on the item sheet
 WALL = 1
 
 
-def settings(level, language):
-    return (f"Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\nLevel {level}\r\nZarbo 50\r\n"
+def settings(level, language, kill_limit=50):
+    return (f"Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\nLevel {level}\r\nZarbo {kill_limit}\r\n"
             f"FPS 60\r\nSounds 1\r\nWindowed 1\r\nLanguage {language}\r\n").encode()
+
+
+HEADLINES = {0: ("Nerozhodně".encode("cp1250"), b"stiskni escape"), 1: (b"Uncertainly", b"press escape")}
 
 
 def fixture_level(path):
@@ -42,6 +46,19 @@ class GameWindowTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.slots = asset_list(GAME_DIR)
+        cls.font = Font(GAME_DIR)
+        cls.fighters = Sheet(cls.slots[3][0])
+
+    def victory_check(self, headline, language):
+        """The victory screen: the headline centred on x 320 at y 50, the hint centred at y 460."""
+        hint = HEADLINES[language][1]
+        return lambda shot: (self.font.shows(shot, headline, 320, 50, flags=2)
+                             and self.font.shows(shot, hint, 320, 460, flags=2))
+
+    def leave_victory_screen(self, server, game, headline, language):
+        game.wait_for("victory screen", self.victory_check(headline, language))
+        server.key("Escape")
+        return game.wait_for_exit()
 
     def picture(self, slot):
         path, mode = self.slots[slot]
@@ -108,7 +125,7 @@ class GameWindowTest(unittest.TestCase):
                 game.wait_for("level on the screen", self.level_check())
                 game.wait_for("animated cell changing its tile", self.animated_phases(), timeout=30)
                 server.key("Escape")
-                status_code, errors = game.wait_for_exit()
+                status_code, errors = self.leave_victory_screen(server, game, HEADLINES[0][0], 0)
                 self.assertEqual(status_code, 0)
                 self.assertEqual(errors, b"")
             finally:
@@ -134,9 +151,8 @@ class GameWindowTest(unittest.TestCase):
                 server.key("space")
                 # The intro stops where it was: two screenshots in a row agree, and it is not the title.
                 shots = []
-                stopped = game.wait_for("intro standing still",
-                                        lambda shot: shots.append(shot.rgb) or shots[-2:] == [shot.rgb] * 2,
-                                        timeout=30)
+                stopped = game.wait_for("intro standing still", lambda shot: shots.append(shot.rgb) or (
+                    shot if shots[-2:] == [shot.rgb] * 2 else None), timeout=30)
                 self.assertFalse(self.intro_end_check(0)(stopped), "the intro stopped before its title")
                 # Escape goes down before the key whose release starts the match, and stays down through
                 # the level start: it must not end the match.
@@ -148,7 +164,7 @@ class GameWindowTest(unittest.TestCase):
                 server.key_up("Escape")
                 game.wait_for("frames running after Escape's release", self.animated_phases(), timeout=30)
                 server.key("Escape")
-                status_code, _ = game.wait_for_exit()
+                status_code, _ = self.leave_victory_screen(server, game, HEADLINES[0][0], 0)
                 self.assertEqual(status_code, 0)
             finally:
                 game.cleanup()
@@ -180,20 +196,96 @@ class GameWindowTest(unittest.TestCase):
 
     def test_without_any_asset_the_game_reports_them_and_still_plays_and_ends(self):
         with XServer() as server:
-            game = Game(server, GAME_DIR, settings("level.map", 0), [("level.map", fixture_level)],
-                        with_assets=False)
+            game = Game(server, GAME_DIR, settings("level.map", 0), [("level.map", fixture_level)], assets=())
             try:
                 game.window()
                 self.assertEqual(set(game.screenshot().region(0, 0, WIDTH, HEIGHT)), {(0, 0, 0)})
                 server.key("space")  # ends the intro
                 server.key("space")  # starts the match
-                server.key("Escape", hold=1)
+                server.key("Escape", hold=1)  # ends it; without maps/win1 the game stops there
                 status_code, errors = game.wait_for_exit()
                 self.assertEqual(status_code, 0)
                 self.assertTrue(errors.startswith(b"Couldn't load image gfx/myfont.gif: "), errors)
-                self.assertTrue(errors.endswith(b"\nNebyl nalezen seznam.dat"), errors)
+                self.assertTrue(errors.endswith(b"\nNebyl nalezen seznam.datChyba scriptu Mapa win1.amp neexistuje !!!"),
+                                errors)
             finally:
                 game.cleanup()
+
+    def test_a_whole_session_on_a_shipped_level(self):
+        """Both fighters turn and move under their own keys; Escape ends the match, the victory screen shows
+        the draw, and Escape again ends the game."""
+        with XServer() as server:
+            game = Game(server, GAME_DIR, settings("maps/arena.map", 1))
+            try:
+                game.wait_for("English title at the intro's end", self.intro_end_check(1))
+                server.key("space")
+                # Player 1 is picture 1 (frames 0 and 1), player 2 picture 3 (frames 32 and 33); both
+                # start facing right.
+                def both_fighters(shot):
+                    places = [find_sprite(shot, self.fighters.frame(frame)) for frame in (0, 32)]
+                    return (places[0][0], places[1][0]) if all(places) else None
+
+                start1, start2 = game.wait_for("both fighters standing", both_fighters)
+                for key, frame, start, what in (("a", 1, start1, "player 1"), ("Left", 33, start2, "player 2")):
+                    server.key_down(key)
+                    try:
+                        game.wait_for(f"{what} facing left and moving", lambda shot: any(
+                            place != start for place in find_sprite(shot, self.fighters.frame(frame))))
+                    finally:
+                        server.key_up(key)
+                server.key("Escape")
+                status_code, errors = self.leave_victory_screen(server, game, HEADLINES[1][0], 1)
+                self.assertEqual(status_code, 0)
+                self.assertEqual(errors, b"")
+            finally:
+                game.cleanup()
+
+    def test_a_kill_limit_of_zero_shows_the_draw_in_either_language(self):
+        with XServer() as server:
+            for language in (0, 1):
+                with self.subTest(language=language):
+                    game = Game(server, GAME_DIR, settings("level.map", language, kill_limit=0),
+                                [("level.map", fixture_level)])
+                    try:
+                        game.wait_for("intro running", self.intro_running)
+                        server.key("space")
+                        server.key("space")
+                        status_code, errors = self.leave_victory_screen(server, game, HEADLINES[language][0],
+                                                                        language)
+                        self.assertEqual(status_code, 0)
+                        self.assertEqual(errors, b"")
+                    finally:
+                        game.cleanup()
+
+    def test_error_paths_give_their_messages_and_statuses(self):
+        missing_win1 = ("seznam.dat", "gfx", "sfx")
+        cases = [
+            ("no settings.ini", None, (), None, 0, b"\nsettings.ini wasn't found"),
+            ("a missing level", settings("maps/none.map", 0), None, None, 0,
+             b"Chyba scriptu Mapa maps/none.map neexistuje !!!"),
+            ("a missing maps/win1", settings("level.map", 0, kill_limit=0), missing_win1, None, 0,
+             b"Chyba scriptu Mapa win1.amp neexistuje !!!"),
+            ("a video driver that cannot start", settings("level.map", 0), None, {"SDL_VIDEODRIVER": "none-such"},
+             1, None),
+        ]
+        with XServer() as server:
+            for what, ini, assets, env, expected_status, expected_errors in cases:
+                with self.subTest(what):
+                    arguments = {} if assets is None else {"assets": assets}
+                    game = Game(server, GAME_DIR, ini, [("level.map", fixture_level)], env=env, **arguments)
+                    try:
+                        if ini is not None and env is None:
+                            game.wait_for("intro running", self.intro_running)
+                            server.key("space")
+                            server.key("space")
+                        status_code, errors = game.wait_for_exit(timeout=60)
+                        self.assertEqual(status_code, expected_status)
+                        if expected_errors is None:
+                            self.assertTrue(errors.startswith(b"Problem: ") and errors.endswith(b"\n"), errors)
+                        else:
+                            self.assertEqual(errors, expected_errors)
+                    finally:
+                        game.cleanup()
 
 
 if __name__ == "__main__":

@@ -34,6 +34,74 @@ class Screen:
         return [self.pixel(x + dx, y + dy) for dy in range(h) for dx in range(w)]
 
 
+class Sheet:
+    """A sheet of 20 x 20 frames as the game shows them with its colour key: keyed pixels are None."""
+
+    def __init__(self, path):
+        self.picture = Screen(path)
+        self.key = self.picture.pixel(0, 0)
+
+    def frame(self, n):
+        x, y = 20 * (n % 8), 20 * (n // 8)
+        return [None if p == self.key else p for p in self.picture.region(x, y, 20, 20)]
+
+
+def find_sprite(shot, frame):
+    """The top-left corners at which the screenshot shows the 20 x 20 frame (None pixels are see-through),
+    all but a tenth of its pixels matching."""
+    opaque = [(i % 20, i // 20, p) for i, p in enumerate(frame) if p is not None]
+    ax, ay, anchor = opaque[0]
+    found = []
+    for y in range(ay, HEIGHT - 19 + ay):
+        row = shot.rgb[3 * y * WIDTH:3 * (y + 1) * WIDTH]
+        for x in range(ax, WIDTH - 19 + ax):
+            if close(tuple(row[3 * x:3 * x + 3]), anchor):
+                left, top = x - ax, y - ay
+                wrong = sum(1 for dx, dy, p in opaque if not close(shot.pixel(left + dx, top + dy), p))
+                if wrong <= len(opaque) // 10:
+                    found.append((left, top))
+    return found
+
+
+class Font:
+    """The game's font picture, to find a text on the screen as the game's keyed face draws it."""
+
+    CZECH = "ěščřžýáíéďňóťúů".encode("cp1250")
+
+    def __init__(self, game_dir):
+        self.picture = Screen(Path(game_dir) / "gfx" / "myfont.gif")
+        self.key = self.picture.pixel(0, 0)
+        self.glyph, self.row = self.picture.width // 94, self.picture.height // 2
+
+    def pixels(self, text, x, y, flags):
+        """(x, y) -> colour of every glyph pixel the text shows; `text` is Windows-1250 bytes."""
+        if flags & 1:
+            y -= self.picture.height // 4
+        if flags & 2:
+            x -= self.picture.width * len(text) // 188
+        shown = {}
+        for i, byte in enumerate(text):
+            if byte in self.CZECH:
+                cell, row = self.CZECH.index(byte), 1
+            elif 33 <= byte <= 126:
+                cell, row = byte - 33, 0
+            else:
+                continue
+            left = cell * self.picture.width // 94
+            for dy in range(self.row):
+                for dx in range(self.glyph):
+                    colour = self.picture.pixel(left + dx, row * self.row + dy)
+                    if colour != self.key and 0 <= x + self.glyph * i + dx < WIDTH and 0 <= y + dy < HEIGHT:
+                        shown[(x + self.glyph * i + dx, y + dy)] = colour
+        return shown
+
+    def shows(self, shot, text, x, y, flags=0):
+        """Whether the screenshot shows the text there: all but a few of its glyph pixels match."""
+        pixels = self.pixels(text, x, y, flags)
+        wrong = sum(1 for (px, py), colour in pixels.items() if not close(shot.pixel(px, py), colour))
+        return bool(pixels) and wrong <= len(pixels) // 50
+
+
 def close(a, b, tolerance=8):
     """Colours equal up to the rounding of a 16-bit display."""
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
@@ -146,18 +214,20 @@ class XServer:
 class Game:
     """Zarbo started in a scratch folder that holds the game folder's assets and the test's own files."""
 
-    def __init__(self, server, game_dir, settings, files=(), with_assets=True):
+    def __init__(self, server, game_dir, settings, files=(), assets=("seznam.dat", "gfx", "sfx", "maps"), env=None):
+        """`assets` names what of the game folder the scratch folder links to; `settings` None leaves
+        settings.ini out; `env` adds to the game's environment."""
         self.server = server
         self.folder = Path(tempfile.mkdtemp(prefix="zarbo-x11-"))
-        for name in ("seznam.dat", "gfx", "sfx", "maps") if with_assets else ():
-            if (Path(game_dir) / name).exists():
-                os.symlink(Path(game_dir).resolve() / name, self.folder / name)
-        (self.folder / "settings.ini").write_bytes(settings)
+        for name in assets:
+            os.symlink(Path(game_dir).resolve() / name, self.folder / name)
+        if settings is not None:
+            (self.folder / "settings.ini").write_bytes(settings)
         for name, writer in files:
             writer(self.folder / name)
         self.errors = open(self.folder / "stderr.log", "wb")
         self.process = subprocess.Popen([str(Path(game_dir).resolve() / "Zarbo")], cwd=self.folder,
-                                        env=server.env, stderr=self.errors)
+                                        env=dict(server.env, **(env or {})), stderr=self.errors)
         self.shots = 0
 
     def screenshot(self):
@@ -165,12 +235,13 @@ class Game:
         return self.server.screenshot(self.folder / f"shot{self.shots}.png")
 
     def wait_for(self, what, check, timeout=90):
-        """Takes screenshots until `check` accepts one, and returns it; fails after `timeout` seconds."""
+        """Takes screenshots until `check` gives a true value for one, and returns that value; fails after
+        `timeout` seconds."""
         deadline = time.time() + timeout
         while True:
-            shot = self.screenshot()
-            if check(shot):
-                return shot
+            found = check(self.screenshot())
+            if found:
+                return found
             if self.process.poll() is not None:
                 raise AssertionError(f"the game ended (status {self.process.returncode}) before {what}")
             if time.time() > deadline:
