@@ -21,3 +21,4 @@ for src in levels/*.txt; do
 done
 
 $PY contact_sheet.py ../docs/contact_sheet.png
+$PY guide_pictures.py
