@@ -132,14 +132,20 @@ TEST_F(GibTest, APieceAged1500StaysForOneMoreUpdate) {
     EXPECT_EQ(listLength(), 201);
 }
 
-TEST_F(GibTest, APieceThatFallsOutOfTheLevelIsRemovedButStillCounted) {
+TEST_F(GibTest, ThePiecesThatLeaveTheWorldLeaveTheCount) {
     clearWorld();
     loadTextLevel({});
     new Gib(300, 470, 0, 6, 8);
+    new Gib(200, 300, 0, 0, 8);
     updateAll();
+    EXPECT_EQ(gibCount, 2);
     updateAll();
-    EXPECT_EQ(entityHead, nullptr);
+    EXPECT_EQ(listLength(), 1) << "the piece below the screen is gone";
     EXPECT_EQ(gibCount, 1);
+    // A level start frees the rest and starts the count afresh.
+    loadTextLevel(room);
+    EXPECT_EQ(entityHead, nullptr);
+    EXPECT_EQ(gibCount, 0);
 }
 
 } // namespace

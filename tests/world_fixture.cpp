@@ -46,6 +46,10 @@ Cell cellFor(char symbol) {
         return {0, itemParachute, 0};
     case '+':
         return {0, itemHealth, 0};
+    case '^':
+        return {0, itemJumpPadMarker, 0};
+    case 'v':
+        return {0, itemCrusherMarker, 0};
     default:
         if (symbol >= '1' && symbol <= '8') {
             const int n = symbol - '1';

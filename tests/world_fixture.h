@@ -13,6 +13,7 @@ struct Player;
 //   1..8  item source holding its item (club, bombs, grenades, gun, explosive body, jetpack,
 //         parachute, health)
 //   c b g u e j p +  the same items lying without a source, in that order
+//   ^  jump-pad marker  v  crusher marker (both become entities at the level start)
 void loadTextLevel(const std::vector<std::string>& rows);
 
 // Text rows for loadTextLevel that begin at map row `firstRow`, with empty rows above them.

@@ -1,0 +1,35 @@
+// Hearing which sound slot the game plays on which mixer channel, with the dummy audio driver.
+#include "sound_capture.h"
+
+#include "startup/assets.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+SoundCapture::SoundCapture() {
+    openTestScreen();
+    EXPECT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << Mix_GetError();
+    // Long enough to be still playing whenever the test looks, however busy the machine.
+    folder_.write("long.wav", silentWav(60000));
+    for (Mix_Chunk*& sound : sounds)
+        sound = Mix_LoadWAV((folder_ / "long.wav").c_str());
+}
+
+SoundCapture::~SoundCapture() {
+    Mix_HaltChannel(-1);
+    freeLoadedAssets();
+    Mix_CloseAudio();
+}
+
+int SoundCapture::slotOn(int channel) const {
+    if (!Mix_Playing(channel))
+        return -1;
+    for (int slot = 0; slot < soundSlotCount; ++slot)
+        if (sounds[slot] && Mix_GetChunk(channel) == sounds[slot])
+            return slot;
+    return -1;
+}
+
+void SoundCapture::silence() const {
+    Mix_HaltChannel(-1);
+}
