@@ -131,17 +131,6 @@ void BM_FrameWithPlayersAndPieces(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithPlayersAndPieces);
 
-int listLength() {
-    int count = 0;
-    if (Entity* entity = entityHead) {
-        do {
-            ++count;
-            entity = entity->next;
-        } while (entity != entityHead);
-    }
-    return count;
-}
-
 // The walled room with four jump pads on its floor and three crushers hanging from a ledge of row 8.
 void startBusyRoom() {
     startRoom();
@@ -187,7 +176,6 @@ void BM_BusyFrame(benchmark::State& state) {
             state.PauseTiming();
             startBusyRoom();
             fillBusyWorld();
-            state.counters["entities"] = static_cast<double>(listLength());
             framesLeft = 139;
             state.ResumeTiming();
         }

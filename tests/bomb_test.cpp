@@ -20,33 +20,14 @@ namespace {
 
 // A floor whose top is at y 440 (row 21), a wall at column 20 (x 400 to 419) standing on it, and a
 // block at column 13 of row 20 (x 260 to 279).
-const std::vector<std::string> yard = rowsFrom(11, {
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "             #      #",
-                                                       "################################",
-                                                   });
+std::vector<std::string> yardRows() {
+    std::vector<std::string> rows = floorAndWall();
+    rows[20][13] = '#';
+    return rows;
+}
+const std::vector<std::string> yard = yardRows();
 
 constexpr int restY = 430; // 10 pixels above the floor
-
-template <typename Kind> std::vector<Kind*> onList() {
-    std::vector<Kind*> found;
-    if (Entity* entity = entityHead) {
-        do {
-            if (auto* kind = dynamic_cast<Kind*>(entity))
-                found.push_back(kind);
-            entity = entity->next;
-        } while (entity != entityHead);
-    }
-    return found;
-}
 
 class BombTest : public ::testing::Test {
   protected:
@@ -200,7 +181,7 @@ TEST_F(BombTest, TheBlastHurtsAlongTheBombsRowAndColumnThroughWalls) {
         Player& player = addPlayer(200 + c.dx, restY + c.dy);
         updateAll();
         EXPECT_EQ(player.health, c.hurt ? 0 : 100) << c.dx << ", " << c.dy;
-        EXPECT_EQ(onList<Bomb>().size(), 0u);
+        EXPECT_EQ(entitiesOf<Bomb>().size(), 0u);
     }
 }
 
@@ -226,7 +207,7 @@ TEST_F(BombTest, ArmsOfFireRunFiveCellsEachWayUntilAWall) {
     (new Bomb(200, restY, 0))->age = 350;
     updateAll();
     std::set<std::tuple<int, int, int, int>> fire; // x, y, frame, delay
-    for (const Effect* effect : onList<Effect>())
+    for (const Effect* effect : entitiesOf<Effect>())
         fire.insert({effect->x, effect->y, effect->frame, effect->delay});
     const std::set<std::tuple<int, int, int, int>> expected = {
         {200, 430, 26, 50}, {220, 430, 27, 40}, {240, 430, 27, 30}, {180, 430, 27, 40}, {160, 430, 27, 30},
@@ -241,7 +222,7 @@ TEST_F(BombTest, ArmsOfFireRunFiveCellsEachWayUntilAWall) {
     (new Bomb(30, restY, 0))->age = 350;
     updateAll();
     int leftArm = 0;
-    for (const Effect* effect : onList<Effect>())
+    for (const Effect* effect : entitiesOf<Effect>())
         leftArm += effect->x < 30;
     EXPECT_EQ(leftArm, 1);
 }
@@ -258,9 +239,9 @@ TEST_F(BombTest, ABlastSetsOffBombsInItsCrossInThisPassOrTheNext) {
         updateAll();
         // The head going off reaches the other bomb later in the same walk; the other way round the
         // head has already had its turn and goes off in the next frame.
-        EXPECT_EQ(onList<Bomb>().size(), headFirst ? 1u : 2u) << (headFirst ? "head first" : "head last");
+        EXPECT_EQ(entitiesOf<Bomb>().size(), headFirst ? 1u : 2u) << (headFirst ? "head first" : "head last");
         updateAll();
-        const std::vector<Bomb*> left = onList<Bomb>();
+        const std::vector<Bomb*> left = entitiesOf<Bomb>();
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(left[0], aside);
         EXPECT_LT(aside->age, 350) << "a bomb off the cross is not set off";
@@ -274,9 +255,9 @@ TEST_F(BombTest, ABombDroppedOnAnotherIsGoneAfterOneUpdateWithoutExploding) {
     Bomb* second = new Bomb(119, restY - 19, 0);
     EXPECT_EQ(second->alive, 0);
     updateAll();
-    const std::vector<Bomb*> left = onList<Bomb>();
+    const std::vector<Bomb*> left = entitiesOf<Bomb>();
     EXPECT_EQ(left.size(), 2u);
-    EXPECT_EQ(onList<Effect>().size(), 0u);
+    EXPECT_EQ(entitiesOf<Effect>().size(), 0u);
     EXPECT_EQ(sound.slotOn(explosionChannel), -1);
     EXPECT_EQ(first->alive, 1);
 }

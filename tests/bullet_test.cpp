@@ -138,10 +138,7 @@ TEST_F(BulletTest, TheDebrisRuleTakesOldStuckBulletsAndLowersTheCountOnce) {
             tileMap.item[shaftCell] = 0;
         updateAll();
         EXPECT_EQ(gibCount, 200) << (wallGoesToo ? "with" : "without") << " the wall gone";
-        int onList = 0;
-        for (Entity* entity = entityHead->next; entity != entityHead; entity = entity->next)
-            onList += dynamic_cast<Bullet*>(entity) != nullptr;
-        EXPECT_EQ(onList, 0);
+        EXPECT_TRUE(entitiesOf<Bullet>().empty());
     }
 }
 

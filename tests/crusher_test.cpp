@@ -53,12 +53,9 @@ class CrusherTest : public ::testing::Test {
         clearWorld();
     }
     static Crusher* crusherAt(int x) {
-        Entity* entity = entityHead;
-        do {
-            if (entity->x == x)
-                return dynamic_cast<Crusher*>(entity);
-            entity = entity->next;
-        } while (entity != entityHead);
+        for (Crusher* crusher : entitiesOf<Crusher>())
+            if (crusher->x == x)
+                return crusher;
         return nullptr;
     }
     // Updates in frames that move it until `done` holds, at most `limit` times; false if it never did.

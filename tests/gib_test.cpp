@@ -11,30 +11,10 @@
 
 namespace {
 
-// A floor whose top is at y 440 (row 21), and a wall at column 20 (x 400 to 419) standing on it.
-const std::vector<std::string> room = rowsFrom(11, {
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "################################",
-                                                   });
+const std::vector<std::string> room = floorAndWall();
 
 int listLength() {
-    int count = 0;
-    if (Entity* entity = entityHead) {
-        do {
-            ++count;
-            entity = entity->next;
-        } while (entity != entityHead);
-    }
-    return count;
+    return static_cast<int>(worldEntities().size());
 }
 
 class GibTest : public ::testing::Test {

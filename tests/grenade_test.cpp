@@ -18,33 +18,9 @@
 namespace {
 
 // A floor whose top is at y 440 (row 21) and a wall at column 20 (x 400 to 419) standing on it.
-const std::vector<std::string> room = rowsFrom(11, {
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "################################",
-                                                   });
+const std::vector<std::string> room = floorAndWall();
 
 constexpr int floorTop = 440;
-
-// Every entity on the list, head first.
-std::vector<Entity*> entities() {
-    std::vector<Entity*> all;
-    if (Entity* entity = entityHead) {
-        do {
-            all.push_back(entity);
-            entity = entity->next;
-        } while (entity != entityHead);
-    }
-    return all;
-}
 
 class GrenadeTest : public ::testing::Test {
   protected:
@@ -162,7 +138,7 @@ TEST_F(GrenadeTest, ItExplodesInIts151stUpdateIntoTheBlast) {
     updateAll();
     EXPECT_EQ(player.health, 25);
     // The grenade is gone; its blast stands 30 pixels up and left of it, drawn from the blast sheet.
-    const std::vector<Entity*> left = entities();
+    const std::vector<Entity*> left = worldEntities();
     ASSERT_EQ(left.size(), 1u);
     const auto* blast = dynamic_cast<Effect*>(left[0]);
     ASSERT_NE(blast, nullptr);
@@ -180,7 +156,7 @@ TEST_F(GrenadeTest, AnExplosiveBodyScattersLiveGrenadesThatCountNoDebrisAndCredi
     bearer.picture = 1;
     bearer.explosiveBody = 1;
     killPlayer(bearer);
-    const std::vector<Entity*> pieces = entities();
+    const std::vector<Entity*> pieces = worldEntities();
     ASSERT_EQ(pieces.size(), 21u);
     for (Entity* piece : pieces) {
         const auto* grenade = dynamic_cast<Grenade*>(piece);

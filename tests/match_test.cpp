@@ -34,6 +34,7 @@ class MatchTest : public ::testing::Test {
         for (int slot = 0; slot < soundSlotCount; ++slot)
             sounds[slot] = Mix_LoadWAV((folder / "long.wav").c_str());
         settings = Settings{};
+        settings.killLimit = 50; // a limit of 0 would end the match after its first frame
         std::strcpy(settings.levelPath, (folder / "level.map").c_str());
         settings.fps = 1000;
         frameCounter = 0;

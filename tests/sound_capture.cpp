@@ -8,7 +8,10 @@
 
 SoundCapture::SoundCapture() {
     openTestScreen();
-    EXPECT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << Mix_GetError();
+    // Opened once and left open: asking a closed mixer whether a channel plays (the fighters do that)
+    // would read freed memory in the tests that follow.
+    static const bool opened = Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) == 0;
+    EXPECT_TRUE(opened) << Mix_GetError();
     // Long enough to be still playing whenever the test looks, however busy the machine.
     folder_.write("long.wav", silentWav(60000));
     for (Mix_Chunk*& sound : sounds)
@@ -18,7 +21,6 @@ SoundCapture::SoundCapture() {
 SoundCapture::~SoundCapture() {
     Mix_HaltChannel(-1);
     freeLoadedAssets();
-    Mix_CloseAudio();
 }
 
 int SoundCapture::slotOn(int channel) const {

@@ -3,7 +3,8 @@
 
 #include "test_support.h"
 
-// Opens the audio device and fills every sound slot with its own long silent sound; frees them at the end.
+// Opens the audio device (for the rest of the test program) and fills every sound slot with its own long
+// silent sound; frees them at the end.
 class SoundCapture {
   public:
     SoundCapture();

@@ -80,6 +80,23 @@ std::vector<std::string> rowsFrom(int firstRow, const std::vector<std::string>& 
     return all;
 }
 
+std::vector<std::string> floorAndWall() {
+    std::vector<std::string> rows = rowsFrom(11, std::vector<std::string>(10, "                    #"));
+    rows.push_back("################################");
+    return rows;
+}
+
+std::vector<Entity*> worldEntities() {
+    std::vector<Entity*> all;
+    if (Entity* entity = entityHead) {
+        do {
+            all.push_back(entity);
+            entity = entity->next;
+        } while (entity != entityHead);
+    }
+    return all;
+}
+
 void clearWorld() {
     while (entityHead)
         removeEntity(entityHead);

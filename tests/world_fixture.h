@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+class Entity;
 struct Player;
 
 // Fills the map from text rows, map row 0 first; short rows and missing rows are empty cells. Then
@@ -18,6 +19,22 @@ void loadTextLevel(const std::vector<std::string>& rows);
 
 // Text rows for loadTextLevel that begin at map row `firstRow`, with empty rows above them.
 std::vector<std::string> rowsFrom(int firstRow, const std::vector<std::string>& rows);
+
+// A floor whose top is at y 440 (map row 21) and a wall at column 20 (x 400 to 419) standing on it
+// from row 11 up.
+std::vector<std::string> floorAndWall();
+
+// Every entity on the world list in the order of the passes, head first.
+std::vector<Entity*> worldEntities();
+
+// The entities of one kind on the world list, head first.
+template <typename Kind> std::vector<Kind*> entitiesOf() {
+    std::vector<Kind*> found;
+    for (Entity* entity : worldEntities())
+        if (auto* kind = dynamic_cast<Kind*>(entity))
+            found.push_back(kind);
+    return found;
+}
 
 // Empties the entity list, the player table and the map, zeroes the debris count, reseeds the
 // random generator with 1 and gives the players pictures 2 and 3.

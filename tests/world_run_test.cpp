@@ -40,10 +40,7 @@ struct Census {
 
 Census takeCensus() {
     Census census;
-    Entity* entity = entityHead;
-    if (!entity)
-        return census;
-    do {
+    for (Entity* entity : worldEntities()) {
         ++census.entities;
         if (dynamic_cast<Gib*>(entity)) {
             ++census.debris;
@@ -62,8 +59,7 @@ Census takeCensus() {
         } else if (dynamic_cast<Crusher*>(entity)) {
             ++census.kinds["crusher"];
         }
-        entity = entity->next;
-    } while (entity != entityHead);
+    }
     return census;
 }
 

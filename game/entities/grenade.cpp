@@ -21,26 +21,24 @@ constexpr float fastestFall = 6;
 } // namespace
 
 Grenade::Grenade(int32_t startX, int32_t startY, int32_t facing, int32_t grenadeFrame, int32_t thrower)
-    : sheet(images[weaponSheet]) {
+    : Grenade(startX, startY, static_cast<float>(3 - 6 * facing), -3, grenadeFrame, thrower,
+              images[weaponSheet]) {}
+
+Grenade::Grenade(int32_t startX, int32_t startY, int32_t startVx, int32_t startVy, int32_t pieceFrame,
+                 int32_t thrower)
+    : Grenade(startX, startY, static_cast<float>(startVx), static_cast<float>(startVy), pieceFrame, thrower,
+              images[fighterSheet]) {}
+
+Grenade::Grenade(int32_t startX, int32_t startY, float startVx, float startVy, int32_t grenadeFrame,
+                 int32_t thrower, SDL_Surface* grenadeSheet)
+    : sheet(grenadeSheet) {
     x = startX;
     y = startY;
     frame = grenadeFrame;
     owner = thrower;
     age = 0;
-    vx = static_cast<float>(3 - 6 * facing);
-    vy = -3;
-}
-
-Grenade::Grenade(int32_t startX, int32_t startY, int32_t startVx, int32_t startVy, int32_t pieceFrame,
-                 int32_t thrower)
-    : sheet(images[fighterSheet]) {
-    x = startX;
-    y = startY;
-    frame = pieceFrame;
-    owner = thrower;
-    age = 0;
-    vx = static_cast<float>(startVx);
-    vy = static_cast<float>(startVy);
+    vx = startVx;
+    vy = startVy;
 }
 
 void Grenade::update() {

@@ -20,4 +20,8 @@ class Grenade : public Entity {
     void draw() override;
 
     SDL_Surface* sheet;
+
+  private:
+    Grenade(int32_t startX, int32_t startY, float startVx, float startVy, int32_t grenadeFrame,
+            int32_t thrower, SDL_Surface* grenadeSheet);
 };

@@ -121,16 +121,6 @@ class EntitiesWindowTest(unittest.TestCase):
         cls.player1_left = Sprite((weapons, HELD_GRENADE + 1), (fighters, 1))
         cls.blasts = [Sprite((blast, n), side=blast.width // 8) for n in range(5)]
 
-    def wait_for(self, game, what, check):
-        deadline = time.time() + PHASE_SECONDS
-        while time.time() < deadline:
-            found = check(game.screenshot())
-            if found:
-                return found
-            self.assertIsNone(game.process.poll(), f"the game ended before {what}")
-            time.sleep(0.05)
-        self.fail(f"never saw {what}")
-
     def test_a_grenade_flies_and_blasts_and_a_jump_pad_throws_a_fighter(self):
         spawn_x, floor_y = 20 * SPAWN + 10, 430
         path = grenade_path(spawn_x, floor_y, 0)
@@ -157,9 +147,9 @@ class EntitiesWindowTest(unittest.TestCase):
                 # Player 1 took the grenades on its first update; holding Tab throws one every 20 frames,
                 # each along the same arc from the same place.
                 server.key_down("Tab")
-                self.wait_for(game, "a grenade in flight", grenade_in_flight)
+                game.wait_for("a grenade in flight", grenade_in_flight, PHASE_SECONDS)
                 server.key_up("Tab")
-                self.wait_for(game, "the grenade's blast where it came to rest", blast)
+                game.wait_for("the grenade's blast where it came to rest", blast, PHASE_SECONDS)
 
                 # Player 1 runs left over the jump pad and is thrown far higher than a jump (122 pixels).
                 def thrown(shot):
@@ -169,7 +159,7 @@ class EntitiesWindowTest(unittest.TestCase):
 
                 server.key_down("a")
                 try:
-                    self.wait_for(game, "player 1 thrown high by the pressed jump pad", thrown)
+                    game.wait_for("player 1 thrown high by the pressed jump pad", thrown, PHASE_SECONDS)
                 finally:
                     server.key_up("a")
                 self.assertIsNone(game.process.poll())
