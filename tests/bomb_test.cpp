@@ -48,8 +48,9 @@ TEST_F(BombTest, ADroppedBombComesToRestOnTheFloorAndStirsFiveUpdatesInSix) {
         updateAll();
     EXPECT_EQ(bomb->y, restY);
     // Start the count from a moment the floor stopped it.
-    while (bomb->vy != 0)
+    for (int i = 0; i < 6 && bomb->vy != 0; ++i)
         updateAll();
+    ASSERT_EQ(bomb->vy, 0);
     std::vector<float> speeds;
     for (int i = 0; i < 12; ++i) {
         updateAll();

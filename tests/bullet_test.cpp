@@ -106,7 +106,7 @@ TEST_F(BulletTest, ABulletThatSticksStillHitsInTheSameUpdateAndLeavesNoDebris) {
 TEST_F(BulletTest, AStuckBulletVanishesWhenItsCellIsCleared) {
     tileMap.item[shaftCell] = itemCrusherShaft;
     const Bullet* bullet = new Bullet(280, rowY, 0, 0);
-    while (bullet->age == 0)
+    for (int i = 0; i < 10 && bullet->age == 0; ++i)
         updateAll();
     EXPECT_EQ(bullet->x, 295) << "stuck where x + 6 first lies in the shaft";
     EXPECT_EQ(gibCount, 1);
@@ -128,7 +128,7 @@ TEST_F(BulletTest, TheDebrisRuleTakesOldStuckBulletsAndLowersTheCountOnce) {
         for (int i = 0; i < 200; ++i)
             new Gib(40, 241, 1, 0, 8);
         Bullet* bullet = new Bullet(280, rowY, 0, 0);
-        while (bullet->age == 0)
+        for (int i = 0; i < 10 && bullet->age == 0; ++i)
             updateAll();
         ASSERT_EQ(gibCount, 201);
         bullet->age = 1500;
