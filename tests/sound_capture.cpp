@@ -6,11 +6,19 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 SoundCapture::SoundCapture() {
     openTestScreen();
-    // Opened once and left open: asking a closed mixer whether a channel plays (the fighters do that)
-    // would read freed memory in the tests that follow.
-    static const bool opened = Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) == 0;
+    // Opened once and left open until the program ends: asking a closed mixer whether a channel plays
+    // (the fighters do that) would read freed memory in the tests that follow. It is closed at exit,
+    // before the mixing thread could outlive what it reads.
+    static const bool opened = [] {
+        const bool ok = Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) == 0;
+        if (ok)
+            std::atexit([] { Mix_CloseAudio(); });
+        return ok;
+    }();
     EXPECT_TRUE(opened) << Mix_GetError();
     // Long enough to be still playing whenever the test looks, however busy the machine.
     folder_.write("long.wav", silentWav(60000));
