@@ -1,9 +1,14 @@
-// Cost of drawing the scene (empty level, full level, empty-cell early return) and of a whole frame
-// with both fighters and 200 lying body pieces.
+// Cost of drawing the scene (empty level, full level, empty-cell early return), of a whole frame with
+// both fighters and 200 lying body pieces, and of a busy frame with every kind of entity at work beside
+// one copy of a frame's worth of memory.
+#include "entities/bomb.h"
+#include "entities/bullet.h"
 #include "entities/entity.h"
 #include "entities/gib.h"
+#include "entities/grenade.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
+#include "match/match.h"
 #include "players/drawing.h"
 #include "players/movement.h"
 #include "players/player.h"
@@ -17,6 +22,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -30,8 +36,9 @@ void openScreen() {
     images[displaySlot] = SDL_SetVideoMode(screenWidth, screenHeight, 16, SDL_SWSURFACE);
     const struct {
         int slot, w, h;
-    } pictures[] = {{wallSheet, 160, 120},   {itemSheet, 160, 120},       {fighterSheet, 160, 120},
-                    {weaponSheet, 160, 120}, {statusBackground, 640, 20}, {healthBarPicture, 100, 20}};
+    } pictures[] = {{wallSheet, 160, 120},      {itemSheet, 160, 120}, {fighterSheet, 160, 120},
+                    {weaponSheet, 160, 120},    {blastSheet, 640, 80}, {statusBackground, 640, 20},
+                    {healthBarPicture, 100, 20}};
     for (const auto& picture : pictures) {
         SDL_Surface* sheet =
             SDL_CreateRGBSurface(SDL_SWSURFACE, picture.w, picture.h, 16, 0xF800, 0x07E0, 0x001F, 0);
@@ -123,6 +130,83 @@ void BM_FrameWithPlayersAndPieces(benchmark::State& state) {
         removeEntity(entityHead);
 }
 BENCHMARK(BM_FrameWithPlayersAndPieces);
+
+// The walled room with four jump pads on its floor and three crushers hanging from a ledge of row 8.
+void startBusyRoom() {
+    startRoom();
+    for (int column : {4, 12, 20, 27})
+        tileMap.item[20 * mapColumns + column] = itemJumpPadMarker;
+    for (int column = 6; column <= 26; ++column)
+        tileMap.wall[8 * mapColumns + column] = 1;
+    for (int column : {8, 16, 24})
+        tileMap.item[9 * mapColumns + column] = itemCrusherMarker;
+    startLevel();
+}
+
+// The moving things of a busy moment: 300 pieces lying on the floor, 30 bombs resting on the floor and
+// the ledge (far enough apart not to void each other), 20 grenades and 20 bullets in flight. None of
+// them goes off before the next call, 140 frames later.
+void fillBusyWorld() {
+    for (int i = 0; i < 300; ++i)
+        new Gib(30 + i * 7 % 580, 441, 1, 0, 8 + i % 4);
+    for (int i = 0; i < 15; ++i) {
+        new Bomb(30 + i * 38, 430, 0);
+        new Bomb(130 + i * 28, 170, 1);
+    }
+    for (int i = 0; i < 20; ++i)
+        new Grenade(40 + i * 28, 300, i % 2, 24, 1);
+    for (int i = 0; i < 20; ++i)
+        new Bullet(40 + i * 28, 200 + i * 9, i % 2, 0);
+}
+
+// A match frame's work in a busy world: the scene, both fighters, the entity pass, items regrowing on
+// every 25th frame and both player updates. Every 140 frames the world is emptied and filled again
+// outside the timing, so no fuse runs out and the mix stays the same.
+void BM_BusyFrame(benchmark::State& state) {
+    openScreen();
+    startBusyRoom();
+    removeAllPlayers();
+    Player* const one = new Player;
+    Player* const two = new Player;
+    one->weapon = weaponGun;
+    frameCounter = 0;
+    int framesLeft = 0;
+    for (auto _ : state) {
+        if (framesLeft-- == 0) {
+            state.PauseTiming();
+            startBusyRoom();
+            fillBusyWorld();
+            framesLeft = 139;
+            state.ResumeTiming();
+        }
+        drawScene();
+        drawImage(0, 0, images[statusBackground]);
+        drawPlayer(*one);
+        drawPlayer(*two);
+        updateAll();
+        if (frameCounter % 25 == 0)
+            regrowItems();
+        updatePlayer(*one, false, true, false, false);
+        updatePlayer(*two, false, false, false, false);
+        ++frameCounter;
+    }
+    removeAllPlayers();
+    while (entityHead)
+        removeEntity(entityHead);
+}
+BENCHMARK(BM_BusyFrame);
+
+// One 640 x 480 x 16-bit frame copied in memory: the yardstick for the frame above.
+void BM_CopyOneFrame(benchmark::State& state) {
+    std::vector<uint16_t> from(screenWidth * screenHeight, 0x1234);
+    std::vector<uint16_t> to(screenWidth * screenHeight);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof from[0]);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_CopyOneFrame);
 
 } // namespace
 

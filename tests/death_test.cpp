@@ -126,7 +126,7 @@ TEST_F(DeathTest, AWaitingPlayerHasEmptyHandsAndKeepsItsSpeedsScoreAndAmmunition
     EXPECT_EQ(player.facing, 1);
     EXPECT_EQ(player.fireCooldown, 9);
     EXPECT_EQ(player.fireAnimTimer, 4);
-    EXPECT_EQ(gibCount, 21) << "an explosive body throws plain pieces until grenades exist";
+    EXPECT_EQ(gibCount, 0) << "an explosive body throws live grenades, which are no debris";
 }
 
 TEST_F(DeathTest, DamageKillsOnlyBelowZero) {

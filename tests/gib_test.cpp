@@ -11,30 +11,10 @@
 
 namespace {
 
-// A floor whose top is at y 440 (row 21), and a wall at column 20 (x 400 to 419) standing on it.
-const std::vector<std::string> room = rowsFrom(11, {
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "                    #",
-                                                       "################################",
-                                                   });
+const std::vector<std::string> room = floorAndWall();
 
 int listLength() {
-    int count = 0;
-    if (Entity* entity = entityHead) {
-        do {
-            ++count;
-            entity = entity->next;
-        } while (entity != entityHead);
-    }
-    return count;
+    return static_cast<int>(worldEntities().size());
 }
 
 class GibTest : public ::testing::Test {
@@ -132,14 +112,20 @@ TEST_F(GibTest, APieceAged1500StaysForOneMoreUpdate) {
     EXPECT_EQ(listLength(), 201);
 }
 
-TEST_F(GibTest, APieceThatFallsOutOfTheLevelIsRemovedButStillCounted) {
+TEST_F(GibTest, ThePiecesThatLeaveTheWorldLeaveTheCount) {
     clearWorld();
     loadTextLevel({});
     new Gib(300, 470, 0, 6, 8);
+    new Gib(200, 300, 0, 0, 8);
     updateAll();
+    EXPECT_EQ(gibCount, 2);
     updateAll();
-    EXPECT_EQ(entityHead, nullptr);
+    EXPECT_EQ(listLength(), 1) << "the piece below the screen is gone";
     EXPECT_EQ(gibCount, 1);
+    // A level start frees the rest and starts the count afresh.
+    loadTextLevel(room);
+    EXPECT_EQ(entityHead, nullptr);
+    EXPECT_EQ(gibCount, 0);
 }
 
 } // namespace

@@ -47,6 +47,10 @@ Cell cellFor(char symbol) {
         return {0, itemParachute, 0};
     case '+':
         return {0, itemHealth, 0};
+    case '^':
+        return {0, itemJumpPadMarker, 0};
+    case 'v':
+        return {0, itemCrusherMarker, 0};
     default:
         if (symbol >= '1' && symbol <= '8') {
             const int n = symbol - '1';
@@ -92,6 +96,23 @@ std::string textLevelFile(const std::vector<std::string>& rows) {
 std::vector<std::string> rowsFrom(int firstRow, const std::vector<std::string>& rows) {
     std::vector<std::string> all(firstRow);
     all.insert(all.end(), rows.begin(), rows.end());
+    return all;
+}
+
+std::vector<std::string> floorAndWall() {
+    std::vector<std::string> rows = rowsFrom(11, std::vector<std::string>(10, "                    #"));
+    rows.push_back("################################");
+    return rows;
+}
+
+std::vector<Entity*> worldEntities() {
+    std::vector<Entity*> all;
+    if (Entity* entity = entityHead) {
+        do {
+            all.push_back(entity);
+            entity = entity->next;
+        } while (entity != entityHead);
+    }
     return all;
 }
 

@@ -26,6 +26,12 @@ class Entity {
     Entity* next = nullptr;
 };
 
+// How far an entity's coordinate lies from a player's, the difference cut to whole pixels first.
+inline int pixelGap(int32_t at, double playerAt) {
+    const int difference = static_cast<int>(at - playerAt);
+    return difference < 0 ? -difference : difference;
+}
+
 // Head of the circular list; null when the world holds no entity.
 extern Entity* entityHead;
 

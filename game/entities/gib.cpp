@@ -1,6 +1,7 @@
 // Body pieces: movement that tests only the horizontal step, and the debris rule.
 #include "entities/gib.h"
 
+#include "entities/grenade.h"
 #include "map/tilemap.h"
 #include "render/blit.h"
 #include "startup/assets.h"
@@ -28,6 +29,14 @@ Gib::Gib(int32_t startX, int32_t startY, int32_t startVx, int32_t startVy, int32
     age = 0;
 }
 
+Gib::~Gib() {
+    --gibCount;
+}
+
+bool debrisRuleRemoves(int32_t oldAge) {
+    return oldAge > debrisOldAge && gibCount > debrisKept;
+}
+
 void Gib::update() {
     // Only the sideways step is tested, so a falling piece sinks part-way into the floor and then stays,
     // its vx flipping every frame.
@@ -42,11 +51,9 @@ void Gib::update() {
         vx = -vx;
         vy = 0;
     }
-    const int32_t oldAge = age++;
-    if (oldAge > debrisOldAge && gibCount > debrisKept) {
+    // The count falls as the piece is freed, right after this update, before the next piece looks.
+    if (debrisRuleRemoves(age++))
         alive = 0;
-        --gibCount;
-    }
 }
 
 void Gib::draw() {
@@ -54,10 +61,9 @@ void Gib::draw() {
 }
 
 void spawnGib(int32_t x, int32_t y, float vx, float vy, int32_t frame, int32_t explosive, int32_t owner) {
-    // An explosive body's pieces will be live grenades owned by `owner`; until grenades exist every
-    // piece is a plain one.
-    static_cast<void>(explosive);
-    static_cast<void>(owner);
     // Without memory for the piece the death goes on without it.
-    new (std::nothrow) Gib(x, y, static_cast<int32_t>(vx), static_cast<int32_t>(vy), frame);
+    if (explosive != 0)
+        new (std::nothrow) Grenade(x, y, static_cast<int32_t>(vx), static_cast<int32_t>(vy), frame, owner);
+    else
+        new (std::nothrow) Gib(x, y, static_cast<int32_t>(vx), static_cast<int32_t>(vy), frame);
 }

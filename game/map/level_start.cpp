@@ -1,12 +1,16 @@
 // Level start: a clean world, machinery markers taken out of the item layer, spawn points counted.
 #include "map/level_start.h"
 
+#include "entities/crusher.h"
 #include "entities/entity.h"
+#include "entities/gib.h"
+#include "entities/jump_pad.h"
 #include "map/tilemap.h"
 #include "match/keyboard.h"
 #include "startup/sound.h"
 
 #include <initializer_list>
+#include <new>
 
 int32_t spawnPointCount;
 
@@ -14,11 +18,22 @@ void startLevel() {
     spawnPointCount = 0;
     while (entityHead)
         removeEntity(entityHead);
+    // Freeing the pieces has taken each off the count already; the new level starts with none.
+    gibCount = 0;
     for (int cell = 0; cell < mapCells; ++cell) {
-        // Markers are cleared directly, not through setItem, so no regrowth is armed under them.
-        const uint16_t item = tileMap.item[cell];
-        if (item == itemJumpPadMarker || item == itemCrusherMarker)
+        const int column = cell % mapColumns;
+        const int row = cell / mapColumns;
+        // Markers are cleared directly, not through setItem, so no regrowth is armed under them; they
+        // are cleared even when there was no memory for the machine.
+        if (tileMap.item[cell] == itemJumpPadMarker) {
+            new (std::nothrow) JumpPad(cellSize * column + 10, cellSize * row + 30, itemJumpPadMarker - 1);
             tileMap.item[cell] = 0;
+        }
+        // The crusher starts hidden in the ceiling wall, one row above its marker.
+        if (tileMap.item[cell] == itemCrusherMarker) {
+            new (std::nothrow) Crusher(cellSize * column + 10, cellSize * row + 10, itemCrusherMarker - 1);
+            tileMap.item[cell] = 0;
+        }
         if (tileMap.attribute[cell] == attrSpawnPoint)
             ++spawnPointCount;
     }

@@ -35,6 +35,14 @@ bool damagePlayer(Player& player, int amount) {
     return true;
 }
 
+void damageFromOwner(Player& victim, int amount, int32_t owner) {
+    if (!damagePlayer(victim, amount) || victim.index == owner)
+        return;
+    for (int i = 0; i < playerCount; ++i)
+        if (players[i]->index == owner)
+            ++players[i]->score;
+}
+
 void killPlayer(Player& player) {
     const int x = truncated(player.x);
     const int y = truncated(player.y);

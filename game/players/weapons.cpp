@@ -1,10 +1,15 @@
 // Weapons and pickups: the fire step with the blow, and the items a player takes from its cell.
 #include "players/weapons.h"
 
+#include "entities/bomb.h"
+#include "entities/bullet.h"
+#include "entities/grenade.h"
 #include "map/tilemap.h"
 #include "players/player.h"
 #include "players/sounds.h"
 #include "startup/sound.h"
+
+#include <new>
 
 namespace {
 
@@ -13,6 +18,7 @@ constexpr int32_t shotPose = 15;
 constexpr int32_t blowCooldown = 15;
 constexpr int32_t blowPose = 10;
 constexpr int32_t blowDamage = 10;
+constexpr int32_t thrownGrenadeFrame = 24;
 
 // Hits every other player in play whose centre lies within the 19 x 19 square centred 12 pixels
 // in front of the attacker.
@@ -44,13 +50,31 @@ void fireWeapon(Player& player) {
         return;
     player.fireAnimTimer = shotPose;
     player.fireCooldown = shotCooldown;
-    // No shot uses up ammunition: a weapon lasts until its holder dies. Grenades, bombs and bullets
-    // are thrown once those entities exist; until then firing them shows the pose only.
-    if (player.weapon == weaponBlow) {
+    // No shot uses up ammunition: a weapon lasts until its holder dies. The world list owns what is
+    // thrown; without memory for it the shot is lost, but its sound still plays.
+    const int x = truncated(player.x);
+    const int y = truncated(player.y);
+    switch (player.weapon) {
+    case weaponBlow:
         player.fireAnimTimer = blowPose;
         player.fireCooldown = blowCooldown;
         playSound(swingSound, 0);
         strikeBlow(player);
+        break;
+    case weaponGrenade:
+        new (std::nothrow) Grenade(x, y, player.facing, thrownGrenadeFrame, player.index);
+        playSound(throwSound, 0);
+        break;
+    case weaponBomb:
+        new (std::nothrow) Bomb(x, y, player.index);
+        playSound(bombDropSound, 0);
+        break;
+    case weaponGun:
+        new (std::nothrow) Bullet(x, y, player.facing, player.index);
+        playSound(gunshotSound, 0);
+        break;
+    default:
+        break;
     }
 }
 

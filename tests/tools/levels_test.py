@@ -106,6 +106,7 @@ class Validator(unittest.TestCase):
             ("floating jump pad", [(8, 10, 0, 9, 0)], "jump pad"),
             ("crusher without a ceiling", [(12, 4, 0, 33, 0)], "wall right above"),
             ("crusher with one free row", [(5, 4, 0, 33, 0), (5, 5, 1, 0, 0)], "two or more free rows"),
+            ("crusher over a hole to the bottom", [(5, 4, 0, 33, 0), (5, 23, 0, 0, 0)], "then a wall below"),
             ("crusher over a ladder", [(5, 4, 0, 33, 0), (5, 12, 0, 5, 0)], "wipe out the item in row 12"),
         ]
         for name, changes, reason in cases:

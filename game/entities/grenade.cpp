@@ -1,0 +1,74 @@
+// Grenades: a centre-point wall test, the fuse, and the blast that hurts and credits the owner.
+#include "entities/grenade.h"
+
+#include "entities/effect.h"
+#include "entities/sounds.h"
+#include "map/tilemap.h"
+#include "players/damage.h"
+#include "players/player.h"
+#include "render/blit.h"
+#include "startup/assets.h"
+#include "startup/sound.h"
+
+namespace {
+
+constexpr int32_t fuse = 150;
+constexpr int blastReach = 30;
+constexpr int blastDamage = 75;
+constexpr float gravity = 0.1f;
+constexpr float fastestFall = 6;
+
+} // namespace
+
+Grenade::Grenade(int32_t startX, int32_t startY, int32_t facing, int32_t grenadeFrame, int32_t thrower)
+    : Grenade(startX, startY, static_cast<float>(3 - 6 * facing), -3, grenadeFrame, thrower,
+              images[weaponSheet]) {}
+
+Grenade::Grenade(int32_t startX, int32_t startY, int32_t startVx, int32_t startVy, int32_t pieceFrame,
+                 int32_t thrower)
+    : Grenade(startX, startY, static_cast<float>(startVx), static_cast<float>(startVy), pieceFrame, thrower,
+              images[fighterSheet]) {}
+
+Grenade::Grenade(int32_t startX, int32_t startY, float startVx, float startVy, int32_t grenadeFrame,
+                 int32_t thrower, SDL_Surface* grenadeSheet)
+    : sheet(grenadeSheet) {
+    x = startX;
+    y = startY;
+    frame = grenadeFrame;
+    owner = thrower;
+    age = 0;
+    vx = startVx;
+    vy = startVy;
+}
+
+void Grenade::update() {
+    // Only the centre is tested: at a wall or floor it stops dead, then falls straight down from rest.
+    const int nextX = static_cast<int>(static_cast<double>(x) + vx);
+    const int nextY = static_cast<int>(static_cast<double>(y) + vy);
+    if (isPassable(nextX, nextY)) {
+        x = nextX;
+        y = nextY;
+        vy += gravity;
+        if (vy > fastestFall)
+            vy = fastestFall;
+    } else {
+        vx = 0;
+        vy = 0;
+    }
+    if (age == fuse) {
+        for (int i = 0; i < playerCount; ++i) {
+            Player& player = *players[i];
+            if (player.respawnTimer <= 0 && pixelGap(x, player.x) < blastReach &&
+                pixelGap(y, player.y) < blastReach)
+                damageFromOwner(player, blastDamage, owner);
+        }
+        alive = 0;
+        playSoundAt(x, y, explosionSound, explosionChannel);
+        spawnEffect(x - 30, y - 30, images[blastSheet], 0, 5, 5);
+    }
+    ++age;
+}
+
+void Grenade::draw() {
+    drawSprite(x - 10, y - 10, sheet, frame);
+}
