@@ -123,3 +123,16 @@ void loadAssets() {
             loadSound(slot, path);
     }
 }
+
+void freeLoadedAssets() {
+    for (int slot = 0; slot < displaySlot; ++slot) {
+        SDL_FreeSurface(images[slot]);
+        images[slot] = nullptr;
+    }
+    for (Mix_Chunk*& sound : sounds) {
+        Mix_FreeChunk(sound);
+        sound = nullptr;
+    }
+    Mix_FreeMusic(levelMusic);
+    levelMusic = nullptr;
+}

@@ -1,42 +1,25 @@
 // Fuzz target: any bytes as seznam.dat, loaded in a scratch folder that holds nothing else.
+#include "fuzz_screen.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <unistd.h>
 
 namespace {
 
-// The screen the loader converts pictures for, and a scratch folder as the current directory.
+// A scratch folder as the current directory, and the screen the loader converts pictures for.
 bool prepare() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
-        !(images[displaySlot] = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE)))
-        std::abort();
+    openFuzzScreen();
     char folder[] = "/tmp/zarbo-fuzz-assets-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)
         std::abort();
     return true;
-}
-
-void freeAssets() {
-    for (int slot = 0; slot < displaySlot; ++slot) {
-        SDL_FreeSurface(images[slot]);
-        images[slot] = nullptr;
-    }
-    for (Mix_Chunk*& sound : sounds) {
-        Mix_FreeChunk(sound);
-        sound = nullptr;
-    }
-    Mix_FreeMusic(levelMusic);
-    levelMusic = nullptr;
 }
 
 } // namespace
@@ -55,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loadAssets();
     if (images[displaySlot]->w != 640)
         std::abort();
-    freeAssets();
+    freeLoadedAssets();
     return 0;
 }

@@ -1,5 +1,7 @@
 // Fuzz target: drawText with any bytes, at any position and alignment, in fonts of any small size.
+#include "fuzz_screen.h"
 #include "render/font.h"
+#include "startup/assets.h"
 
 #include <SDL.h>
 
@@ -9,8 +11,6 @@
 #include <string>
 
 namespace {
-
-SDL_Surface* screen;
 
 SDL_Surface* makeFont(int w, int h, bool keyed) {
     SDL_Surface* font = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
@@ -22,19 +22,11 @@ SDL_Surface* makeFont(int w, int h, bool keyed) {
     return font;
 }
 
-bool prepare() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !(screen = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE)))
-        std::abort();
-    return true;
-}
-
 } // namespace
 
 // Bytes 0..3: x and y; byte 4: flags, face and font size; the rest is the text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool ready = prepare();
-    (void)ready;
+    openFuzzScreen();
     if (size < 5)
         return 0;
     const int x = static_cast<int16_t>(data[0] | data[1] << 8);
@@ -46,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int h = data[4] & 8 ? 40 : 1 + (data[4] >> 4);
     const std::string text(reinterpret_cast<const char*>(data + 5), size - 5);
     SDL_Surface* font = makeFont(w, h, keyed);
-    drawText(screen, font, x, y, text.c_str(), flags);
+    drawText(images[displaySlot], font, x, y, text.c_str(), flags);
     SDL_FreeSurface(font);
     return 0;
 }
