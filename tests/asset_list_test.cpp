@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -87,6 +88,13 @@ TEST_F(AssetListTest, MissingImageGivesTheLoaderLineThenTheSlotMessage) {
 TEST_F(AssetListTest, MissingSoundAndMissingListMessages) {
     EXPECT_EQ(load("#\n#\nnothere.wav\ns.wav\n"), "zvuk nothere.wav nenalezen");
     EXPECT_EQ(filledSoundSlots(), "1 ");
+
+    // A folder named as a sound or as the music is missing too (the music loader used to leak on it).
+    freeLoadedAssets();
+    std::filesystem::create_directory(folder / "sfx");
+    EXPECT_EQ(load("#\n#\nsfx\n" + std::string(15, '\n') + "sfx\n"), "zvuk sfx nenalezenzvuk sfx nenalezen");
+    EXPECT_EQ(filledSoundSlots(), "");
+    EXPECT_EQ(levelMusic, nullptr);
 
     // A list that is a folder opens but cannot be read: it counts as missing.
     for (bool asFolder : {false, true}) {
