@@ -5,10 +5,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -27,13 +29,13 @@ bool prepare() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = prepare();
     (void)ready;
-    // Only names inside the scratch folder, so that no input reaches a device or another file.
-    for (size_t i = 0; i < size; ++i)
-        if (data[i] == '/')
-            return 0;
-    std::FILE* list = std::fopen("seznam.dat", "wb");
-    std::fwrite(data, 1, size, list);
-    std::fclose(list);
+    // Only names inside the scratch folder, so that no input reaches a device or another file: every
+    // slash becomes an underscore, which keeps the shipped list's lines as names of missing files.
+    std::string list(reinterpret_cast<const char*>(data), size);
+    std::replace(list.begin(), list.end(), '/', '_');
+    std::FILE* file = std::fopen("seznam.dat", "wb");
+    std::fwrite(list.data(), 1, list.size(), file);
+    std::fclose(file);
     settings.soundsOn = 1;
     loadAssets();
     if (images[displaySlot]->w != 640)
