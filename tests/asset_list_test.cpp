@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -88,6 +89,13 @@ TEST_F(AssetListTest, MissingSoundAndMissingListMessages) {
     EXPECT_EQ(load("#\n#\nnothere.wav\ns.wav\n"), "zvuk nothere.wav nenalezen");
     EXPECT_EQ(filledSoundSlots(), "1 ");
 
+    // A folder named as a sound or as the music is missing too (the music loader used to leak on it).
+    freeLoadedAssets();
+    std::filesystem::create_directory(folder / "sfx");
+    EXPECT_EQ(load("#\n#\nsfx\n" + std::string(15, '\n') + "sfx\n"), "zvuk sfx nenalezenzvuk sfx nenalezen");
+    EXPECT_EQ(filledSoundSlots(), "");
+    EXPECT_EQ(levelMusic, nullptr);
+
     // A list that is a folder opens but cannot be read: it counts as missing.
     for (bool asFolder : {false, true}) {
         SCOPED_TRACE(asFolder ? "seznam.dat is a folder" : "no seznam.dat");
@@ -158,16 +166,41 @@ TEST_F(AssetListTest, LongPathsAndLongListsStayInsideTheTables) {
     SDL_FreeSurface(picture);
 
     std::string list = "#\n" + deepFolder + "/a.bmp 0\n";
-    for (int line = 1; line < 300; ++line)
+    for (int line = 1; line < 3000; ++line)
         list += "a.bmp 0\n";
     list += "#\n";
-    for (int line = 0; line < 30; ++line)
+    for (int line = 0; line < 3000; ++line)
         list += "s.wav\n";
     EXPECT_EQ(load(list), "");
     EXPECT_NE(images[0], nullptr) << "a path longer than 31 characters is taken whole";
     EXPECT_NE(images[255], nullptr);
     EXPECT_EQ(images[displaySlot]->w, 640) << "the display slot is never overwritten";
     EXPECT_NE(sounds[17], nullptr);
+}
+
+TEST_F(AssetListTest, EverySlotWithAMissingFileIsReportedAndLeftEmpty) {
+    const std::string hugePath = std::string(100000, 'h') + ".png";
+    std::string list = "#\n" + hugePath + " 1\n";
+    std::string expected = "obrazek " + hugePath + " nenalezen";
+    for (int slot = 1; slot < displaySlot; ++slot) {
+        list += "gone" + std::to_string(slot) + ".png 1\n";
+        expected += "obrazek gone" + std::to_string(slot) + ".png nenalezen";
+    }
+    list += "#\n";
+    for (int slot = 0; slot < soundSlotCount; ++slot) {
+        list += "gone" + std::to_string(slot) + ".wav\n";
+        expected += "zvuk gone" + std::to_string(slot) + ".wav nenalezen";
+    }
+    std::string messages = load(list);
+    // Drop SDL_image's own line before each slot message; what it says of a missing file is its own.
+    for (size_t line = messages.find("Couldn't load image "); line != std::string::npos;
+         line = messages.find("Couldn't load image ", line))
+        messages.erase(line, messages.find('\n', line) + 1 - line);
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(filledImageSlots(), "");
+    EXPECT_EQ(filledSoundSlots(), "");
+    EXPECT_EQ(levelMusic, nullptr);
+    EXPECT_EQ(images[displaySlot]->w, 640);
 }
 
 TEST_F(AssetListTest, SlotSixteenIsLoadedAsTheLevelMusic) {

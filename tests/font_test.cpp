@@ -126,6 +126,10 @@ TEST_F(FontTest, TextRunningOffTheScreenIsClippedAndMissingFontsDrawNothing) {
     drawText(screen(), keyed, 0, 30000, "AAAA", 0);
     drawText(screen(), nullptr, 0, 0, "A", 0);
     drawText(screen(), keyed, 100, 100, "", 3);
+    // A font picture narrower than its 94 cells has cells of no width: nothing drawn, nothing read beyond it.
+    SDL_Surface* tiny = loadFixture(makeIndexedImage(93, 3, [](int x, int) { return 1 + x; }), 1);
+    drawText(screen(), tiny, 100, 100, "AZ\xEC~", 3);
+    SDL_FreeSurface(tiny);
     EXPECT_EQ(pixelsOtherThan(white), drawn) << "nothing else was drawn";
 }
 

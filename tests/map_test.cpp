@@ -109,8 +109,8 @@ TEST_F(MapTest, FileSizeDecidesWhetherALevelLoads) {
     const struct {
         size_t size;
         bool loads;
-    } cases[] = {{0, false},   {1, false},   {1536, false}, {3072, false}, {3073, false},
-                 {3074, true}, {3075, true}, {4607, true},  {4608, true},  {6000, true}};
+    } cases[] = {{0, false},   {1, false},   {1536, false}, {3072, false}, {3073, false},  {3074, true},
+                 {3075, true}, {4607, true}, {4608, true},  {6000, true},  {1000000, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         std::vector<unsigned char> bytes = fileBytes(patterned(0x100));

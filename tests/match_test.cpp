@@ -13,9 +13,11 @@
 #include "test_support.h"
 #include "world_fixture.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -221,8 +223,15 @@ TEST_F(VictoryTest, AMissingVictoryMapIsReportedAsWin1Amp) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::filesystem::remove(folder / "maps/win1");
     CurrentDirectory here(folder.path());
-    EXPECT_EXIT(startVictoryScreen(), testing::ExitedWithCode(0),
-                "^Chyba scriptu Mapa win1.amp neexistuje !!!$");
+    // The game stops SDL at exit (its video start arranges that), and with it the mixing thread, which
+    // would otherwise go on reading while the exiting program tears down. The test screen does not, so the
+    // dying child arranges it as the game does.
+    EXPECT_EXIT(
+        {
+            std::atexit(SDL_Quit);
+            startVictoryScreen();
+        },
+        testing::ExitedWithCode(0), "^Chyba scriptu Mapa win1.amp neexistuje !!!$");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -17,6 +18,18 @@ struct Case {
     std::string text;
     Expected expected;
 };
+
+// Every byte value but the letters, so no key can form: NULs, control bytes, lone CRs, high bytes.
+std::string binaryGarbage() {
+    std::string bytes;
+    for (int round = 0; round < 3; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            if (!std::isalpha(byte) && byte != '\n')
+                bytes += static_cast<char>(byte);
+    return bytes;
+}
+
+const std::string garbage = binaryGarbage();
 
 const std::string longPath =
     "/home/hrac/" + std::string(120, 'x') + "/levely/" + std::string(80, 'y') + "/arena.map";
@@ -66,6 +79,19 @@ const Case cases[] = {
     {"a value that does not read keeps the field",
      "FPS 30\nFPS abc\nSounds x\n",
      {"", "", "", 1, 1, 0, 30, 0, 0, 0}},
+    {"the fastest frame rate is kept, far pictures are brought into range",
+     "FPS 100000\nImage1 99\nImage2 0\n",
+     {"", "", "", 3, 1, 0, 100000, 0, 0, 0}},
+    {"binary garbage without keys changes nothing; a key line after it still counts",
+     garbage + "\nFPS 45\n" + garbage,
+     {"", "", "", 1, 1, 0, 45, 0, 0, 0}},
+    {"lines of a megabyte: names and path cut, a key after them still counts",
+     "Name1 " + std::string(1 << 20, 'n') + "\nLevel " + std::string(1 << 20, 'p') + "\n" +
+         std::string(1 << 20, ' ') + "\nZarbo 9\n",
+     {std::string(29, 'n'), "", std::string(255, 'p'), 1, 1, 9, 60, 0, 0, 0}},
+    {"only some keys: the others keep their defaults",
+     "Name2 Eva\r\nZarbo 12\r\nWindowed 1\r\n",
+     {"", "Eva", "", 1, 1, 12, 60, 0, 1, 0}},
 };
 
 TEST(SettingsTest, FileTextsGiveTheseRecords) {

@@ -3,7 +3,6 @@
 
 #include "startup/assets.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -143,19 +142,6 @@ CurrentDirectory::CurrentDirectory(const fs::path& folder) : previous_(fs::curre
 
 CurrentDirectory::~CurrentDirectory() {
     fs::current_path(previous_);
-}
-
-void freeLoadedAssets() {
-    for (int slot = 0; slot < displaySlot; ++slot) {
-        SDL_FreeSurface(images[slot]);
-        images[slot] = nullptr;
-    }
-    for (Mix_Chunk*& sound : sounds) {
-        Mix_FreeChunk(sound);
-        sound = nullptr;
-    }
-    Mix_FreeMusic(levelMusic);
-    levelMusic = nullptr;
 }
 
 void openTestScreen() {

@@ -68,9 +68,6 @@ class CurrentDirectory {
     std::filesystem::path previous_;
 };
 
-// Frees every image slot below the display slot, every sound slot and the level music, leaving them empty.
-void freeLoadedAssets();
-
 // Starts SDL with the dummy drivers (unless the environment names others) once per test program and opens the
 // 640 x 480 x 16 screen in the display slot, as the game does.
 void openTestScreen();

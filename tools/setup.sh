@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   python3 python3-pil python3-numpy fonts-dejavu-core
   qt6-base-dev
+  clang libclang-rt-14-dev
 )
 
 missing=()

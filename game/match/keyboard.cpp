@@ -35,7 +35,7 @@ void drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         endOnQuitRequest(event);
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym < keyCount)
+        if (event.type == SDL_KEYDOWN && static_cast<int>(event.key.keysym.sym) < keyCount)
             maskedKeys[event.key.keysym.sym] = false;
         lastEvent = event;
     }

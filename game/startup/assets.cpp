@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -56,7 +57,12 @@ bool reservesSlot(const std::string& line) {
 
 void loadSound(int slot, const std::string& path) {
     bool loaded;
-    if (slot == musicSlot) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        // A folder opens like a file but holds no sound; the mixer's music loader would also lose the
+        // handle it opened for it. It counts as missing.
+        loaded = false;
+    } else if (slot == musicSlot) {
         levelMusic = Mix_LoadMUS(path.c_str());
         loaded = levelMusic != nullptr;
     } else {
@@ -122,4 +128,17 @@ void loadAssets() {
         if (words >> path)
             loadSound(slot, path);
     }
+}
+
+void freeLoadedAssets() {
+    for (int slot = 0; slot < displaySlot; ++slot) {
+        SDL_FreeSurface(images[slot]);
+        images[slot] = nullptr;
+    }
+    for (Mix_Chunk*& sound : sounds) {
+        Mix_FreeChunk(sound);
+        sound = nullptr;
+    }
+    Mix_FreeMusic(levelMusic);
+    levelMusic = nullptr;
 }

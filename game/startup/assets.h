@@ -34,3 +34,6 @@ SDL_Surface* loadImage(const char* path, int mode);
 
 // Fills the image slots, and the sound slots when sounds are on, from seznam.dat.
 void loadAssets();
+
+// Frees every image slot below the display slot, every sound slot and the level music, leaving them empty.
+void freeLoadedAssets();
