@@ -186,7 +186,11 @@ TEST_F(VictoryTest, TheScreenShowsItsTwoLinesCentredAndEndsAfterTwoThousandFrame
     int frames = 1;
     ASSERT_TRUE(playVictoryFrame());
     // "Uncertainly" starts at 320 - (939 * 11) / 188 = 266, "press escape" at 320 - (939 * 12) / 188 = 261.
+    // The glyph cells of the headline span rows 50 to 69: their keyed top row shows the scene.
+    EXPECT_EQ(screenPixel(267, 50), screenValue(0, 0, 0));
     EXPECT_EQ(screenPixel(267, 51), screenValue(1 + 'U' - '!'));
+    EXPECT_EQ(screenPixel(267, 69), screenValue(1 + 'U' - '!'));
+    EXPECT_EQ(screenPixel(267, 70), screenValue(0, 0, 0));
     EXPECT_EQ(screenPixel(266, 51), screenValue(0, 0, 0)) << "the keyed frame of the glyph shows the scene";
     EXPECT_EQ(screenPixel(262, 461), screenValue(1 + 'p' - '!'));
     while (playVictoryFrame())
