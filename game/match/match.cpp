@@ -48,22 +48,30 @@ void startMatch() {
     player2 = new Player;
 }
 
-bool playMatchFrame() {
+void drawMatchFrame() {
     drawScene();
     drawImage(0, 0, images[statusBackground]);
     drawPlayer(*player1);
     drawPlayer(*player2);
-    SDL_Flip(images[displaySlot]);
-    drainEvents();
-    const bool fire1 = lastEventIsKeyDown(keyTab);
-    const bool fire2 = lastEventIsKeyDown(keyRightCtrl);
-    waitFrame();
+}
+
+void advanceMatch(bool fire1, bool fire2) {
     updateAll();
     if (frameCounter % 25 == 0)
         regrowItems();
     updatePlayer(*player1, keyState[keyA], keyState[keyD], keyState[keyW], fire1);
     updatePlayer(*player2, keyState[keyLeft], keyState[keyRight], keyState[keyUp], fire2);
     ++frameCounter;
+}
+
+bool playMatchFrame() {
+    drawMatchFrame();
+    SDL_Flip(images[displaySlot]);
+    drainEvents();
+    const bool fire1 = lastEventIsKeyDown(keyTab);
+    const bool fire2 = lastEventIsKeyDown(keyRightCtrl);
+    waitFrame();
+    advanceMatch(fire1, fire2);
     return !keyState[keyEscape] && player1->score < settings.killLimit && player2->score < settings.killLimit;
 }
 

@@ -10,6 +10,13 @@ extern int32_t frameCounter;
 // players; ends the program when the level file is missing.
 void startMatch();
 
+// The drawing of a match frame: the scene, the status strip and both players.
+void drawMatchFrame();
+
+// The world's step of a match frame: every entity, the item regrowth on every 25th frame and both
+// players under their held keys and the fire presses of the frame.
+void advanceMatch(bool fire1, bool fire2);
+
 // One frame of the match: draw, show, read the events, pace, advance the world and the players.
 // False when the match is over.
 bool playMatchFrame();
