@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,72 @@ TEST_F(BlitTest, ColourKeyedPixelsLeaveTheScreenUntouched) {
     EXPECT_EQ(screenPixel(102, 2), screenValue(0));
     SDL_FreeSurface(keyed);
     SDL_FreeSurface(opaque);
+}
+
+// Every screen pixel, row by row.
+std::vector<Uint16> screenPixels() {
+    std::vector<Uint16> pixels;
+    for (int y = 0; y < screenHeight; ++y)
+        for (int x = 0; x < screenWidth; ++x)
+            pixels.push_back(static_cast<Uint16>(screenPixel(x, y)));
+    return pixels;
+}
+
+// A screen where every pixel differs from its neighbours, so a pixel left alone or drawn out of place shows.
+void paintBackground() {
+    SDL_Surface* screen = images[displaySlot];
+    for (int y = 0; y < screen->h; ++y)
+        for (int x = 0; x < screen->w; ++x)
+            static_cast<Uint16*>(screen->pixels)[y * screen->pitch / 2 + x] =
+                static_cast<Uint16>(x * 7 + y * 613);
+}
+
+TEST_F(BlitTest, RegionsLandWhereSdlsOwnBlitPutsThemPixelForPixel) {
+    // A 37 x 23 picture with keyed-out holes; drawn keyed and opaque, with the screen's full clip
+    // rectangle and a smaller one, at places that clip it on every side and from source rectangles
+    // reaching outside the picture.
+    const auto paint = [](int x, int y) { return (x * y) % 5 == 0 ? 0 : 1 + (x + 3 * y) % 120; };
+    SDL_Surface* pictures[] = {loadFixture(makeIndexedImage(37, 23, paint), 1),
+                               loadFixture(makeIndexedImage(37, 23, paint), 0)};
+    struct Case {
+        int x, y, sourceX, sourceY, w, h;
+    } cases[] = {{5, 7, 0, 0, 37, 23},       {100, 50, 3, 2, 20, 17},    {-6, 40, 4, 1, 25, 15},
+                 {50, -9, 2, 3, 30, 19},     {625, 30, 0, 0, 37, 23},    {200, 470, 1, 1, 36, 22},
+                 {-10, -10, 0, 0, 37, 23},   {300, 200, -5, -3, 20, 20}, {310, 210, 30, 15, 20, 20},
+                 {320, 220, 0, 0, 500, 400}, {12, 16, 0, 0, 37, 23},     {13, 17, 1, 1, 35, 21},
+                 {577, 437, 0, 0, 37, 23},   {578, 438, 0, 0, 37, 23},   {600, 450, 2, 0, 30, 23}};
+    const SDL_Rect clips[] = {{0, 0, screenWidth, screenHeight}, {13, 17, 601, 443}};
+    for (SDL_Rect clip : clips)
+        for (SDL_Surface* picture : pictures)
+            for (const Case& c : cases) {
+                SCOPED_TRACE("clip x " + std::to_string(clip.x) +
+                             (picture == pictures[0] ? ", keyed" : ", opaque") + ", at (" +
+                             std::to_string(c.x) + ", " + std::to_string(c.y) + ") from (" +
+                             std::to_string(c.sourceX) + ", " + std::to_string(c.sourceY) + ") size " +
+                             std::to_string(c.w) + " x " + std::to_string(c.h));
+                SDL_SetClipRect(images[displaySlot], &clip);
+                paintBackground();
+                drawRegion(c.x, c.y, picture, c.sourceX, c.sourceY, c.w, c.h);
+                const std::vector<Uint16> drawn = screenPixels();
+                paintBackground();
+                SDL_Rect source{static_cast<Sint16>(c.sourceX), static_cast<Sint16>(c.sourceY),
+                                static_cast<Uint16>(c.w), static_cast<Uint16>(c.h)};
+                SDL_Rect target{static_cast<Sint16>(c.x), static_cast<Sint16>(c.y), 0, 0};
+                SDL_BlitSurface(picture, &source, images[displaySlot], &target);
+                const std::vector<Uint16> blitted = screenPixels();
+                int differing = 0;
+                for (size_t i = 0; i < drawn.size(); ++i)
+                    differing += drawn[i] != blitted[i];
+                EXPECT_EQ(differing, 0);
+                // Under the full clip rectangle every case shows some of the picture.
+                paintBackground();
+                if (clip.x == 0) {
+                    EXPECT_NE(screenPixels(), blitted) << "the picture shows";
+                }
+            }
+    SDL_SetClipRect(images[displaySlot], nullptr);
+    for (SDL_Surface* picture : pictures)
+        SDL_FreeSurface(picture);
 }
 
 } // namespace

@@ -114,4 +114,23 @@ TEST_F(SceneTest, EmptyAnimatedCellsShowTheirNextTilesAndMissingSheetsDrawNothin
     EXPECT_EQ(cellPixel(7, 7, 10, 10), screenValue(0, 0, 0));
 }
 
+TEST_F(SceneTest, OpaqueWallsHideTheItemsBehindThemOnlyWhereTheirTileCoversTheCell) {
+    // An opaque wall sheet of 150 x 90: tile 7 of each row is 10 pixels wide and tiles 32 to 36 are 10
+    // high, so the item behind them shows in the part they leave open. Wall tile n is index 20 + n.
+    SDL_FreeSurface(images[wallSheet]);
+    images[wallSheet] =
+        loadFixture(makeIndexedImage(150, 90, [](int x, int y) { return 20 + y / 20 * 8 + x / 20; }), 0);
+    put(2, 3, 1, 5, 0);
+    put(4, 3, 8, 5, 0);
+    put(6, 3, 34, 5, 0);
+    drawScene();
+    const struct {
+        int column, dx, dy, index;
+    } pixels[] = {{2, 0, 0, 20},  {2, 19, 19, 20}, {4, 9, 19, 27}, {4, 10, 0, 5},
+                  {4, 19, 19, 5}, {6, 19, 9, 53},  {6, 0, 10, 5},  {6, 19, 19, 5}};
+    for (const auto& p : pixels)
+        EXPECT_EQ(cellPixel(p.column, 3, p.dx, p.dy), screenValue(p.index))
+            << "column " << p.column << " at (" << p.dx << ", " << p.dy << ")";
+}
+
 } // namespace

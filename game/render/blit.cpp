@@ -5,6 +5,84 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Whether the copy below draws what SDL's blit would: a picture in the screen's own 16-bit format,
+// without surface alpha, drawn onto another surface. The loader converts every picture to that format.
+bool sharesScreenFormat(const SDL_Surface* image, const SDL_Surface* screen) {
+    const SDL_PixelFormat* from = image->format;
+    const SDL_PixelFormat* to = screen->format;
+    return image != screen && !(image->flags & SDL_SRCALPHA) && from->BitsPerPixel == 16 &&
+           to->BitsPerPixel == 16 && from->Rmask == to->Rmask && from->Gmask == to->Gmask &&
+           from->Bmask == to->Bmask;
+}
+
+// Clips one axis of a copy, the way SDL clips a blit: the span of `length` pixels from `from` in the
+// picture to `at` on the screen, first to the picture's extent, then to the screen's clip span.
+void clipAxis(int& from, int& at, int& length, int extent, int clipStart, int clipLength) {
+    if (from < 0) {
+        length += from;
+        at -= from;
+        from = 0;
+    }
+    length = std::min(length, extent - from);
+    if (at < clipStart) {
+        length -= clipStart - at;
+        from += clipStart - at;
+        at = clipStart;
+    }
+    length = std::min(length, clipStart + clipLength - at);
+}
+
+// Copies the pixels of a row but the key. The picture and the screen never share memory, which lets
+// the compiler copy several pixels at a time.
+void copyKeyedRow(Uint16* __restrict to, const Uint16* __restrict from, int w, Uint16 key) {
+    for (int i = 0; i < w; ++i)
+        to[i] = from[i] == key ? to[i] : from[i];
+}
+
+// Copies the source rectangle to (x, y), leaving out the colour key of a keyed picture, clipped as SDL
+// clips a blit. On a 20 x 20 tile SDL's blit spends most of its time choosing and setting up a copy
+// that suits any pair of formats, and its keyed copy goes one pixel at a time; together they were most
+// of a busy frame's work.
+void copyInScreenFormat(SDL_Surface* image, SDL_Rect source, SDL_Surface* screen, int x, int y) {
+    int sourceX = source.x;
+    int sourceY = source.y;
+    int w = source.w;
+    int h = source.h;
+    const SDL_Rect& clip = screen->clip_rect;
+    clipAxis(sourceX, x, w, image->w, clip.x, clip.w);
+    clipAxis(sourceY, y, h, image->h, clip.y, clip.h);
+    if (w <= 0 || h <= 0)
+        return;
+    if (SDL_MUSTLOCK(image) && SDL_LockSurface(image) != 0)
+        return;
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) {
+        if (SDL_MUSTLOCK(image))
+            SDL_UnlockSurface(image);
+        return;
+    }
+    const auto* from = static_cast<const Uint8*>(image->pixels) + sourceY * image->pitch + sourceX * 2;
+    auto* to = static_cast<Uint8*>(screen->pixels) + y * screen->pitch + x * 2;
+    const bool keyed = image->flags & SDL_SRCCOLORKEY;
+    const auto key = static_cast<Uint16>(image->format->colorkey);
+    for (int row = 0; row < h; ++row, from += image->pitch, to += screen->pitch) {
+        if (keyed)
+            copyKeyedRow(reinterpret_cast<Uint16*>(to), reinterpret_cast<const Uint16*>(from), w, key);
+        else
+            std::memcpy(to, from, w * 2);
+    }
+    if (SDL_MUSTLOCK(screen))
+        SDL_UnlockSurface(screen);
+    if (SDL_MUSTLOCK(image))
+        SDL_UnlockSurface(image);
+}
+
+} // namespace
+
 void drawRegion(int x, int y, SDL_Surface* image, int sourceX, int sourceY, int w, int h) {
     SDL_Surface* screen = images[displaySlot];
     if (!image || !screen || w <= 0 || h <= 0)
@@ -14,6 +92,10 @@ void drawRegion(int x, int y, SDL_Surface* image, int sourceX, int sourceY, int 
         return;
     SDL_Rect source{static_cast<Sint16>(sourceX), static_cast<Sint16>(sourceY), static_cast<Uint16>(w),
                     static_cast<Uint16>(h)};
+    if (sharesScreenFormat(image, screen)) {
+        copyInScreenFormat(image, source, screen, x, y);
+        return;
+    }
     SDL_Rect target{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_BlitSurface(image, &source, screen, &target);
 }
@@ -22,6 +104,11 @@ void drawTile(int x, int y, SDL_Surface* sheet, int index) {
     if (!sheet || index < 0 || index > sheet->h * 8 / tileSize)
         return;
     drawRegion(x, y, sheet, tileSize * (index % 8), tileSize * (index / 8), tileSize, tileSize);
+}
+
+bool tileIsOpaque(const SDL_Surface* sheet, int index) {
+    return sheet && index >= 0 && !(sheet->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA)) &&
+           (index % 8 + 1) * tileSize <= sheet->w && (index / 8 + 1) * tileSize <= sheet->h;
 }
 
 void drawSprite(int x, int y, SDL_Surface* sheet, int frame) {

@@ -25,6 +25,9 @@ void drawScene() {
     for (int column = 0; column < mapColumns; ++column)
         for (int row = 0; row < mapRows; ++row) {
             const int cell = row * mapColumns + column;
+            // An item behind an opaque wall would be painted over unseen.
+            if (tileIsOpaque(images[wallSheet], tileMap.wall[cell] - 1))
+                continue;
             const int tile = tileMap.item[cell] + (isAnimated(cell) ? phase : 0) - 1;
             drawTile(cellSize * column, cellSize * row + statusHeight, images[itemSheet], tile);
         }
