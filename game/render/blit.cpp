@@ -37,9 +37,13 @@ void clipAxis(int& from, int& at, int& length, int extent, int clipStart, int cl
     length = std::min(length, clipStart + clipLength - at);
 }
 
-// Copies the pixels of a row but the key. The picture and the screen never share memory, which lets
-// the compiler copy several pixels at a time.
-void copyKeyedRow(Uint16* __restrict to, const Uint16* __restrict from, int w, Uint16 key) {
+// Copies a row of pixels, all of them or all but the key. The picture and the screen never share
+// memory, which lets the compiler copy several pixels at a time.
+inline void copyRow(Uint16* __restrict to, const Uint16* __restrict from, int w, bool keyed, Uint16 key) {
+    if (!keyed) {
+        std::memcpy(to, from, w * sizeof *to);
+        return;
+    }
     for (int i = 0; i < w; ++i)
         to[i] = from[i] == key ? to[i] : from[i];
 }
@@ -70,10 +74,14 @@ void copyInScreenFormat(SDL_Surface* image, SDL_Rect source, SDL_Surface* screen
     const bool keyed = image->flags & SDL_SRCCOLORKEY;
     const auto key = static_cast<Uint16>(image->format->colorkey);
     for (int row = 0; row < h; ++row, from += image->pitch, to += screen->pitch) {
-        if (keyed)
-            copyKeyedRow(reinterpret_cast<Uint16*>(to), reinterpret_cast<const Uint16*>(from), w, key);
+        auto* toRow = reinterpret_cast<Uint16*>(to);
+        const auto* fromRow = reinterpret_cast<const Uint16*>(from);
+        // Most copies are whole 20-pixel tiles and frames; with the width fixed the compiler copies a
+        // row in a few vector steps without a loop or a call.
+        if (w == tileSize)
+            copyRow(toRow, fromRow, tileSize, keyed, key);
         else
-            std::memcpy(to, from, w * 2);
+            copyRow(toRow, fromRow, w, keyed, key);
     }
     if (SDL_MUSTLOCK(screen))
         SDL_UnlockSurface(screen);
