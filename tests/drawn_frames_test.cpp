@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -29,6 +30,11 @@ struct Scene {
     void (*fill)();
     int frames; // match frames played before the compared one is drawn
 };
+
+// Failure messages name the scene.
+void PrintTo(const Scene& scene, std::ostream* out) {
+    *out << scene.name;
+}
 
 const Scene scenes[] = {
     {"quiet_arena", "maps/arena.map", nullptr, 57},
