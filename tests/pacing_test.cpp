@@ -48,7 +48,9 @@ TEST(PacingTest, WaitFrameSleepsUntilThePeriodHasPassed) {
     const Uint32 start = SDL_GetTicks();
     waitFrame();
     waitFrame();
-    EXPECT_GE(SDL_GetTicks() - start, 100u) << "the second frame waits out the first one's 100 ms";
+    // SDL counts its ticks on the raw monotonic clock and sleeps on the adjusted one; the two can part by a
+    // fraction of a millisecond over a sleep, which can show as one tick less.
+    EXPECT_GE(SDL_GetTicks() - start, 99u) << "the second frame waits out the first one's 100 ms";
 }
 
 } // namespace
