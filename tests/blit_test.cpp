@@ -187,4 +187,34 @@ TEST_F(BlitTest, RegionsLandWhereSdlsOwnBlitPutsThemPixelForPixel) {
         SDL_FreeSurface(picture);
 }
 
+TEST_F(BlitTest, BlackFillsCoverWhatSdlsOwnFillCoversPixelForPixel) {
+    struct Case {
+        int x, y, w, h;
+    } cases[] = {{0, 20, 640, 460}, {45, 3, 80, 14}, {-7, -5, 31, 17}, {620, 470, 33, 21},
+                 {12, 16, 3, 3},    {13, 17, 1, 1},  {613, 459, 2, 2}, {614, 460, 5, 5}};
+    const SDL_Rect clips[] = {{0, 0, screenWidth, screenHeight}, {13, 17, 601, 443}};
+    for (SDL_Rect clip : clips)
+        for (const Case& c : cases) {
+            SCOPED_TRACE("clip x " + std::to_string(clip.x) + ", (" + std::to_string(c.x) + ", " +
+                         std::to_string(c.y) + ") size " + std::to_string(c.w) + " x " + std::to_string(c.h));
+            SDL_SetClipRect(images[displaySlot], &clip);
+            paintBackground();
+            fillBlack(c.x, c.y, c.w, c.h);
+            const std::vector<Uint16> filled = screenPixels();
+            paintBackground();
+            SDL_Rect area{static_cast<Sint16>(c.x), static_cast<Sint16>(c.y), static_cast<Uint16>(c.w),
+                          static_cast<Uint16>(c.h)};
+            SDL_FillRect(images[displaySlot], &area, 0);
+            EXPECT_EQ(filled, screenPixels());
+        }
+    SDL_SetClipRect(images[displaySlot], nullptr);
+    paintBackground();
+    const std::vector<Uint16> before = screenPixels();
+    fillBlack(100, 100, 0, 5);
+    fillBlack(100, 100, 5, -1);
+    EXPECT_EQ(screenPixels(), before) << "empty rectangles fill nothing";
+    fillBlack(100, 100, 1, 1);
+    EXPECT_NE(screenPixels(), before);
+}
+
 } // namespace

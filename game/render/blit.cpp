@@ -138,7 +138,21 @@ void fillBlack(int x, int y, int w, int h) {
     SDL_Surface* screen = images[displaySlot];
     if (!screen || w <= 0 || h <= 0)
         return;
-    SDL_Rect area{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                  static_cast<Uint16>(h)};
-    SDL_FillRect(screen, &area, 0);
+    // SDL's fill writes with stores that bypass the cache, so every copy onto the screen after it had
+    // to fetch the screen from memory again. Zero bytes are black in every screen format.
+    const SDL_Rect& clip = screen->clip_rect;
+    const int left = std::max(x, int{clip.x});
+    const int right = std::min(x + w, clip.x + clip.w);
+    const int top = std::max(y, int{clip.y});
+    const int bottom = std::min(y + h, clip.y + clip.h);
+    if (left >= right || top >= bottom)
+        return;
+    if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0)
+        return;
+    const int bytes = screen->format->BytesPerPixel;
+    auto* row = static_cast<Uint8*>(screen->pixels) + top * screen->pitch + left * bytes;
+    for (int line = top; line < bottom; ++line, row += screen->pitch)
+        std::memset(row, 0, (right - left) * bytes);
+    if (SDL_MUSTLOCK(screen))
+        SDL_UnlockSurface(screen);
 }
