@@ -6,8 +6,9 @@
 // without sounds, in the format of the open screen.
 void loadShippedPictures();
 
-// Starts a match on a level file of the current folder: the level, its machinery and both players,
-// the soldier and the robot, named, the animation and frame counters at zero and the random generator seeded so that every run plays the same.
+// Starts a match on a level file of the current folder: the level, its machinery and both players
+// (the soldier and the robot, named). The animation and frame counters start at zero and the random
+// generator is seeded, so that every run plays the same.
 void startSceneMatch(const char* levelPath);
 
 // Adds the moving things of a busy moment to the started match: 300 body pieces, 30 bombs, 20 grenades
