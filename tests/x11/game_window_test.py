@@ -220,10 +220,11 @@ class GameWindowTest(unittest.TestCase):
                 game.wait_for("English title at the intro's end", self.intro_end_check(1))
                 server.key("space")
                 # Player 1 is picture 1 (frames 0 and 1), player 2 picture 3 (frames 32 and 33); both
-                # start facing right.
+                # start facing right. Both may spawn on the same one of the level's eight points, where
+                # player 2, drawn last, hides player 1 until it walks away.
                 def both_fighters(shot):
-                    places = [find_sprite(shot, self.fighters.frame(frame)) for frame in (0, 32)]
-                    return (places[0][0], places[1][0]) if all(places) else None
+                    first, second = (find_sprite(shot, self.fighters.frame(frame)) for frame in (0, 32))
+                    return ((first or second)[0], second[0]) if second else None
 
                 start1, start2 = game.wait_for("both fighters standing", both_fighters)
                 for key, frame, start, what in (("a", 1, start1, "player 1"), ("Left", 33, start2, "player 2")):
