@@ -49,14 +49,14 @@ class GameWindowTest(unittest.TestCase):
         cls.font = Font(GAME_DIR)
         cls.fighters = Sheet(cls.slots[3][0])
 
-    def victory_check(self, headline, language):
-        """The victory screen: the headline centred on x 320 at y 50, the hint centred at y 460."""
+    def victory_check(self, headlines, language):
+        """The victory screen: one of the headlines centred on x 320 at y 50, the hint centred at y 460."""
         hint = HEADLINES[language][1]
-        return lambda shot: (self.font.shows(shot, headline, 320, 50, flags=2)
+        return lambda shot: (any(self.font.shows(shot, headline, 320, 50, flags=2) for headline in headlines)
                              and self.font.shows(shot, hint, 320, 460, flags=2))
 
-    def leave_victory_screen(self, server, game, headline, language):
-        game.wait_for("victory screen", self.victory_check(headline, language))
+    def leave_victory_screen(self, server, game, headlines, language):
+        game.wait_for("victory screen", self.victory_check(headlines, language))
         server.key("Escape")
         return game.wait_for_exit()
 
@@ -125,7 +125,7 @@ class GameWindowTest(unittest.TestCase):
                 game.wait_for("level on the screen", self.level_check())
                 game.wait_for("animated cell changing its tile", self.animated_phases(), timeout=30)
                 server.key("Escape")
-                status_code, errors = self.leave_victory_screen(server, game, HEADLINES[0][0], 0)
+                status_code, errors = self.leave_victory_screen(server, game, [HEADLINES[0][0]], 0)
                 self.assertEqual(status_code, 0)
                 self.assertEqual(errors, b"")
             finally:
@@ -164,7 +164,7 @@ class GameWindowTest(unittest.TestCase):
                 server.key_up("Escape")
                 game.wait_for("frames running after Escape's release", self.animated_phases(), timeout=30)
                 server.key("Escape")
-                status_code, _ = self.leave_victory_screen(server, game, HEADLINES[0][0], 0)
+                status_code, _ = self.leave_victory_screen(server, game, [HEADLINES[0][0]], 0)
                 self.assertEqual(status_code, 0)
             finally:
                 game.cleanup()
@@ -213,7 +213,7 @@ class GameWindowTest(unittest.TestCase):
 
     def test_a_whole_session_on_a_shipped_level(self):
         """Both fighters turn and move under their own keys; Escape ends the match, the victory screen shows
-        the draw, and Escape again ends the game."""
+        its outcome, and Escape again ends the game."""
         with XServer() as server:
             game = Game(server, GAME_DIR, settings("maps/arena.map", 1))
             try:
@@ -235,7 +235,10 @@ class GameWindowTest(unittest.TestCase):
                     finally:
                         server.key_up(key)
                 server.key("Escape")
-                status_code, errors = self.leave_victory_screen(server, game, HEADLINES[1][0], 1)
+                # A fighter walks until a screenshot shows it moving, which on a loaded machine can be long
+                # enough to walk off a ledge onto the other and stomp it: the match ends in a draw or a win.
+                outcomes = [HEADLINES[1][0], b"Koloredina is winner !!!", b"Dravenka is winner !!!"]
+                status_code, errors = self.leave_victory_screen(server, game, outcomes, 1)
                 self.assertEqual(status_code, 0)
                 self.assertEqual(errors, b"")
             finally:
@@ -251,7 +254,7 @@ class GameWindowTest(unittest.TestCase):
                         game.wait_for("intro running", self.intro_running)
                         server.key("space")
                         server.key("space")
-                        status_code, errors = self.leave_victory_screen(server, game, HEADLINES[language][0],
+                        status_code, errors = self.leave_victory_screen(server, game, [HEADLINES[language][0]],
                                                                         language)
                         self.assertEqual(status_code, 0)
                         self.assertEqual(errors, b"")
