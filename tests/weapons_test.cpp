@@ -328,7 +328,7 @@ TEST_F(WeaponsTest, AStompNeedsTheStomperFallingCloseAboveTheOther) {
 
 TEST_F(WeaponsTest, AStompNeedsTheStomperStrictlyHigherAndLessThan10Above) {
     // In the air, a stomper whose speed becomes exactly 1 after gravity ends `above` pixels over the
-    // other, straight above it.
+    // other, straight above it; one whose speed gravity brings to exactly 0 hangs still and stomps nobody.
     struct Case {
         double above, vy;
         bool kills;
