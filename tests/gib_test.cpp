@@ -50,6 +50,32 @@ TEST_F(GibTest, APieceMovesWithItsOldSpeedThenGainsGravity) {
     EXPECT_EQ(piece->age, 2);
 }
 
+TEST_F(GibTest, APieceMovesBeforeItGainsGravityAndFallsAtMostSixPixelsAFrame) {
+    // In open air. From rest a piece first moves in its sixth update, when its speed has reached 1;
+    // thrown down at 5 it settles at 6 pixels a frame from its seventh update on.
+    struct Case {
+        int startVy;
+        std::vector<int> ys;
+        float lastVy;
+    };
+    const Case cases[] = {
+        {0, {100, 100, 100, 100, 100, 101, 102, 103, 104, 105, 107, 109, 111, 113}, 2.8f},
+        {5, {105, 110, 115, 120, 125, 130, 136, 142, 148, 154, 160, 166, 172, 178}, 6.0f},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel({});
+        Gib* piece = new Gib(100, 100, 0, c.startVy, 8);
+        std::vector<int> ys;
+        for (size_t frame = 0; frame < c.ys.size(); ++frame) {
+            updateAll();
+            ys.push_back(piece->y);
+        }
+        EXPECT_EQ(ys, c.ys) << "thrown down at " << c.startVy;
+        EXPECT_FLOAT_EQ(piece->vy, c.lastVy) << "thrown down at " << c.startVy;
+    }
+}
+
 TEST_F(GibTest, APieceBouncesOffAWallAndFallsAgainFromRest) {
     // At x 398 moving right by 2, the next x 400 is inside the wall.
     Gib* piece = new Gib(398, 300, 2, -3, 8);

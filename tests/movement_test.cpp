@@ -351,6 +351,134 @@ TEST_F(MovementTest, APushDecaysAndIsDroppedBelowOnePixel) {
     EXPECT_NEAR(player.x - cellX(14), 197.7, 0.1);
 }
 
+TEST_F(MovementTest, AWallMeetingEitherProbeHeightStopsBothSpeeds) {
+    // Column 20 holds a block in row 18 (y 380 to 399) and a one-cell step in row 20 (y 420 to 439)
+    // with a gap between. The walls are probed 5 pixels above and 9 below the centre, so in the air the
+    // block reaches only the upper probe from y 404.9 up and the step only the lower one from y 411 down.
+    const std::vector<std::string> blockAndStep = rowsFrom(
+        18, {"                    #", "", "                    #", "################################"});
+    struct Case {
+        double y;
+        bool stopped;
+    };
+    const Case cases[] = {{403, true},    {404, true}, {404.9, true}, {405, false},
+                          {410.9, false}, {411, true}, {412.5, true}};
+    for (const Case& c : cases) {
+        // Running right into it from the left, and shoved left into it from the right; the probe
+        // lands 6 pixels beyond the next centre, at x 400 and at x 419.
+        for (bool fromLeft : {true, false}) {
+            clearWorld();
+            loadTextLevel(blockAndStep);
+            Player& player = addPlayer(fromLeft ? 393.5 : 426.5, c.y);
+            player.vx = fromLeft ? 1.0 : 0.0;
+            player.pushVx = fromLeft ? 0.0 : -1.5;
+            updatePlayer(player, false, false, false, false);
+            const char* side = fromLeft ? "from the left" : "from the right";
+            EXPECT_EQ(player.vx == 0 && player.pushVx == 0, c.stopped) << "y " << c.y << ' ' << side;
+            const double moved = fromLeft ? 0.7 : -1.5 * 0.99;
+            EXPECT_DOUBLE_EQ(player.x, (fromLeft ? 393.5 : 426.5) + (c.stopped ? 0 : moved))
+                << "y " << c.y << ' ' << side;
+            EXPECT_DOUBLE_EQ(player.y, c.y + gravity) << "in the air either way";
+        }
+    }
+}
+
+TEST_F(MovementTest, AShoveDecaysTheSameBothWaysAndIsKeptDownToOnePixel) {
+    // After friction a shove whose whole part is 0 is dropped before the move; 1 / 0.99 decays to
+    // exactly 1 and is kept.
+    struct Case {
+        double before, after;
+    };
+    const Case cases[] = {{3, 2.97}, {-3, -2.97}, {1 / 0.99, 1.0}, {-1 / 0.99, -1.0}, {1.0, 0}, {-1.0, 0}};
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(arena);
+        Player& player = addPlayer(cellX(14), cellY(20));
+        player.pushVx = c.before;
+        updatePlayer(player, false, false, false, false);
+        EXPECT_DOUBLE_EQ(player.pushVx, c.after) << "from " << c.before;
+        EXPECT_DOUBLE_EQ(player.x, cellX(14) + c.after) << "from " << c.before;
+    }
+    // A shove to the left lasts as long as one to the right: from column 24 it carries the player
+    // along the floor between the hole of column 13 and the wall of column 26.
+    for (double push : {3.0, -3.0}) {
+        clearWorld();
+        loadTextLevel(arena);
+        const double startX = push > 0 ? cellX(14) : cellX(24);
+        Player& player = addPlayer(startX, cellY(20));
+        player.pushVx = push;
+        int frames = 0;
+        while (player.pushVx != 0 && frames < 500) {
+            updatePlayer(player, false, false, false, false);
+            ++frames;
+        }
+        EXPECT_EQ(frames, 110) << "push " << push;
+        EXPECT_NEAR(player.x - startX, push / 3 * 197.7, 0.1) << "push " << push;
+    }
+}
+
+TEST_F(MovementTest, FloorProbesLookFivePixelsToEitherSideOfTheCentre) {
+    // A ledge in row 10 from x 140 to 279, stood on at y 210: the player keeps its footing while
+    // either probe, 5 pixels left or right of its centre, is over the ledge.
+    struct Case {
+        double x;
+        bool falls;
+    };
+    const Case cases[] = {{134.9, true}, {135, false},   {144, false},
+                          {276, false},  {284.9, false}, {285, true}};
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(rowsFrom(10, {"       #######"}));
+        Player& player = addPlayer(c.x, cellY(9));
+        updatePlayer(player, false, false, false, false);
+        EXPECT_DOUBLE_EQ(player.vy, c.falls ? gravity : 0) << "x " << c.x;
+        EXPECT_DOUBLE_EQ(player.y, cellY(9) + (c.falls ? gravity : 0)) << "x " << c.x;
+        EXPECT_EQ(player.runFrame, c.falls ? 4 : 0) << "x " << c.x;
+    }
+}
+
+TEST_F(MovementTest, JetpackThrustForgetsTheFallSoFar) {
+    // A 300-pixel drop, braked by one frame of thrust after more than 150 pixels: the fall counts
+    // afresh from the thrust and the landing does not kill.
+    Player& player = addPlayer(cellX(22), cellY(5));
+    player.gear = gearJetpack;
+    player.gearCharge = 500;
+    int frames = 0;
+    while (player.fallDistance <= 150 && frames++ < 100)
+        updatePlayer(player, false, false, false, false);
+    ASSERT_GT(player.fallDistance, 150);
+    updatePlayer(player, false, false, true, false);
+    EXPECT_EQ(player.fallDistance, 0);
+    EXPECT_EQ(player.vy, -2.0);
+    EXPECT_EQ(player.gearCharge, 499);
+    frames = 0;
+    while (player.y < cellY(20) && player.respawnTimer == 0 && frames++ < 200)
+        updatePlayer(player, false, false, false, false);
+    EXPECT_EQ(player.respawnTimer, 0);
+    EXPECT_EQ(player.health, 100);
+    EXPECT_EQ(player.y, cellY(20));
+    EXPECT_EQ(player.vy, 0);
+}
+
+TEST_F(MovementTest, TheParachuteOpensOnlyAfterMoreThan100PixelsOfFall) {
+    struct Case {
+        int fallen;
+        bool opens;
+    };
+    for (const Case& c : {Case{100, false}, Case{101, true}}) {
+        clearWorld();
+        loadTextLevel(arena);
+        Player& player = addPlayer(cellX(22), cellY(5));
+        player.gear = gearParachute;
+        player.gearCharge = parachuteFolded;
+        player.fallDistance = c.fallen;
+        updatePlayer(player, false, false, false, false);
+        EXPECT_EQ(player.gearCharge, c.opens ? parachuteOpen : parachuteFolded) << "fallen " << c.fallen;
+        EXPECT_EQ(player.pose, c.opens ? poseParachuteOpen : poseParachute) << "fallen " << c.fallen;
+        EXPECT_EQ(player.fallDistance, c.opens ? 0 : c.fallen) << "fallen " << c.fallen;
+    }
+}
+
 TEST_F(MovementTest, AStandingPlayerStaysPut) {
     Player& player = addPlayer(cellX(7), cellY(20));
     runPlayer(player, 30);

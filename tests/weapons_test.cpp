@@ -1,7 +1,9 @@
 // Pickups of every item, firing with and without a weapon, and the blow's reach, push and credit.
 #include "players/weapons.h"
 
+#include "entities/bullet.h"
 #include "entities/entity.h"
+#include "entities/grenade.h"
 #include "map/tilemap.h"
 #include "players/movement.h"
 #include "players/player.h"
@@ -9,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
+
+const double gravity = 0.2f;
 
 // Items lying along row 20 at columns 2 to 8 and health at 10, sources of the gun and health at
 // columns 12 and 14, a spawn point at column 20, a wall at column 25.
@@ -195,6 +200,66 @@ TEST_F(WeaponsTest, TheBlowReachesFrom3To21PixelsInFront) {
     }
 }
 
+TEST_F(WeaponsTest, ABlowAddsItsShoveToTheOneAlreadyThere) {
+    struct Case {
+        double pushBefore;
+        int facing;
+        double pushAfter;
+    };
+    const Case cases[] = {{2.5, 0, 5.5}, {2.5, 1, -0.5}, {-1.25, 1, -4.25}, {-1.25, 0, 1.75}};
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(level);
+        Player& attacker = addPlayer(cellX(15), cellY(20));
+        Player& victim = addPlayer(cellX(15) + (c.facing == 0 ? 10 : -10), cellY(20));
+        attacker.weapon = weaponBlow;
+        attacker.facing = c.facing;
+        victim.pushVx = c.pushBefore;
+        updatePlayer(attacker, false, false, false, true);
+        EXPECT_EQ(victim.pushVx, c.pushAfter) << c.pushBefore << " facing " << c.facing;
+    }
+}
+
+TEST_F(WeaponsTest, AShotLeavesBeforeTheItemUnderfootIsTaken) {
+    // Standing on the gun and firing: the shot is of the weapon held when the key was pressed.
+    struct Case {
+        int held;
+        size_t grenades;
+    };
+    for (const Case& c : {Case{weaponGrenade, 1}, Case{weaponNone, 0}}) {
+        clearWorld();
+        loadTextLevel(level);
+        Player& player = addPlayer(cellX(5), cellY(20));
+        player.weapon = c.held;
+        updatePlayer(player, false, false, false, true);
+        EXPECT_EQ(entitiesOf<Grenade>().size(), c.grenades) << "holding " << c.held;
+        EXPECT_TRUE(entitiesOf<Bullet>().empty()) << "holding " << c.held;
+        EXPECT_EQ(player.weapon, weaponGun) << "holding " << c.held;
+        EXPECT_EQ(player.fireCooldown, 20) << "holding " << c.held;
+        EXPECT_EQ(itemAt(5, 20), 0) << "holding " << c.held;
+    }
+}
+
+TEST_F(WeaponsTest, TheFiringPoseAndTheCooldownCountDownToZeroAndStay) {
+    struct Case {
+        int weapon, pose, cooldown;
+    };
+    for (const Case& c : {Case{weaponGun, 15, 20}, Case{weaponBlow, 10, 15}, Case{weaponNone, 15, 20}}) {
+        clearWorld();
+        loadTextLevel(level);
+        Player& player = addPlayer(cellX(17), cellY(20));
+        player.weapon = c.weapon;
+        updatePlayer(player, false, false, false, true);
+        for (int frame = 0; frame <= 25; ++frame) {
+            EXPECT_EQ(player.fireAnimTimer, std::max(c.pose - frame, 0))
+                << "weapon " << c.weapon << ", frame " << frame;
+            EXPECT_EQ(player.fireCooldown, std::max(c.cooldown - frame, 0))
+                << "weapon " << c.weapon << ", frame " << frame;
+            updatePlayer(player, false, false, false, false);
+        }
+    }
+}
+
 TEST_F(WeaponsTest, TheBlowSkipsAWaitingPlayer) {
     Player& attacker = addPlayer(cellX(15), cellY(20));
     Player& victim = addPlayer(cellX(15) + 10, cellY(20));
@@ -258,6 +323,32 @@ TEST_F(WeaponsTest, AStompNeedsTheStomperFallingCloseAboveTheOther) {
         if (c.kills) {
             EXPECT_EQ(stomper.fallDistance, 0);
         }
+    }
+}
+
+TEST_F(WeaponsTest, AStompNeedsTheStomperStrictlyHigherAndLessThan10Above) {
+    // In the air, a stomper whose speed becomes exactly 1 after gravity ends `above` pixels over the
+    // other, straight above it; one whose speed gravity brings to exactly 0 hangs still and stomps nobody.
+    struct Case {
+        double above, vy;
+        bool kills;
+    };
+    const double fallsOnePixel = 1 - gravity;
+    const Case cases[] = {{0, fallsOnePixel, false},
+                          {0.5, fallsOnePixel, true},
+                          {9.5, fallsOnePixel, true},
+                          {10, fallsOnePixel, false},
+                          {5, -gravity, false}};
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel({});
+        Player& other = addPlayer(300, 300);
+        Player& stomper = addPlayer(300, 300 - c.above - (c.vy + gravity));
+        stomper.vy = c.vy;
+        updatePlayer(stomper, false, false, false, false);
+        ASSERT_EQ(stomper.y, 300 - c.above) << c.above << " above";
+        EXPECT_EQ(other.respawnTimer, c.kills ? 100 : 0) << c.above << " above, vy " << stomper.vy;
+        EXPECT_EQ(stomper.score, c.kills ? 1 : 0) << c.above << " above, vy " << stomper.vy;
     }
 }
 
