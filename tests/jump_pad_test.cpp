@@ -71,6 +71,18 @@ TEST_F(JumpPadTest, APlayerOnThePadIsThrownUpAndThePadRests70Updates) {
     EXPECT_EQ(player.vy, -10.0);
 }
 
+TEST_F(JumpPadTest, TheThrowReplacesWhateverVerticalSpeedThePlayerBrings) {
+    // A fighter landing back on a ready pad still falls; rising through it, it still climbs.
+    for (const double incoming : {6.0, 2.7, 0.0, -3.5, -12.0}) {
+        clearWorld();
+        loadTextLevel(floorWithPad);
+        Player& player = addPlayer(padX, padY);
+        player.vy = incoming;
+        updateAll();
+        EXPECT_EQ(player.vy, -10.0) << "coming in at " << incoming;
+    }
+}
+
 TEST_F(JumpPadTest, ItReachesLessThan10PixelsFromItsCentreOnBothAxes) {
     struct Case {
         double dx, dy;
