@@ -333,8 +333,9 @@ TEST_F(BombTest, ArmsOfFireRunFiveCellsEachWayUntilAWall) {
 
 TEST_F(BombTest, FireSpreadsOnlyThroughPassableCellsWhileTheChainReachesBehindWalls) {
     // Around the bomb at (200, 430), column 10 of row 20: crusher shaft two cells to the left, a crusher
-    // marker two cells up with a ladder below it, a health pack three cells down the right arm's way
-    // before the block. Behind the block at column 13 lies a second bomb, and a player stands beside it.
+    // marker two cells up with a ladder below it, and a health pack in the first cell to the right,
+    // whose arm the block at column 13 stops after two cells. Behind the block lie a second bomb and
+    // a player.
     tileMap.item[20 * mapColumns + 8] = itemCrusherShaft;
     tileMap.item[18 * mapColumns + 10] = itemCrusherMarker;
     tileMap.item[19 * mapColumns + 10] = itemLadder;
