@@ -4,7 +4,6 @@
 #include "entities/effect.h"
 #include "entities/entity.h"
 #include "entities/gib.h"
-#include "entities/sounds.h"
 #include "map/tilemap.h"
 #include "players/damage.h"
 #include "players/player.h"
@@ -127,7 +126,7 @@ TEST_F(BombTest, ARunningPlayerKicksABombLyingJustAhead) {
         player.vx = c.playerVx;
         updateAll();
         EXPECT_EQ(bomb->vx, c.kicked) << "vx " << c.playerVx << ", d " << c.d << ", dy " << c.dy;
-        EXPECT_EQ(sound.slotOn(knockChannel), c.kicked != 0 ? bombKickSound : -1)
+        EXPECT_EQ(sound.slotOn(0), c.kicked != 0 ? 14 : -1)
             << "vx " << c.playerVx << ", d " << c.d << ", dy " << c.dy;
     }
     // Pushed by a blow, or waiting to respawn, a player kicks nothing.
@@ -167,11 +166,11 @@ TEST_F(BombTest, AKickedBombSlidesFourPixelsFiveUpdatesInSixAndStopsOnceAtAWall)
     EXPECT_EQ(bomb->vx, 0);
     EXPECT_GE(bomb->x + 9, 400);
     EXPECT_LT(bomb->x + 5, 400);
-    EXPECT_EQ(sound.slotOn(knockChannel), bombKickSound);
+    EXPECT_EQ(sound.slotOn(0), 14);
     sound.silence();
     for (int i = 0; i < 12; ++i)
         updateAll();
-    EXPECT_EQ(sound.slotOn(knockChannel), -1) << "at rest beside the wall it knocks no more";
+    EXPECT_EQ(sound.slotOn(0), -1) << "at rest beside the wall it knocks no more";
 }
 
 TEST_F(BombTest, ASlidingBombStopsOnceWhereThePointFivePixelsBeyondItsNextPlaceIsBlocked) {
@@ -300,7 +299,7 @@ TEST_F(BombTest, TheDropperIsHurtButScoresOnlyForOthers) {
     EXPECT_EQ(other.respawnTimer, 100) << "the block between them does not shield it";
     EXPECT_EQ(dropper.score, 1);
     EXPECT_EQ(other.score, 0);
-    EXPECT_EQ(sound.slotOn(explosionChannel), explosionSound);
+    EXPECT_EQ(sound.slotOn(2), 2) << "the explosion";
 }
 
 TEST_F(BombTest, ArmsOfFireRunFiveCellsEachWayUntilAWall) {
@@ -386,7 +385,7 @@ TEST_F(BombTest, ABombDroppedOnAnotherIsGoneAfterOneUpdateWithoutExploding) {
     const std::vector<Bomb*> left = entitiesOf<Bomb>();
     EXPECT_EQ(left.size(), 2u);
     EXPECT_EQ(entitiesOf<Effect>().size(), 0u);
-    EXPECT_EQ(sound.slotOn(explosionChannel), -1);
+    EXPECT_EQ(sound.slotOn(2), -1);
     EXPECT_EQ(first->alive, 1);
 }
 

@@ -2,7 +2,6 @@
 #include "entities/crusher.h"
 
 #include "entities/entity.h"
-#include "entities/sounds.h"
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
@@ -119,7 +118,7 @@ TEST_F(CrusherTest, AtTheFloorItTurnsWithItsSoundAndRisesInTheSameUpdate) {
     updateAll();
     EXPECT_EQ(crusher->direction, 0);
     EXPECT_EQ(crusher->y, bottomY - 1);
-    EXPECT_EQ(sound.slotOn(machineryChannel), crushSound);
+    EXPECT_EQ(sound.slotOn(4), 12) << "the thud";
     EXPECT_EQ(itemAt(column, 11), 0) << "the cell of its bottom pixel row is cleared";
     EXPECT_EQ(itemAt(column, 10), itemCrusherShaft);
     // Rising, it clears each cell as its bottom pixel row enters it.
@@ -137,7 +136,7 @@ TEST_F(CrusherTest, UnderTheCeilingItTurnsSilentlyAndThenRunsBetweenItsTwoTurns)
     updateAll();
     EXPECT_EQ(crusher->direction, 1);
     EXPECT_EQ(crusher->y, topY) << "turning down, it waits for the next movement frame";
-    EXPECT_EQ(sound.slotOn(machineryChannel), -1);
+    EXPECT_EQ(sound.slotOn(4), -1);
     for (int row = 6; row <= 11; ++row)
         EXPECT_EQ(itemAt(column, row), 0) << "row " << row;
     int highest = crusher->y, lowest = crusher->y;

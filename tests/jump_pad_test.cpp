@@ -2,7 +2,6 @@
 #include "entities/jump_pad.h"
 
 #include "entities/entity.h"
-#include "entities/sounds.h"
 #include "map/tilemap.h"
 #include "players/player.h"
 #include "sound_capture.h"
@@ -59,7 +58,7 @@ TEST_F(JumpPadTest, APlayerOnThePadIsThrownUpAndThePadRests70Updates) {
     EXPECT_EQ(player.fallDistance, 0);
     EXPECT_EQ(player.vx, 1.5) << "sideways speed is left alone";
     EXPECT_EQ(pad->age, 70);
-    EXPECT_EQ(sound.slotOn(machineryChannel), jumpPadSound);
+    EXPECT_EQ(sound.slotOn(4), 5) << "the spring";
     // Resting, it lets a player stand on it; ready again, it throws in the 71st update after the throw.
     player.vy = 0;
     for (int update = 1; update <= 70; ++update) {
