@@ -3,17 +3,20 @@
 
 #include "entities/effect.h"
 #include "entities/entity.h"
-#include "entities/sounds.h"
+#include "entities/gib.h"
 #include "map/tilemap.h"
+#include "players/damage.h"
 #include "players/player.h"
 #include "sound_capture.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -71,6 +74,39 @@ TEST_F(BombTest, ADroppedBombComesToRestOnTheFloorAndStirsFiveUpdatesInSix) {
     EXPECT_EQ(upper->y, restY - 24);
 }
 
+TEST_F(BombTest, ABombFallsNoFasterThanSixPixelsAFrame) {
+    Bomb* bomb = new Bomb(100, 25, 0);
+    int fastestStep = 0;
+    for (int i = 0; i < 50; ++i) {
+        const int before = bomb->y;
+        updateAll();
+        fastestStep = std::max(fastestStep, bomb->y - before);
+    }
+    ASSERT_LT(bomb->y + 20, restY) << "still falling";
+    EXPECT_EQ(bomb->vy, 6);
+    EXPECT_EQ(fastestStep, 6);
+    const int before = bomb->y;
+    updateAll();
+    EXPECT_EQ(bomb->y, before + 6);
+}
+
+TEST_F(BombTest, ItsFallIsProbedFourPixelsToEitherSideOfItsCentre) {
+    // The block at column 13 spans x 260 to 279 and has its top at y 420: a bomb whose probe, 4 pixels
+    // to a side, lies over it rests on it; one pixel further out it falls past onto the floor.
+    const struct {
+        int x, restsAt;
+    } cases[] = {{255, restY}, {256, restY - 20}, {283, restY - 20}, {284, restY}};
+    for (const auto& c : cases) {
+        clearWorld();
+        loadTextLevel(yard);
+        Bomb* bomb = new Bomb(c.x, 300, 0);
+        for (int i = 0; i < 120; ++i)
+            updateAll();
+        EXPECT_EQ(bomb->y, c.restsAt) << "dropped at x " << c.x;
+        EXPECT_EQ(bomb->x, c.x);
+    }
+}
+
 TEST_F(BombTest, ARunningPlayerKicksABombLyingJustAhead) {
     struct Case {
         double playerVx, d, dy;
@@ -90,7 +126,7 @@ TEST_F(BombTest, ARunningPlayerKicksABombLyingJustAhead) {
         player.vx = c.playerVx;
         updateAll();
         EXPECT_EQ(bomb->vx, c.kicked) << "vx " << c.playerVx << ", d " << c.d << ", dy " << c.dy;
-        EXPECT_EQ(sound.slotOn(knockChannel), c.kicked != 0 ? bombKickSound : -1)
+        EXPECT_EQ(sound.slotOn(0), c.kicked != 0 ? 14 : -1)
             << "vx " << c.playerVx << ", d " << c.d << ", dy " << c.dy;
     }
     // Pushed by a blow, or waiting to respawn, a player kicks nothing.
@@ -130,11 +166,37 @@ TEST_F(BombTest, AKickedBombSlidesFourPixelsFiveUpdatesInSixAndStopsOnceAtAWall)
     EXPECT_EQ(bomb->vx, 0);
     EXPECT_GE(bomb->x + 9, 400);
     EXPECT_LT(bomb->x + 5, 400);
-    EXPECT_EQ(sound.slotOn(knockChannel), bombKickSound);
+    EXPECT_EQ(sound.slotOn(0), 14);
     sound.silence();
     for (int i = 0; i < 12; ++i)
         updateAll();
-    EXPECT_EQ(sound.slotOn(knockChannel), -1) << "at rest beside the wall it knocks no more";
+    EXPECT_EQ(sound.slotOn(0), -1) << "at rest beside the wall it knocks no more";
+}
+
+TEST_F(BombTest, ASlidingBombStopsOnceWhereThePointFivePixelsBeyondItsNextPlaceIsBlocked) {
+    // Toward the wall at x 400, toward the block's right side at x 279, and toward the left edge of
+    // the grid; from each pair of starts one stops with that point exactly at the obstacle.
+    const struct {
+        int from;
+        float vx;
+        int stopsAt;
+    } cases[] = {{302, 4, 394}, {303, 4, 391}, {340, -4, 288}, {341, -4, 285}, {40, -4, 8}};
+    for (const auto& c : cases) {
+        clearWorld();
+        loadTextLevel(yard);
+        sound.silence();
+        Bomb* bomb = new Bomb(c.from, restY, 0);
+        bomb->vx = c.vx;
+        int knocks = 0;
+        for (int i = 0; i < 60; ++i) {
+            updateAll();
+            knocks += sound.slotOn(0) == 14;
+            sound.silence();
+        }
+        EXPECT_EQ(bomb->vx, 0) << "from " << c.from;
+        EXPECT_EQ(bomb->x, c.stopsAt) << "from " << c.from;
+        EXPECT_EQ(knocks, 1) << "from " << c.from;
+    }
 }
 
 TEST_F(BombTest, ASlidingBombStopsShortOfAnotherBomb) {
@@ -186,6 +248,46 @@ TEST_F(BombTest, TheBlastHurtsAlongTheBombsRowAndColumnThroughWalls) {
     }
 }
 
+TEST_F(BombTest, TheBlastIsCentredWhereThisUpdatesFallLeftTheBomb) {
+    // Falling at 5 and sliding at 4, the bomb goes off at (204, 305), not where the update found it.
+    Bomb* bomb = new Bomb(200, 300, 0);
+    bomb->vx = 4;
+    bomb->vy = 5;
+    bomb->age = 350;
+    Player& below = addPlayer(204 + 99, 305 + 9);
+    Player& above = addPlayer(200 + 99, 300 - 9);
+    new Bomb(204 - 9, 305 + 99, 0);                  // in the cross of (204, 305) only
+    Bomb* offCross = new Bomb(200 + 9, 300 - 99, 0); // in the cross of (200, 300) only
+    updateAll();
+    EXPECT_EQ(below.health, 0);
+    EXPECT_EQ(above.health, 100);
+    EXPECT_EQ(entitiesOf<Bomb>(), (std::vector<Bomb*>{offCross})) << "the other went off later in the pass";
+    std::set<std::pair<int, int>> centres;
+    for (const Effect* effect : entitiesOf<Effect>())
+        if (effect->frame == 26)
+            centres.insert({effect->x, effect->y});
+    EXPECT_EQ(centres, (std::set<std::pair<int, int>>{{204, 305}, {195, 404}}));
+}
+
+TEST_F(BombTest, TheBlastSkipsAPlayerWaitingOnASpawnPointInItsCross) {
+    std::vector<std::string> rows = yard;
+    rows[20][12] = 's';
+    loadTextLevel(rows);
+    Player& bomber = addPlayer(500, restY);
+    Player& victim = addPlayer(100, 200);
+    killPlayer(victim);
+    ASSERT_EQ(victim.x, 250) << "on the only spawn point, 50 pixels along the bomb's row";
+    ASSERT_EQ(victim.y, restY);
+    victim.respawnTimer = 40;
+    const int debris = gibCount;
+    (new Bomb(200, restY, bomber.index))->age = 350;
+    updateAll();
+    EXPECT_EQ(victim.respawnTimer, 40) << "not killed again";
+    EXPECT_EQ(victim.health, 0);
+    EXPECT_EQ(bomber.score, 0);
+    EXPECT_EQ(gibCount, debris) << "no second burst";
+}
+
 TEST_F(BombTest, TheDropperIsHurtButScoresOnlyForOthers) {
     Player& dropper = addPlayer(200, restY);
     Player& other = addPlayer(260, restY);
@@ -197,7 +299,7 @@ TEST_F(BombTest, TheDropperIsHurtButScoresOnlyForOthers) {
     EXPECT_EQ(other.respawnTimer, 100) << "the block between them does not shield it";
     EXPECT_EQ(dropper.score, 1);
     EXPECT_EQ(other.score, 0);
-    EXPECT_EQ(sound.slotOn(explosionChannel), explosionSound);
+    EXPECT_EQ(sound.slotOn(2), 2) << "the explosion";
 }
 
 TEST_F(BombTest, ArmsOfFireRunFiveCellsEachWayUntilAWall) {
@@ -226,6 +328,30 @@ TEST_F(BombTest, ArmsOfFireRunFiveCellsEachWayUntilAWall) {
     for (const Effect* effect : entitiesOf<Effect>())
         leftArm += effect->x < 30;
     EXPECT_EQ(leftArm, 1);
+}
+
+TEST_F(BombTest, FireSpreadsOnlyThroughPassableCellsWhileTheChainReachesBehindWalls) {
+    // Around the bomb at (200, 430), column 10 of row 20: crusher shaft two cells to the left, a crusher
+    // marker two cells up with a ladder below it, and a health pack in the first cell to the right,
+    // whose arm the block at column 13 stops after two cells. Behind the block lie a second bomb and
+    // a player.
+    tileMap.item[20 * mapColumns + 8] = itemCrusherShaft;
+    tileMap.item[18 * mapColumns + 10] = itemCrusherMarker;
+    tileMap.item[19 * mapColumns + 10] = itemLadder;
+    tileMap.item[20 * mapColumns + 11] = itemHealth;
+    (new Bomb(200, restY, 0))->age = 350;
+    new Bomb(290, restY, 0);
+    Player& behind = addPlayer(295, restY);
+    updateAll();
+    std::set<std::pair<int, int>> fire;
+    for (const Effect* effect : entitiesOf<Effect>())
+        if (effect->x < 260)
+            fire.insert({effect->x, effect->y});
+    const std::set<std::pair<int, int>> expected = {
+        {200, 430}, {180, 430}, {220, 430}, {240, 430}, {200, 410}};
+    EXPECT_EQ(fire, expected);
+    EXPECT_TRUE(entitiesOf<Bomb>().empty()) << "the block does not stop the chain";
+    EXPECT_EQ(behind.respawnTimer, 100) << "nor the damage";
 }
 
 TEST_F(BombTest, ABlastSetsOffBombsInItsCrossInThisPassOrTheNext) {
@@ -259,7 +385,7 @@ TEST_F(BombTest, ABombDroppedOnAnotherIsGoneAfterOneUpdateWithoutExploding) {
     const std::vector<Bomb*> left = entitiesOf<Bomb>();
     EXPECT_EQ(left.size(), 2u);
     EXPECT_EQ(entitiesOf<Effect>().size(), 0u);
-    EXPECT_EQ(sound.slotOn(explosionChannel), -1);
+    EXPECT_EQ(sound.slotOn(2), -1);
     EXPECT_EQ(first->alive, 1);
 }
 

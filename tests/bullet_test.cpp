@@ -5,6 +5,7 @@
 #include "entities/gib.h"
 #include "map/tilemap.h"
 #include "players/player.h"
+#include "sound_capture.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ class BulletTest : public ::testing::Test {
         loadTextLevel(range);
     }
     void TearDown() override { clearWorld(); }
+    SoundCapture sound;
 };
 
 TEST_F(BulletTest, ItStartsOneStepAheadAndLooksTwoStepsFurther) {
@@ -50,11 +52,13 @@ TEST_F(BulletTest, ItStartsOneStepAheadAndLooksTwoStepsFurther) {
     for (const Case c : {Case{88, 0, true}, Case{87, 0, false}, Case{131, 1, true}, Case{132, 1, false}}) {
         clearWorld();
         loadTextLevel(range);
+        sound.silence();
         const Bullet* shot = new Bullet(c.from, rowY, c.facing, 0);
         updateAll();
         EXPECT_EQ(shot->x, c.facing == 0 ? c.from + 6 : c.from - 6) << c.from;
         EXPECT_EQ(shot->age, c.sticks ? 1 : 0) << c.from;
         EXPECT_EQ(gibCount, c.sticks ? 1 : 0) << c.from;
+        EXPECT_EQ(sound.slotOn(0), c.sticks ? 10 : -1) << c.from << ": the knock of sticking";
     }
 }
 
@@ -86,10 +90,12 @@ TEST_F(BulletTest, AHitReachesLessThan10PixelsOnBothAxes) {
                          Case{-10, 0, false}, Case{0, -10, false}}) {
         clearWorld();
         loadTextLevel(range);
+        sound.silence();
         Player& player = addPlayer(150 + c.dx, rowY + c.dy);
         new Bullet(144, rowY, 0, 1);
         updateAll();
         EXPECT_EQ(player.health, c.hit ? 85 : 100) << c.dx << ", " << c.dy;
+        EXPECT_EQ(sound.slotOn(0), c.hit ? 10 : -1) << c.dx << ", " << c.dy << ": the knock of a hit";
         EXPECT_EQ(entityHead == nullptr, c.hit) << c.dx << ", " << c.dy;
     }
 }

@@ -2,7 +2,6 @@
 #include "entities/crusher.h"
 
 #include "entities/entity.h"
-#include "entities/sounds.h"
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
@@ -119,7 +118,7 @@ TEST_F(CrusherTest, AtTheFloorItTurnsWithItsSoundAndRisesInTheSameUpdate) {
     updateAll();
     EXPECT_EQ(crusher->direction, 0);
     EXPECT_EQ(crusher->y, bottomY - 1);
-    EXPECT_EQ(sound.slotOn(machineryChannel), crushSound);
+    EXPECT_EQ(sound.slotOn(4), 12) << "the thud";
     EXPECT_EQ(itemAt(column, 11), 0) << "the cell of its bottom pixel row is cleared";
     EXPECT_EQ(itemAt(column, 10), itemCrusherShaft);
     // Rising, it clears each cell as its bottom pixel row enters it.
@@ -137,7 +136,7 @@ TEST_F(CrusherTest, UnderTheCeilingItTurnsSilentlyAndThenRunsBetweenItsTwoTurns)
     updateAll();
     EXPECT_EQ(crusher->direction, 1);
     EXPECT_EQ(crusher->y, topY) << "turning down, it waits for the next movement frame";
-    EXPECT_EQ(sound.slotOn(machineryChannel), -1);
+    EXPECT_EQ(sound.slotOn(4), -1);
     for (int row = 6; row <= 11; ++row)
         EXPECT_EQ(itemAt(column, row), 0) << "row " << row;
     int highest = crusher->y, lowest = crusher->y;
@@ -179,28 +178,39 @@ TEST_F(CrusherTest, ItKillsInTheLast14PixelsOfItsDescentAndNobodyScores) {
     EXPECT_EQ(waiting.respawnTimer, 20) << "a waiting player is not crushed";
 }
 
-TEST_F(CrusherTest, AColumnOpenAtTheTopTurnsItAtTheTopOfTheGrid) {
-    Crusher* open = crusherAt(410);
+TEST_F(CrusherTest, AMarkerInTheTopRowRunsUpToY1AndFillsRow0FromY12) {
+    // Column 20 is open above its marker in row 0. The row a pixel lies in is cut toward zero, so the
+    // pixel rows 1 to 19 of the status strip count as row 0: going down, the shaft reaches row 0 as
+    // soon as the pixel above the figure (y - 11) is 1 or more; going up, row 0 is cleared once the
+    // figure's bottom row (y + 9) enters it, and the crusher turns where the pixel above its centre
+    // (y - 1) would lie above the grid.
+    const int open = 20;
+    Crusher* block = crusherAt(410);
     TileMap before;
     std::memcpy(&before, &tileMap, sizeof tileMap);
-    int highest = bottomY;
-    int turnsAtTop = 0;
-    for (int i = 0; i < 1200; ++i) {
-        const int direction = open->direction;
+    int highest = block->y, lowest = block->y;
+    std::vector<int> turnsAtTop;
+    for (int i = 0; i < 1000; ++i) {
+        const int direction = block->direction;
         updateAll();
-        if (open->direction == 0)
-            highest = std::min(highest, open->y);
-        if (direction == 0 && open->direction == 1) {
-            ++turnsAtTop;
-            EXPECT_EQ(open->y, 20) << "turned as under a wall in the row above the grid";
-        }
+        highest = std::min(highest, block->y);
+        lowest = std::max(lowest, block->y);
+        if (direction == 0 && block->direction == 1)
+            turnsAtTop.push_back(block->y);
+        const int shaftFrom = block->direction == 1 ? 12 : 31;
+        ASSERT_EQ(itemAt(open, 0), block->y >= shaftFrom ? itemCrusherShaft : 0)
+            << "update " << i << ", y " << block->y << (block->direction == 1 ? " going down" : " going up");
     }
-    EXPECT_EQ(turnsAtTop, 2);
-    EXPECT_EQ(highest, 20);
+    EXPECT_EQ(lowest, bottomY);
+    EXPECT_EQ(highest, 1);
+    EXPECT_EQ(turnsAtTop, (std::vector<int>{1, 1}));
+    // Nothing outside the grid was read as a wall or written: the layers beyond the two crushers'
+    // columns are as they were.
     EXPECT_EQ(std::memcmp(before.wall, tileMap.wall, sizeof before.wall), 0);
     EXPECT_EQ(std::memcmp(before.attribute, tileMap.attribute, sizeof before.attribute), 0);
+    EXPECT_EQ(std::memcmp(before.regrowTimer, tileMap.regrowTimer, sizeof before.regrowTimer), 0);
     for (int cell = 0; cell < mapCells; ++cell) {
-        if (cell % mapColumns != 20 && cell % mapColumns != column) {
+        if (cell % mapColumns != open && cell % mapColumns != column) {
             EXPECT_EQ(before.item[cell], tileMap.item[cell]) << "cell " << cell;
         }
     }

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,34 @@ TEST_F(EntityDrawingTest, EachKindDrawsTheFrameOfItsStateCentredOnItsPosition) {
         EXPECT_EQ(screenPixel(111, 212), background) << c.what;
         EXPECT_EQ(screenPixel(110, 213), background) << c.what;
     }
+}
+
+TEST_F(EntityDrawingTest, ABombBlinksByItsOwnCountOfUpdatesEvenWhenABlastSetsItsFuse) {
+    const Uint32 background = screenValue(255, 255, 255);
+    // The frame a bomb shows now, told by the colour inside its figure.
+    const auto shown = [background](Bomb* bomb) {
+        fillScreen(background);
+        bomb->draw();
+        const Uint32 pixel = screenPixel(bomb->x - 5, bomb->y - 5);
+        return pixel == screenValue(1 + 31) ? 31 : pixel == screenValue(1 + 30) ? 30 : -1;
+    };
+    Bomb* bomb = new Bomb(101, 103, 0);
+    std::vector<int> frames;
+    for (int update = 0; update < 25; ++update) {
+        frames.push_back(shown(bomb));
+        updateAll();
+    }
+    std::vector<int> expected;
+    for (int run = 0; run < 5; ++run)
+        expected.insert(expected.end(), 5, run % 2 == 0 ? 31 : 30);
+    EXPECT_EQ(frames, expected);
+
+    // In its 26th update another bomb's blast sets this one's fuse to 350: it still shows the frame
+    // of its 26th update, the plain one, before it goes off in the next.
+    (new Bomb(bomb->x + 60, bomb->y, 0))->age = 350;
+    updateAll();
+    ASSERT_EQ(bomb->age, 350);
+    EXPECT_EQ(shown(bomb), 30);
 }
 
 } // namespace

@@ -6,13 +6,18 @@
 #include "entities/gib.h"
 #include "players/damage.h"
 #include "players/player.h"
+#include "sound_capture.h"
 #include "startup/assets.h"
-#include "test_support.h"
+#include "startup/random.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,6 +37,7 @@ class GrenadeTest : public ::testing::Test {
         images[fighterSheet] = SDL_CreateRGBSurface(SDL_SWSURFACE, 160, 120, 16, 0, 0, 0, 0);
         images[weaponSheet] = SDL_CreateRGBSurface(SDL_SWSURFACE, 160, 120, 16, 0, 0, 0, 0);
         images[blastSheet] = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 80, 16, 0, 0, 0, 0);
+        sound.silence();
     }
     void TearDown() override {
         clearWorld();
@@ -43,6 +49,7 @@ class GrenadeTest : public ::testing::Test {
         grenade->age = age;
         return grenade;
     }
+    SoundCapture sound;
 };
 
 TEST_F(GrenadeTest, AThrowLeavesAtThreeAPixelsAFrameEachWayAndFallsUnderGravity) {
@@ -70,6 +77,30 @@ TEST_F(GrenadeTest, AThrowLeavesAtThreeAPixelsAFrameEachWayAndFallsUnderGravity)
     EXPECT_EQ(upright->vy, 6);
     EXPECT_LT(upright->y, floorTop - 100) << "still in the air";
     EXPECT_EQ(upright->age, 92);
+}
+
+TEST_F(GrenadeTest, ItsArcCutsTheSumOfPositionAndSpeedToWholePixels) {
+    // Rising, y + vy is cut toward zero as one sum: from 97 at -2.9 it goes to 94, not 95.
+    Grenade* grenade = new Grenade(200, 100, 0, 24, 0);
+    const struct {
+        int update, x, y;
+    } path[] = {{1, 203, 97}, {2, 206, 94}, {11, 233, 67}, {12, 236, 65}, {22, 266, 46}, {31, 293, 37}};
+    int update = 0;
+    int highest = grenade->y;
+    for (const auto& at : path) {
+        while (update < at.update) {
+            updateAll();
+            ++update;
+            highest = std::min(highest, grenade->y);
+        }
+        EXPECT_EQ(grenade->x, at.x) << "update " << at.update;
+        EXPECT_EQ(grenade->y, at.y) << "update " << at.update;
+    }
+    for (; update < 60; ++update) {
+        updateAll();
+        highest = std::min(highest, grenade->y);
+    }
+    EXPECT_EQ(highest, 37) << "the top of the arc";
 }
 
 TEST_F(GrenadeTest, AtAWallItStopsDeadThenSlidesDownItOntoTheFloor) {
@@ -135,8 +166,10 @@ TEST_F(GrenadeTest, ItExplodesInIts151stUpdateIntoTheBlast) {
         updateAll();
     ASSERT_EQ(entityHead, grenade);
     EXPECT_EQ(player.health, 100);
+    EXPECT_EQ(sound.slotOn(2), -1);
     updateAll();
     EXPECT_EQ(player.health, 25);
+    EXPECT_EQ(sound.slotOn(2), 2) << "the burst";
     // The grenade is gone; its blast stands 30 pixels up and left of it, drawn from the blast sheet.
     const std::vector<Entity*> left = worldEntities();
     ASSERT_EQ(left.size(), 1u);
@@ -155,19 +188,34 @@ TEST_F(GrenadeTest, AnExplosiveBodyScattersLiveGrenadesThatCountNoDebrisAndCredi
     Player& other = addPlayer(200, floorTop - 10);
     bearer.picture = 1;
     bearer.explosiveBody = 1;
+    // Each piece flies as a plain one would from the same draws: three a piece (frame, vy, vx), two
+    // for the head (vy, vx).
+    seedRandom(7);
+    std::vector<int32_t> draws;
+    for (int i = 0; i < 62; ++i)
+        draws.push_back(nextRandom());
+    std::multiset<std::tuple<int, float, float>> expected; // frame, vx, vy
+    for (int i = 0; i < 21; ++i) {
+        const int at = i < 20 ? 3 * i : 59;
+        const int frame = i < 20 ? 16 + 8 + draws[at] % 3 : 16 + 11;
+        expected.insert({frame, static_cast<float>(draws[at + 2] % 20 / 5 - 2),
+                         static_cast<float>(-(draws[at + 1] % 20 / 5))});
+    }
+    seedRandom(7);
     killPlayer(bearer);
     const std::vector<Entity*> pieces = worldEntities();
     ASSERT_EQ(pieces.size(), 21u);
+    std::multiset<std::tuple<int, float, float>> thrown;
     for (Entity* piece : pieces) {
         const auto* grenade = dynamic_cast<Grenade*>(piece);
         ASSERT_NE(grenade, nullptr);
         EXPECT_EQ(grenade->sheet, images[fighterSheet]);
         EXPECT_EQ(grenade->owner, bearer.index);
-        EXPECT_GE(grenade->frame, 16 + 8);
-        EXPECT_LE(grenade->frame, 16 + 11);
-        EXPECT_GE(grenade->vx, -2);
-        EXPECT_LE(grenade->vx, 1);
+        EXPECT_EQ(grenade->x, 200);
+        EXPECT_EQ(grenade->y, floorTop - 10);
+        thrown.insert({grenade->frame, grenade->vx, grenade->vy});
     }
+    EXPECT_EQ(thrown, expected);
     EXPECT_EQ(gibCount, 0);
     // The bearer is not updated here, so it stays out of play: only the other player can be hurt.
     for (int i = 0; i < 150; ++i)

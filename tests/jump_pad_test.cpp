@@ -2,7 +2,6 @@
 #include "entities/jump_pad.h"
 
 #include "entities/entity.h"
-#include "entities/sounds.h"
 #include "map/tilemap.h"
 #include "players/player.h"
 #include "sound_capture.h"
@@ -59,7 +58,7 @@ TEST_F(JumpPadTest, APlayerOnThePadIsThrownUpAndThePadRests70Updates) {
     EXPECT_EQ(player.fallDistance, 0);
     EXPECT_EQ(player.vx, 1.5) << "sideways speed is left alone";
     EXPECT_EQ(pad->age, 70);
-    EXPECT_EQ(sound.slotOn(machineryChannel), jumpPadSound);
+    EXPECT_EQ(sound.slotOn(4), 5) << "the spring";
     // Resting, it lets a player stand on it; ready again, it throws in the 71st update after the throw.
     player.vy = 0;
     for (int update = 1; update <= 70; ++update) {
@@ -69,6 +68,18 @@ TEST_F(JumpPadTest, APlayerOnThePadIsThrownUpAndThePadRests70Updates) {
     EXPECT_EQ(pad->age, 0);
     updateAll();
     EXPECT_EQ(player.vy, -10.0);
+}
+
+TEST_F(JumpPadTest, TheThrowReplacesWhateverVerticalSpeedThePlayerBrings) {
+    // A fighter landing back on a ready pad still falls; rising through it, it still climbs.
+    for (const double incoming : {6.0, 2.7, 0.0, -3.5, -12.0}) {
+        clearWorld();
+        loadTextLevel(floorWithPad);
+        Player& player = addPlayer(padX, padY);
+        player.vy = incoming;
+        updateAll();
+        EXPECT_EQ(player.vy, -10.0) << "coming in at " << incoming;
+    }
 }
 
 TEST_F(JumpPadTest, ItReachesLessThan10PixelsFromItsCentreOnBothAxes) {

@@ -18,10 +18,11 @@ constexpr int shaftOffset = 2; // the shaft's item code follows the block's
 constexpr int crushReach = 10;
 constexpr double crushDepth = 15;
 
-// The map row that holds screen pixel row y; rows above the grid are negative.
+// The map row that holds screen pixel row y. The division cuts toward zero like every other in the
+// game, so the status strip's pixel rows 1 to 19 count as row 0; only y 0 and above the screen give
+// rows above the grid.
 int rowHolding(int32_t y) {
-    const int mapY = y - statusHeight;
-    return mapY >= 0 ? mapY / cellSize : -((cellSize - 1 - mapY) / cellSize);
+    return (y - statusHeight) / cellSize;
 }
 
 } // namespace
