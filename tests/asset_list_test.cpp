@@ -126,11 +126,18 @@ TEST_F(AssetListTest, AHugeListIsReadOnlyAsFarAsTheBound) {
 TEST_F(AssetListTest, PicturesWithoutPixelsLoadAsMissing) {
     folder.write("wide.tga", tga32(0, 3, {}));
     folder.write("flat.tga", tga32(5, 0, {}));
-    const std::string messages = load("#\nwide.tga 1\nflat.tga 2\nwide.tga 0\na.bmp 0\n");
+    // A GIF whose one image is 0 x 0 pixels below a 2 x 2 screen: SDL_image's decoder crashed on it
+    // (found by the asset-file fuzz target).
+    folder.write("empty.gif",
+                 std::string("GIF89a\x02\0\x02\0\x80\0\0\0\0\0\xff\xff\xff,\0\0\x25\0\0\0\0\0\0\0"
+                             "\x02\x44\x01\0;",
+                             35));
+    const std::string messages = load("#\nwide.tga 1\nflat.tga 2\nwide.tga 0\nempty.gif 1\na.bmp 0\n");
     EXPECT_EQ(messages, "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen"
                         "Couldn't load image flat.tga: it has no pixels\nobrazek flat.tga nenalezen"
-                        "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen");
-    EXPECT_EQ(filledImageSlots(), "3 ");
+                        "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen"
+                        "Couldn't load image empty.gif: it has no pixels\nobrazek empty.gif nenalezen");
+    EXPECT_EQ(filledImageSlots(), "4 ");
 }
 
 TEST_F(AssetListTest, ColourKeyModesTakeTheKeyFromTheFirstPixelByteOrWord) {

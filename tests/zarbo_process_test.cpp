@@ -207,7 +207,9 @@ TEST(ZarboProcessTest, AFifoInPlaceOfAFileItReadsCountsAsMissing) {
             folder.write("seznam.dat", c.list);
         ZarboProcess game(folder, Launch{});
         EXPECT_TRUE(game.waitForErrors(c.message)) << game.errors();
-        game.signal(SIGTERM);
+        // Without settings the game ends by itself, before SDL could turn SIGTERM into a request to close.
+        if (c.fifo != std::string("settings.ini"))
+            game.signal(SIGTERM);
         EXPECT_EQ(game.finish().status, 0);
     }
 }

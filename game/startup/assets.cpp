@@ -46,6 +46,12 @@ SDL_Surface* decodePicture(const char* path) {
         SDL_SetError("it is not a PNG, GIF, BMP or TGA picture");
         return nullptr;
     }
+    // SDL_image's GIF decoder writes through a null pointer for an image of 0 x N pixels; and with no
+    // pixel to take a colour key from, or to draw, no such picture is any use.
+    if (header.width == 0 || header.height == 0) {
+        SDL_SetError("it has no pixels");
+        return nullptr;
+    }
     if (header.width > largestPictureSide || header.height > largestPictureSide) {
         SDL_SetError("%u x %u pixels is more than %u x %u", unsigned{header.width}, unsigned{header.height},
                      unsigned{largestPictureSide}, unsigned{largestPictureSide});
@@ -153,13 +159,6 @@ SDL_Surface* loadImage(const char* path, int mode) {
     SDL_Surface* loaded = decodePicture(path);
     if (!loaded) {
         std::fprintf(stderr, "Couldn't load image %s: %s\n", path, SDL_GetError());
-        return nullptr;
-    }
-    // SDL_image accepts pictures of 0 x N pixels; with no pixel to take a colour key from, or to draw,
-    // such a picture counts as missing.
-    if (loaded->w == 0 || loaded->h == 0) {
-        std::fprintf(stderr, "Couldn't load image %s: it has no pixels\n", path);
-        SDL_FreeSurface(loaded);
         return nullptr;
     }
     setColourKey(loaded, mode);
