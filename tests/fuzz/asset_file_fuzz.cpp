@@ -23,6 +23,9 @@ bool prepare() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) != 0)
         std::abort();
+    // Stopped at exit as the game does, so that the mixing thread is not left running while the
+    // process ends.
+    std::atexit(SDL_Quit);
     char folder[] = "/tmp/zarbo-fuzz-files-XXXXXX";
     if (!mkdtemp(folder) || chdir(folder) != 0)
         std::abort();
