@@ -96,13 +96,15 @@ TEST_F(AssetListTest, MissingSoundAndMissingListMessages) {
     EXPECT_EQ(filledSoundSlots(), "");
     EXPECT_EQ(levelMusic, nullptr);
 
-    // A list that is a folder opens but cannot be read: it counts as missing.
-    for (bool asFolder : {false, true}) {
-        SCOPED_TRACE(asFolder ? "seznam.dat is a folder" : "no seznam.dat");
+    // A list that is a folder or a device is not a file the game reads: it counts as missing.
+    for (const char* kind : {"absent", "folder", "device"}) {
+        SCOPED_TRACE(std::string("seznam.dat ") + kind);
         freeLoadedAssets();
         std::filesystem::remove(folder / "seznam.dat");
-        if (asFolder)
+        if (kind == std::string("folder"))
             std::filesystem::create_directory(folder / "seznam.dat");
+        if (kind == std::string("device"))
+            std::filesystem::create_symlink("/dev/zero", folder / "seznam.dat");
         CurrentDirectory here(folder.path());
         testing::internal::CaptureStderr();
         loadAssets();
@@ -111,8 +113,9 @@ TEST_F(AssetListTest, MissingSoundAndMissingListMessages) {
     }
 }
 
-TEST_F(AssetListTest, AnEndlessListIsReadOnlyAsFarAsTheBound) {
-    std::filesystem::create_symlink("/dev/zero", folder / "seznam.dat");
+TEST_F(AssetListTest, AHugeListIsReadOnlyAsFarAsTheBound) {
+    folder.write("seznam.dat", "");
+    std::filesystem::resize_file(folder / "seznam.dat", std::uintmax_t{1} << 33); // sparse: 8 GiB of zeros
     CurrentDirectory here(folder.path());
     testing::internal::CaptureStderr();
     loadAssets();
@@ -123,11 +126,18 @@ TEST_F(AssetListTest, AnEndlessListIsReadOnlyAsFarAsTheBound) {
 TEST_F(AssetListTest, PicturesWithoutPixelsLoadAsMissing) {
     folder.write("wide.tga", tga32(0, 3, {}));
     folder.write("flat.tga", tga32(5, 0, {}));
-    const std::string messages = load("#\nwide.tga 1\nflat.tga 2\nwide.tga 0\na.bmp 0\n");
+    // A GIF whose one image is 0 x 0 pixels below a 2 x 2 screen: SDL_image's decoder crashed on it
+    // (found by the asset-file fuzz target).
+    folder.write("empty.gif",
+                 std::string("GIF89a\x02\0\x02\0\x80\0\0\0\0\0\xff\xff\xff,\0\0\x25\0\0\0\0\0\0\0"
+                             "\x02\x44\x01\0;",
+                             35));
+    const std::string messages = load("#\nwide.tga 1\nflat.tga 2\nwide.tga 0\nempty.gif 1\na.bmp 0\n");
     EXPECT_EQ(messages, "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen"
                         "Couldn't load image flat.tga: it has no pixels\nobrazek flat.tga nenalezen"
-                        "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen");
-    EXPECT_EQ(filledImageSlots(), "3 ");
+                        "Couldn't load image wide.tga: it has no pixels\nobrazek wide.tga nenalezen"
+                        "Couldn't load image empty.gif: it has no pixels\nobrazek empty.gif nenalezen");
+    EXPECT_EQ(filledImageSlots(), "4 ");
 }
 
 TEST_F(AssetListTest, ColourKeyModesTakeTheKeyFromTheFirstPixelByteOrWord) {
@@ -211,6 +221,86 @@ TEST_F(AssetListTest, SlotSixteenIsLoadedAsTheLevelMusic) {
     EXPECT_NE(levelMusic, nullptr);
     EXPECT_EQ(sounds[16], nullptr);
     EXPECT_NE(sounds[15], nullptr);
+}
+
+// A WAV file of 8-bit mono samples at `rate`, its data chunk claiming `claimed` bytes.
+std::string wav(uint32_t rate, const std::string& samples, uint32_t claimed) {
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + le32(36 + static_cast<uint32_t>(samples.size())) + "WAVEfmt " + le32(16) + le16(1) +
+           le16(1) + le32(rate) + le32(rate) + le16(1) + le16(8) + "data" + le32(claimed) + samples;
+}
+
+std::string wav(uint32_t rate, size_t sampleCount) {
+    const std::string samples(sampleCount, '\x80');
+    return wav(rate, samples, static_cast<uint32_t>(samples.size()));
+}
+
+// Each crafted file as an ordinary sound and as the level music: each is reported as missing and its
+// slot stays empty, and nothing of it reaches the mixer. A data length past the end made the mixer's
+// music loader free its source twice and end the game; a 10 000-sample file at 1 Hz took 859 MB once
+// the mixer had converted it to its own rate.
+TEST_F(AssetListTest, CraftedSoundsAreMissingAsSoundsAndAsTheMusic) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"free1.wav", wav(22050, "", 0xFFFFFFFF)},
+        {"free2.wav", wav(22050, "", 0xFFFFFFF0)},
+        {"slow.wav", wav(1, 10000)},
+        {"long.wav", wav(100, 30001)}, // just over five minutes
+        {"short.wav", wav(22050, "", 0)},
+        {"text.wav", "RIFF, but only in name"},
+    };
+    for (const auto& file : files) {
+        folder.write(file.name, file.bytes);
+        for (int slot : {0, musicSlot}) {
+            SCOPED_TRACE(file.name + std::string(" in slot ") + std::to_string(slot));
+            freeLoadedAssets();
+            EXPECT_EQ(load("#\n#\n" + std::string(slot, '\n') + file.name + "\n"),
+                      "zvuk " + std::string(file.name) + " nenalezen");
+            EXPECT_EQ(filledSoundSlots(), "");
+            EXPECT_EQ(levelMusic, nullptr);
+        }
+    }
+    // Five minutes exactly is still taken, as a sound and as the music.
+    folder.write("five.wav", wav(100, 30000));
+    EXPECT_EQ(load("#\n#\nfive.wav\n" + std::string(15, '\n') + "five.wav\n"), "");
+    EXPECT_EQ(filledSoundSlots(), "0 ");
+    EXPECT_NE(levelMusic, nullptr);
+}
+
+// Only PNG, GIF, BMP and TGA pictures are decoded, each by its own decoder, and none larger than 4096
+// pixels a side; the rest is refused before any decoder sees it. The PCX file is one whose decoder read
+// past its buffer; the PNG header announces 16000 x 16000 pixels, which took 749 MB to decode.
+TEST_F(AssetListTest, PicturesOfOtherFormatsOrTooLargeAreRefusedBeforeDecoding) {
+    std::string pcx{0x0a, 5, 1, 8, 0, 0, 0, 0, char(3999 & 0xff), char(3999 >> 8), 0, 0};
+    pcx.resize(65, '\0');
+    pcx += std::string{3, 1, 0};
+    pcx.resize(128, '\0');
+    pcx += std::string(300, '\x07');
+    folder.write("planes.pcx", pcx);
+    folder.write("text.xpm", "/* XPM */\nstatic char* p[] = {\"2 1 1 1\", \"a c #ff0000\", \"aa\"};\n");
+    folder.write("huge.png",
+                 std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x03\0\0\0", 29) +
+                     std::string(64, '\0'));
+    for (int width : {4096, 4097}) {
+        SDL_Surface* picture = makeIndexedImage(width, 1, [](int x, int) { return x % 7; });
+        SDL_SaveBMP(picture, (folder / ("w" + std::to_string(width) + ".bmp")).c_str());
+        SDL_FreeSurface(picture);
+    }
+    const std::string messages = load("#\nplanes.pcx 0\ntext.xpm 0\nhuge.png 1\nw4096.bmp 0\nw4097.bmp 0\n");
+    EXPECT_EQ(messages, "Couldn't load image planes.pcx: it is not a PNG, GIF, BMP or TGA picture\n"
+                        "obrazek planes.pcx nenalezen"
+                        "Couldn't load image text.xpm: it is not a PNG, GIF, BMP or TGA picture\n"
+                        "obrazek text.xpm nenalezen"
+                        "Couldn't load image huge.png: 16000 x 16000 pixels is more than 4096 x 4096\n"
+                        "obrazek huge.png nenalezen"
+                        "Couldn't load image w4097.bmp: 4097 x 1 pixels is more than 4096 x 4096\n"
+                        "obrazek w4097.bmp nenalezen");
+    EXPECT_EQ(filledImageSlots(), "3 ");
+    ASSERT_NE(images[3], nullptr);
+    EXPECT_EQ(images[3]->w, 4096);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Tests of the tile map: loading level files, the cell queries and item regrowth.
 #include "map/tilemap.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -166,22 +169,34 @@ TEST_F(MapTest, FailedLoadKeepsWhatWasReadAndTheTimers) {
     EXPECT_EQ(loadedTimers(), std::vector<int16_t>(mapCells, 5));
 }
 
-TEST_F(MapTest, MissingFileOrFolderFailsAndChangesNothing) {
+TEST_F(MapTest, MissingFileFolderFifoOrDeviceFailsAndChangesNothing) {
     fs::create_directory(dir / "folder.map");
-    for (const char* name : {"absent.map", "folder.map"}) {
+    ASSERT_EQ(mkfifo((dir / "fifo.map").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "device.map");
+    for (const char* name : {"absent.map", "folder.map", "fifo.map", "device.map"}) {
         SCOPED_TRACE(name);
-        setAllTimers(5);
-        EXPECT_FALSE(loadMap((dir / name).string().c_str()));
-        EXPECT_EQ(loaded(tileMap.wall), Layer(mapCells, 0));
-        EXPECT_EQ(loadedTimers(), std::vector<int16_t>(mapCells, 5));
+        const std::string path = (dir / name).string();
+        // In a child with a time limit: opening a FIFO for reading could wait for a writer for ever.
+        const int outcome = exitCodeWithin(10, [&] {
+            setAllTimers(5);
+            if (loadMap(path.c_str()))
+                return 1;
+            const bool untouched = loaded(tileMap.wall) == Layer(mapCells, 0) &&
+                                   loadedTimers() == std::vector<int16_t>(mapCells, 5);
+            return untouched ? 0 : 2;
+        });
+        EXPECT_EQ(outcome, 0) << "1: it loaded, 2: it changed the map, -1: it hung or crashed";
     }
 }
 
-TEST_F(MapTest, AnEndlessFileIsReadOnlyAsFarAsTheThreeLayers) {
+TEST_F(MapTest, AHugeFileIsReadOnlyAsFarAsTheThreeLayers) {
     ASSERT_TRUE(loadMap(writeFile("first.map", fileBytes(patterned(0x100))).c_str()));
-    fs::create_symlink("/dev/zero", dir / "endless.map");
-    ASSERT_TRUE(loadMap((dir / "endless.map").string().c_str()));
-    EXPECT_EQ(loaded(tileMap.attribute), Layer(mapCells, 0));
+    Layers level;
+    level.attribute[mapCells - 1] = 0x0102;
+    const std::string path = writeFile("huge.map", fileBytes(level));
+    fs::resize_file(path, std::uintmax_t{1} << 33); // sparse: 8 GiB, almost all of it zeros
+    ASSERT_TRUE(loadMap(path.c_str()));
+    EXPECT_EQ(loaded(tileMap.attribute), level.attribute);
 }
 
 TEST_F(MapTest, ReadOnlyLevelInReadOnlyFolderLoads) {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -117,6 +118,18 @@ int pixelsOtherThan(Uint32 value) {
     }
     SDL_UnlockSurface(screen);
     return count;
+}
+
+int exitCodeWithin(int seconds, const std::function<int()>& call) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(static_cast<unsigned>(seconds));
+        _exit(call());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 ScratchFolder::ScratchFolder() {

@@ -41,6 +41,11 @@ void fillScreen(Uint32 value);
 // How many screen pixels hold another value than `value`.
 int pixelsOtherThan(Uint32 value);
 
+// Runs `call` in a child process that is ended after `seconds`, so that a call that would wait forever
+// fails the test instead of stalling it. Gives what `call` returned (0 to 255), or -1 when the child was
+// ended or died.
+int exitCodeWithin(int seconds, const std::function<int()>& call);
+
 // A fresh empty folder, removed with its contents at the end of the scope.
 class ScratchFolder {
   public:

@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -17,39 +20,117 @@
 namespace {
 
 struct Outcome {
-    int status;
+    int status; // the exit status, or -1 when the game was killed by a signal or had to be stopped
     std::string errors;
 };
 
-// Runs Zarbo in `folder` with the given SDL video driver (none: SDL chooses) and DISPLAY (none: unset),
-// and returns its exit status and standard error.
-Outcome runZarbo(const ScratchFolder& folder, const char* videoDriver, const char* display = nullptr) {
-    const std::string errorFile = (folder / "stderr.log").string();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.path().c_str()) != 0 || !freopen(errorFile.c_str(), "w", stderr))
-            _exit(99);
-        videoDriver ? setenv("SDL_VIDEODRIVER", videoDriver, 1) : unsetenv("SDL_VIDEODRIVER");
-        display ? setenv("DISPLAY", display, 1) : unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(ZARBO_EXE, "Zarbo", static_cast<char*>(nullptr));
-        _exit(98);
-    }
-    // A game that does not end by itself (one playing where nobody sees it, say) is stopped and fails.
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            break;
+// How the game is started: its SDL drivers, DISPLAY (null: unset), a file-size limit, and whether its
+// standard error is a pipe that nobody reads.
+struct Launch {
+    const char* videoDriver = "dummy"; // null: SDL chooses
+    const char* display = nullptr;
+    const char* audioDriver = "dummy";
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    bool errorsToClosedPipe = false;
+};
+
+// The real Zarbo running in a folder, its standard error going to stderr.log there.
+class ZarboProcess {
+  public:
+    ZarboProcess(const ScratchFolder& folder, const Launch& launch)
+        : errorFile_((folder / "stderr.log").string()) {
+        int closedPipe[2] = {-1, -1};
+        if (launch.errorsToClosedPipe && pipe(closedPipe) != 0)
+            ADD_FAILURE() << "no pipe";
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.path().c_str()) != 0 || !freopen(errorFile_.c_str(), "w", stderr))
+                _exit(99);
+            if (launch.errorsToClosedPipe && (close(closedPipe[0]) != 0 || dup2(closedPipe[1], 2) != 2))
+                _exit(99);
+            const rlimit fileSize{launch.fileSizeLimit, launch.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+                _exit(99);
+            launch.videoDriver ? setenv("SDL_VIDEODRIVER", launch.videoDriver, 1)
+                               : unsetenv("SDL_VIDEODRIVER");
+            launch.display ? setenv("DISPLAY", launch.display, 1) : unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_AUDIODRIVER", launch.audioDriver, 1);
+            // A PulseAudio driver finds no server here, whatever the machine runs.
+            setenv("PULSE_SERVER", "unix:/nonexistent/zarbo-test", 1);
+            execl(ZARBO_EXE, "Zarbo", static_cast<char*>(nullptr));
+            _exit(98);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (launch.errorsToClosedPipe) {
+            close(closedPipe[0]);
+            close(closedPipe[1]);
+        }
     }
-    std::ifstream log(errorFile, std::ios::binary);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>())};
+    ~ZarboProcess() {
+        if (!finished_)
+            finish(std::chrono::seconds(0));
+    }
+    ZarboProcess(const ZarboProcess&) = delete;
+    ZarboProcess& operator=(const ZarboProcess&) = delete;
+
+    std::string errors() const {
+        std::ifstream log(errorFile_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
+    }
+
+    // Whether the game has written `text` to its standard error within a minute; false at once when it
+    // has ended without it.
+    bool waitForErrors(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (errors().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline || hasEnded())
+                return errors().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+    void signal(int number) {
+        if (!hasEnded())
+            kill(pid_, number);
+    }
+
+    // Waits for the game to end; one that has not ended within `patience` (one playing where nobody
+    // sees it, say) is killed and fails.
+    Outcome finish(std::chrono::seconds patience = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (!hasEnded()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status_, 0);
+                finished_ = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return {WIFEXITED(status_) ? WEXITSTATUS(status_) : -1, errors()};
+    }
+
+  private:
+    std::string errorFile_;
+    bool hasEnded() {
+        if (!finished_ && waitpid(pid_, &status_, WNOHANG) == pid_)
+            finished_ = true;
+        return finished_;
+    }
+
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool finished_ = false;
+};
+
+// Runs Zarbo in `folder` with the given SDL video driver (none: SDL chooses) and DISPLAY (none: unset),
+// and returns its exit status and standard error once it has ended by itself.
+Outcome runZarbo(const ScratchFolder& folder, const char* videoDriver, const char* display = nullptr) {
+    Launch launch;
+    launch.videoDriver = videoDriver;
+    launch.display = display;
+    return ZarboProcess(folder, launch).finish();
 }
 
 const char* const settingsText = "Name1 A\r\nLevel maps/a.map\r\nWindowed 1\r\n";
@@ -93,6 +174,103 @@ TEST(ZarboProcessTest, WithoutADisplayItStopsInsteadOfPlayingUnseen) {
         // SDL's own probes may write a line of theirs first.
         ASSERT_GE(outcome.errors.size(), c.message.size()) << outcome.errors;
         EXPECT_EQ(outcome.errors.substr(outcome.errors.size() - c.message.size()), c.message);
+    }
+}
+
+const char* const soundSettingsText = "Name1 A\r\nLevel maps/a.map\r\nSounds 1\r\nWindowed 1\r\n";
+
+// A FIFO would hold the game in open() until a writer came, and a signal would not free it. In place
+// of any file the game reads at start, it counts as missing, with that file's message; the game goes
+// on and a request to close ends it.
+TEST(ZarboProcessTest, AFifoInPlaceOfAFileItReadsCountsAsMissing) {
+    struct Case {
+        const char* fifo;
+        std::string list;
+        std::string message;
+    } cases[] = {
+        {"settings.ini", "", "\nsettings.ini wasn't found"},
+        {"seznam.dat", "", "Nebyl nalezen seznam.dat"},
+        {"gfx/myfont.gif", "#\n", "Couldn't load image gfx/myfont.gif: it is not a regular file\n"},
+        {"gfx/walls.png", "#\ngfx/walls.png 0\n", "obrazek gfx/walls.png nenalezen"},
+        {"sfx/kill.wav", "#\n#\nsfx/kill.wav\n", "zvuk sfx/kill.wav nenalezen"},
+        {"sfx/music.wav", "#\n#\n" + std::string(16, '\n') + "sfx/music.wav\n",
+         "zvuk sfx/music.wav nenalezen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fifo);
+        ScratchFolder folder;
+        std::filesystem::create_directories((folder / c.fifo).parent_path());
+        ASSERT_EQ(mkfifo((folder / c.fifo).c_str(), 0600), 0);
+        if (c.fifo != std::string("settings.ini"))
+            folder.write("settings.ini", soundSettingsText);
+        if (!c.list.empty())
+            folder.write("seznam.dat", c.list);
+        ZarboProcess game(folder, Launch{});
+        EXPECT_TRUE(game.waitForErrors(c.message)) << game.errors();
+        // Without settings the game ends by itself, before SDL could turn SIGTERM into a request to close.
+        if (c.fifo != std::string("settings.ini"))
+            game.signal(SIGTERM);
+        EXPECT_EQ(game.finish().status, 0);
+    }
+}
+
+// Ctrl+C, SIGTERM and a closed terminal all end the game with status 0, here while its intro plays.
+TEST(ZarboProcessTest, SignalsFromTheTerminalEndItWithStatusZero) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        ScratchFolder folder;
+        folder.write("settings.ini", settingsText);
+        ZarboProcess game(folder, Launch{});
+        ASSERT_TRUE(game.waitForErrors("Nebyl nalezen seznam.dat")) << game.errors();
+        game.signal(number);
+        EXPECT_EQ(game.finish().status, 0);
+    }
+}
+
+// A message written to a pipe nobody reads, or past the file-size limit, is lost; the game does not
+// die of SIGPIPE or SIGXFSZ. Without settings.ini it writes its one message and ends with 0.
+TEST(ZarboProcessTest, AWriteThatFailsIsOnlyLost) {
+    {
+        SCOPED_TRACE("standard error a pipe that nobody reads");
+        ScratchFolder folder;
+        Launch launch;
+        launch.errorsToClosedPipe = true;
+        EXPECT_EQ(ZarboProcess(folder, launch).finish().status, 0);
+    }
+    {
+        SCOPED_TRACE("a file-size limit of 10 bytes");
+        ScratchFolder folder;
+        Launch launch;
+        launch.fileSizeLimit = 10;
+        const Outcome outcome = ZarboProcess(folder, launch).finish();
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.errors, "\nsettings.") << "the message is cut at the limit";
+    }
+}
+
+// Audio starts apart from video: a driver that cannot start switches the sounds off (so the sound
+// section of the list is not read) and the game goes on; a working one loads them.
+TEST(ZarboProcessTest, AnAudioDriverThatCannotStartLeavesItPlayingSilently) {
+    struct Case {
+        const char* driver;
+        bool soundsRead;
+    } cases[] = {{"dummy", true}, {"no-such-audio", false}, {"pulseaudio", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        ScratchFolder folder;
+        folder.write("settings.ini", soundSettingsText);
+        folder.write("seznam.dat", "#\ngone.png 0\n#\ngone.wav\n");
+        Launch launch;
+        launch.audioDriver = c.driver;
+        ZarboProcess game(folder, launch);
+        ASSERT_TRUE(game.waitForErrors("obrazek gone.png nenalezen")) << game.errors();
+        // The sound section is read before the intro looks at the request to close.
+        game.signal(SIGTERM);
+        const Outcome outcome = game.finish();
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        EXPECT_EQ(outcome.errors.find("Problem"), std::string::npos) << outcome.errors;
+        EXPECT_EQ(outcome.errors.find("zvuk gone.wav nenalezen") != std::string::npos, c.soundsRead)
+            << outcome.errors;
     }
 }
 

@@ -1,10 +1,14 @@
 // The tile map: reading a level file into its layers, the cell queries and item regrowth.
 #include "map/tilemap.h"
 
+#include "startup/file_read.h"
+
 #include <algorithm>
-#include <cstdio>
+#include <cstddef>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
+#include <string>
 
 TileMap tileMap;
 
@@ -19,31 +23,33 @@ static bool isSource(uint16_t attribute) {
     return attribute >= attrFirstSource && attribute <= attrLastSource;
 }
 
-// Reads up to one layer of little-endian words. A short read fills the layer as far as the file goes
-// and leaves the rest as it was; it fails only when not one whole word arrives.
-static bool readLayer(std::FILE* file, uint16_t* layer) {
-    unsigned char bytes[mapCells * 2];
-    const size_t words = std::fread(bytes, 1, sizeof bytes, file) / 2;
+// Fills one layer from the file's bytes at `offset`, as far as they reach, leaving the rest of the layer
+// as it was; it fails only when not one whole word is there.
+static bool readLayer(const std::string& bytes, size_t offset, uint16_t* layer) {
+    const size_t available = bytes.size() > offset ? bytes.size() - offset : 0;
+    const size_t words = std::min<size_t>(available, mapCells * 2) / 2;
     for (size_t i = 0; i < words; ++i) {
-        layer[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        const auto low = static_cast<unsigned char>(bytes[offset + 2 * i]);
+        const auto high = static_cast<unsigned char>(bytes[offset + 2 * i + 1]);
+        layer[i] = static_cast<uint16_t>(low | high << 8);
     }
     return words > 0;
 }
 
 bool loadMap(const char* path) {
-    // Read-only, so that a level in a read-only folder still loads; nothing is ever written back.
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    // Only the three layers are read; a FIFO or a device named as the level counts as missing.
+    const std::optional<std::string> bytes = readFileStart(path, 3 * mapCells * 2);
+    if (!bytes) {
         return false;
     }
+    size_t offset = 0;
     for (uint16_t* layer : {tileMap.wall, tileMap.item, tileMap.attribute}) {
-        if (!readLayer(file, layer)) {
-            std::fclose(file);
+        if (!readLayer(*bytes, offset, layer)) {
             return false;
         }
+        offset += mapCells * 2;
     }
     std::fill(std::begin(tileMap.regrowTimer), std::end(tileMap.regrowTimer), int16_t{0});
-    std::fclose(file);
     return true;
 }
 

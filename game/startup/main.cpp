@@ -5,13 +5,16 @@
 #include "startup/intro.h"
 #include "startup/random.h"
 #include "startup/settings.h"
+#include "startup/signals.h"
 #include "startup/video.h"
 
 #include <SDL.h>
 
 int main(int, char**) {
+    ignoreWriteSignals();
     readSettings();
     startVideo();
+    endOnHangUp();
     openAudio();
     SDL_ShowCursor(SDL_DISABLE);
     introFont = loadImage("gfx/myfont.gif", 0);

@@ -1,7 +1,7 @@
 // Reading settings.ini: keys found anywhere in a line, values at fixed offsets, later lines win.
 #include "startup/settings.h"
 
-#include "startup/text_file.h"
+#include "startup/file_read.h"
 
 #include <algorithm>
 #include <cctype>
@@ -107,7 +107,7 @@ Settings parseSettings(const std::string& text) {
 }
 
 void readSettings() {
-    const std::optional<std::string> text = readTextFile("settings.ini");
+    const std::optional<std::string> text = readFileStart("settings.ini");
     if (!text) {
         std::fputs("\nsettings.ini wasn't found", stderr);
         std::exit(0);

@@ -42,7 +42,7 @@ void fatalSdlError() {
 }
 
 void startVideo() {
-    if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
         fatalSdlError();
     std::atexit(SDL_Quit);
     requireScreen();
@@ -56,7 +56,8 @@ void startVideo() {
 }
 
 void openAudio() {
-    if (Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) < 0)
+    // Audio starts on its own, so that a driver that cannot start leaves the game playing in silence.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) < 0)
         settings.soundsOn = 0;
 }
 

@@ -6,14 +6,14 @@ union SDL_Event;
 // Writes "Problem: " with SDL's last error and ends the program with status 1.
 [[noreturn]] void fatalSdlError();
 
-// Starts SDL's audio and video, sets the caption and the 640 x 480 x 16 video mode into the display slot.
+// Starts SDL's video, sets the caption and the 640 x 480 x 16 video mode into the display slot.
 // A start on a driver without a screen, which SDL falls back to when there is no display and no driver
 // was asked for, counts as a failed start.
 void startVideo();
 
-// Opens the 22050 Hz, 8-bit, mono audio device; on failure sounds are switched off.
+// Starts SDL's audio and opens the 22050 Hz, 8-bit, mono audio device; on failure sounds are switched off.
 void openAudio();
 
 // Ends the program with status 0 when the event is a request to close the game: the window's close box,
-// Ctrl+C in the terminal or SIGTERM.
+// Ctrl+C in the terminal, SIGTERM or a closed terminal.
 void endOnQuitRequest(const SDL_Event& event);

@@ -2,6 +2,7 @@
 chosen in the file dialog, and Start opening the real game, which shows the level after its intro."""
 
 import os
+import resource
 import shutil
 import signal
 import subprocess
@@ -129,9 +130,14 @@ class LauncherWindowTest(unittest.TestCase):
         self.pictures = [Picture(GAME_DIR / "gfx" / f"pict{n}.bmp") for n in (1, 2, 3)]
         SHOTS.mkdir(parents=True, exist_ok=True)
 
-    def start_launcher(self, server):
+    def start_launcher(self, server, file_size_limit=None):
+        def limit_file_size():
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
         launcher = subprocess.Popen([str(self.folder / "launcher")], cwd=self.folder, env=server.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
+                                    preexec_fn=limit_file_size)
 
         def stop():  # the launcher and every game it started share its process group
             try:
@@ -266,6 +272,17 @@ class LauncherWindowTest(unittest.TestCase):
             poll(game_ended, "the game to end on Escape")
             server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 272 + 12)  # Konec
             self.assertEqual(poll(lambda: launcher.poll() is not None and (launcher.returncode,), "Konec"), (0,))
+
+    def test_a_file_size_limit_is_reported_like_a_full_disk(self):
+        """Past a file-size limit the write of settings.ini fails: the launcher shows its box and keeps
+        running, and neither a settings file nor its temporary file is left behind."""
+        with XServer() as server:
+            launcher, _ = self.start_launcher(server, file_size_limit=50)
+            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 272 + 12)  # Konec writes the settings first
+            poll(lambda: len(server.windows("^Zarbo$")) >= 2 or launcher.poll() is not None, "the launcher's box")
+            self.assertIsNone(launcher.poll(), f"the launcher ended with {launcher.returncode}")
+            self.assertEqual(len(server.windows("^Zarbo$")), 2, "the form and its box")
+            self.assertEqual(sorted(p.name for p in self.folder.glob("settings.ini*")), [])
 
 
 if __name__ == "__main__":
