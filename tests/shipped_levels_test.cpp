@@ -36,7 +36,8 @@ std::vector<LevelFile> playableLevels() {
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GAME_DIR) / "maps"))
         if (entry.path().extension() == ".map")
             levels.push_back({entry.path().stem().string(), entry.path()});
-    std::sort(levels.begin(), levels.end(), [](const LevelFile& a, const LevelFile& b) { return a.name < b.name; });
+    std::sort(levels.begin(), levels.end(),
+              [](const LevelFile& a, const LevelFile& b) { return a.name < b.name; });
     return levels;
 }
 
@@ -109,7 +110,7 @@ class ShippedLevelTest : public ::testing::TestWithParam<LevelFile> {
         }
         int frame = 0;
         for (; frame < 60 && player.vy <= 0 && player.respawnTimer == 0; ++frame)
-            playFrame(player, step < 0, step > 0);
+            playFrame(player, step<0, step> 0);
         if (player.vy <= 0 || player.respawnTimer != 0)
             return Fall::notOffTheLedge;
         for (; frame < 400; ++frame) {
@@ -118,7 +119,8 @@ class ShippedLevelTest : public ::testing::TestWithParam<LevelFile> {
             const int attribute = attributeAt(truncated(player.x / 20), truncated(player.y / 20 - 1));
             playFrame(player, false, false);
             if (player.respawnTimer != 0)
-                return fallen > 200 && inside && attribute != attrDeadly ? Fall::diesOfTheFall : Fall::diesOtherwise;
+                return fallen > 200 && inside && attribute != attrDeadly ? Fall::diesOfTheFall
+                                                                         : Fall::diesOtherwise;
             if (player.vy == 0)
                 return player.health == fullHealth ? Fall::stands : Fall::diesOtherwise;
         }
@@ -148,19 +150,18 @@ TEST_P(ShippedLevelTest, SomeJumpPadHasRoomForAWholeThrow) {
 }
 
 TEST_P(ShippedLevelTest, SomeLedgeDropsFarEnoughToKillUnlessTheFighterHasAParachute) {
-    std::ostringstream found;
-    for (int row = 0; row + 1 < mapRows; ++row)
+    bool found = false;
+    for (int row = 0; row + 1 < mapRows && !found; ++row)
         for (int column = 0; column < mapColumns; ++column)
             for (int step : {-1, 1})
-                if (!isWall(column, row) && isWall(column, row + 1) && !isWall(column + step, row) &&
-                    !isWall(column + step, row + 1) && walkOff(column, row, step, false) == Fall::diesOfTheFall &&
-                    walkOff(column, row, step, true) == Fall::stands)
-                    found << " (" << column << ", " << row << (step < 0 ? ") left" : ") right");
-    EXPECT_NE(found.str(), "") << "no ledge where a walk off the edge dies of the fall and a parachute lands";
-    RecordProperty("deadly_ledges", found.str());
+                found = found || (!isWall(column, row) && isWall(column, row + 1) &&
+                                  !isWall(column + step, row) && !isWall(column + step, row + 1) &&
+                                  walkOff(column, row, step, false) == Fall::diesOfTheFall &&
+                                  walkOff(column, row, step, true) == Fall::stands);
+    EXPECT_TRUE(found) << "no ledge where a walk off the edge dies of the fall and a parachute lands";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::ValuesIn(playableLevels()),
-                         [](const ::testing::TestParamInfo<LevelFile>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<LevelFile>& level) { return level.param.name; });
 
 } // namespace
