@@ -108,9 +108,10 @@ class ShippedLevelTest : public ::testing::TestWithParam<LevelFile> {
             player.gear = gearParachute;
             player.gearCharge = parachuteFolded;
         }
+        const bool left = step < 0;
         int frame = 0;
         for (; frame < 60 && player.vy <= 0 && player.respawnTimer == 0; ++frame)
-            playFrame(player, step<0, step> 0);
+            playFrame(player, left, !left);
         if (player.vy <= 0 || player.respawnTimer != 0)
             return Fall::notOffTheLedge;
         for (; frame < 400; ++frame) {
