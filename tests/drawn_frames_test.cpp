@@ -2,7 +2,7 @@
 // pixel: a quiet level, a busy moment with every kind of entity, and a level of walls in front of
 // animated items. Any change to how a frame is drawn that shows on screen fails here. After a change
 // to the shipped pictures or levels, save fresh pictures with
-//   ZARBO_SAVE_FRAMES=tests/frames build/tests/zarbo_tests --gtest_filter='DrawnFrames*'
+//   ZARBO_SAVE_FRAMES=tests/frames build/tests/zarbo_tests --gtest_filter='*DrawnFrames*'
 // and look at them before committing.
 #include "frame_scenes.h"
 

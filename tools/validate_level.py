@@ -9,7 +9,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 GFX = os.path.join(HERE, "..", "data", "gfx")
 KNOWN_ATTRS = {0, 2, 3, 4, 8} | set(range(9, 17))
 ANIMATED = {3, 8}
-JUMP_PAD, CRUSHER = 9, 33
+JUMP_PAD, CRUSHER, LADDER = 9, 33, 5
 
 
 def tile_count(png_path):
@@ -34,6 +34,14 @@ def validate(level, wall_tiles, item_tiles):
     def wall(col, row):
         return 0 <= row < ROWS and level.walls[row * COLS + col] != 0
 
+    def ladder(col, row):
+        return 0 <= row < ROWS and level.items[row * COLS + col] == LADDER
+
+    def floor(col, row):
+        # A fighter stops on a wall, and a falling one stops in a ladder cell. Crusher cells do not
+        # count: the marker is cleared at the level start and the shaft comes and goes.
+        return wall(col, row) or ladder(col, row)
+
     for row in range(ROWS):
         for col in range(COLS):
             w, item, attr = level.cell(col, row)
@@ -50,6 +58,8 @@ def validate(level, wall_tiles, item_tiles):
                 spawns += 1
                 if w:
                     problems.append(f"{at}: spawn point inside a wall")
+                elif not (ladder(col, row) or floor(col, row + 1) or floor(col, row + 2)):
+                    problems.append(f"{at}: spawn point without floor within two rows below it")
             if 9 <= attr <= 16 and (w or item not in (0, attr + 16)):
                 problems.append(f"{at}: item source {attr} needs a free cell holding nothing or item {attr + 16}")
             if item == JUMP_PAD and not wall(col, row + 1):

@@ -48,6 +48,42 @@ def png_info(path):
     return width, height, depth, colour, palette, first_pixel
 
 
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+
+def palette_rows(path):
+    """(rows of palette indices, palette) of an 8-bit palettised, non-interlaced PNG."""
+    chunks = png_chunks(path)
+    width, height = struct.unpack(">II", chunks[b"IHDR"][:8])
+    raw = zlib.decompress(chunks[b"IDAT"])
+    rows, above = [], bytearray(width)
+    for y in range(height):
+        start = y * (width + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + width])
+        for x in range(width):
+            left = line[x - 1] if x else 0
+            corner = above[x - 1] if x else 0
+            guess = (0, left, above[x], (left + above[x]) // 2, paeth(left, above[x], corner))[kind]
+            line[x] = (line[x] + guess) & 0xFF
+        rows.append(line)
+        above = line
+    plte = chunks[b"PLTE"]
+    return rows, [tuple(plte[i:i + 3]) for i in range(0, len(plte), 3)]
+
+
+def contrast_with_black(colour):
+    """WCAG contrast ratio of an sRGB colour against black, from 1 (black) to 21 (white)."""
+    def linear(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+
+    r, g, b = (linear(v) for v in colour)
+    return (0.2126 * r + 0.7152 * g + 0.0722 * b + 0.05) / 0.05
+
+
 class AssetList(unittest.TestCase):
     def test_slots_hold_the_right_files(self):
         images, sounds, first_line = read_asset_list()
@@ -106,6 +142,21 @@ class Pictures(unittest.TestCase):
         self.assertEqual(width % 94, 0, "94 glyph cells a row")
         self.assertEqual(height % 2, 0, "two rows of glyphs")
         self.assertGreaterEqual(width // 94, 6)
+
+    def test_every_fighter_stands_out_from_the_black_play_area(self):
+        # The play area is cleared to black behind the fighters on every level. A third of each
+        # figure (its plain frame, facing right) must stand out from it by the 3:1 contrast asked of
+        # graphics; the dark outline alone is the rest.
+        rows, palette = palette_rows(os.path.join(DATA, "gfx", "fighters.png"))
+        for picture in range(3):
+            frame = 16 * picture
+            top, left = frame // 8 * 20, frame % 8 * 20
+            figure = [palette[rows[top + y][left + x]] for y in range(20) for x in range(20)
+                      if rows[top + y][left + x] != rows[0][0]]
+            clear = sum(contrast_with_black(c) >= 3 for c in figure) / len(figure)
+            with self.subTest(picture=picture + 1):
+                self.assertGreater(len(figure), 100, "a whole figure")
+                self.assertGreaterEqual(clear, 1 / 3)
 
     def test_launcher_pictures(self):
         for n in (1, 2, 3):

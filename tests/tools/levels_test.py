@@ -89,7 +89,10 @@ def level_with(changes):
 class Validator(unittest.TestCase):
     def test_good_layout_passes(self):
         ok = [(5, 4, 0, 33, 0), (10, 22, 0, 9, 0), (12, 22, 0, 25, 9), (13, 22, 0, 0, 16),
-              (14, 22, 0, 11, 3), (15, 22, 0, 23, 4), (16, 22, 0, 17, 8), (20, 10, 0, 5, 0)]
+              (14, 22, 0, 11, 3), (15, 22, 0, 23, 4), (16, 22, 0, 17, 8), (20, 10, 0, 5, 0),
+              # Spawn points over floor two rows down (the row-21 pair of GOOD), over a ladder two rows
+              # down, and inside a ladder cell with nothing under it.
+              (20, 8, 0, 0, 2), (21, 12, 0, 5, 2)]
         self.assertEqual(validate(level_with(ok), 16, 40), [])
 
     def test_bad_layouts_are_rejected_for_the_right_reason(self):
@@ -101,6 +104,8 @@ class Validator(unittest.TestCase):
             ("animated cell without its run of tiles", [(8, 8, 0, 39, 8)], "animated cell"),
             ("hazard cell with no item", [(8, 8, 0, 0, 3)], "animated cell"),
             ("spawn point in a wall", [(0, 5, 1, 0, 2)], "spawn point inside a wall"),
+            ("spawn point three rows above the floor", [(8, 20, 0, 0, 2)], "floor within two rows"),
+            ("spawn point over a hole to the bottom", [(8, 22, 0, 0, 2), (8, 23, 0, 0, 0)], "floor within two rows"),
             ("source holding another item", [(8, 21, 0, 26, 9)], "item source 9"),
             ("source inside a wall", [(0, 8, 1, 0, 12)], "item source 12"),
             ("floating jump pad", [(8, 10, 0, 9, 0)], "jump pad"),
