@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,6 +87,9 @@ class TForm1 : public QWidget {
     bool WriteSettings();
 
   protected:
+    // Enter starts the game, Escape closes the form as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
+
     // The modal dialogs, apart so that tests can answer them without a screen: a message box, and
     // OpenDialog2 run until the player accepts a file (stored in its FileName, true) or cancels (false).
     virtual void ShowMessage(const QString& text);

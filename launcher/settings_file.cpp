@@ -1,14 +1,16 @@
-// Writing settings.ini: the ten lines, and the atomic replacement of the file.
+// Writing settings.ini: the ten lines, and the atomic replacement of a file this user may write.
 #include "settings_file.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The mode of a settings.ini made anew: the game and the players read it.
+constexpr mode_t newFileMode = 0644;
 
 // A value must stay on its own line: a line break inside it would start a line of its own.
 std::string oneLine(std::string text) {
@@ -26,6 +28,11 @@ std::string line(const char* key, int value) {
     return line(key, std::to_string(value));
 }
 
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -39,6 +46,14 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// Closes `fd` after `written` (the outcome of the writes so far) and a flush; 0, or the first errno.
+int finish(int fd, bool written) {
+    int error = written && fsync(fd) == 0 ? 0 : errno;
+    if (close(fd) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
 // Makes the rename itself survive a power cut; a folder that cannot be synced changes nothing else.
 void syncFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -46,6 +61,25 @@ void syncFolder(const std::string& folder) {
         fsync(fd);
         close(fd);
     }
+}
+
+// A temporary file beside the target, written whole and renamed over it: the old file stays whole
+// until the new one is complete.
+int replaceByRename(const std::string& target, const std::string& bytes, mode_t mode) {
+    std::string temporary = target + ".XXXXXX";
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // The game and the players read the file; mkstemp alone would leave it private to its owner.
+    int error = finish(fd, fchmod(fd, mode) == 0 && writeAll(fd, bytes));
+    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) == 0) {
+        syncFolder(folderOf(target));
+        return 0;
+    }
+    if (error == 0)
+        error = errno;
+    unlink(temporary.c_str());
+    return error;
 }
 
 } // namespace
@@ -57,25 +91,10 @@ std::string formatSettings(const SettingsValues& values) {
            line("Windowed", values.windowed ? 1 : 0) + line("Language", values.language);
 }
 
-std::string replaceSettingsFile(const std::string& folder, const std::string& bytes) {
+int replaceSettingsFile(const std::string& folder, const std::string& bytes) {
     const std::string target = folder + "/settings.ini";
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return std::strerror(errno);
-    // The game and the players read the file; mkstemp alone would leave it private to its owner.
-    bool ok = writeAll(fd, bytes) && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
-        syncFolder(folder);
-        return "";
-    }
-    if (ok)
-        error = errno;
-    unlink(temporary.c_str());
-    return std::strerror(error);
+    // A rename would replace even a file this user may not write, such as one pinned read-only.
+    if (access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+        return errno;
+    return replaceByRename(target, bytes, newFileMode);
 }

@@ -21,5 +21,6 @@ struct SettingsValues {
 std::string formatSettings(const SettingsValues& values);
 
 // Replaces folder/settings.ini with `bytes` through a flushed temporary file in the same folder that is
-// renamed over it, so a failed write leaves the previous file whole. Returns "" on success, else the reason.
-std::string replaceSettingsFile(const std::string& folder, const std::string& bytes);
+// renamed over it, so a failed write leaves the previous file whole. A file this user may not write is
+// refused and left untouched. Returns 0, or the errno of the failure.
+int replaceSettingsFile(const std::string& folder, const std::string& bytes);

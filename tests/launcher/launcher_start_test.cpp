@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -107,6 +108,9 @@ class LauncherStartTest : public QObject {
         QTemporaryDir folder;
         if (game == "not executable")
             installGame(folder.path(), standIn, false);
+        // The last game's messages stay until a game really starts.
+        writeFile(folder.filePath("stdout.txt"), "output of the last game\n");
+        writeFile(folder.filePath("stderr.txt"), "errors of the last game\n");
         TestForm form(folder.path());
         if (english)
             form.english->click();
@@ -116,6 +120,55 @@ class LauncherStartTest : public QObject {
         QVERIFY(readFile(folder.filePath("settings.ini")).contains("Level /levels/a.map\r\n"));
         QCOMPARE(QDir::currentPath(), folder.path());
         QCOMPARE(reapFinishedGames(), 0);
+        QCOMPARE(readFile(folder.filePath("stdout.txt")), QByteArray("output of the last game\n"));
+        QCOMPARE(readFile(folder.filePath("stderr.txt")), QByteArray("errors of the last game\n"));
+        QStringList files = {"settings.ini", "stderr.txt", "stdout.txt"};
+        if (game == "not executable")
+            files.append("Zarbo");
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
+    }
+
+    // A second Start while the game runs is refused: the running game keeps its settings and output
+    // files. Once it has ended, Start starts the next game.
+    void aSecondStartWhileTheGameRunsIsRefused_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Czech") << false << "Hra už běží. Další spustíš, až ji ukončíš.";
+        QTest::newRow("English") << true << "The game is already running. Start another once it has ended.";
+    }
+
+    void aSecondStartWhileTheGameRunsIsRefused() {
+        QFETCH(bool, english);
+        QFETCH(QString, message);
+        KeepCurrentDirectory keep;
+        QVERIFY(QDir::setCurrent(DATA_DIR));
+        QTemporaryDir folder;
+        installGame(folder.path(), standIn);
+        TestForm form(folder.path());
+        if (english)
+            form.english->click();
+        form.OpenDialog2->FileName = "/levels/a.map";
+        form.StartClick(form.Start);
+        QVERIFY2(form.messages.isEmpty(), qPrintable(form.messages.join("; ")));
+        QVERIFY(waitFor([&] { return readFile(folder.filePath("stderr.txt")) == "stand-in game\n"; }));
+        const QByteArray settings = readFile(folder.filePath("settings.ini"));
+
+        form.Edit1->setText("Second");
+        form.StartClick(form.Start);
+        QCOMPARE(form.messages, QStringList{message});
+        QCOMPARE(readFile(folder.filePath("settings.ini")), settings);
+        QCOMPARE(reapFinishedGames(), 1);
+
+        writeFile(folder.filePath("release"), "");
+        QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
+        QCOMPARE(readFile(folder.filePath("stderr.txt")), QByteArray("stand-in game\n"));
+        QVERIFY(QFile::remove(folder.filePath("release")));
+        form.StartClick(form.Start);
+        QCOMPARE(form.messages.size(), 1);
+        QVERIFY(readFile(folder.filePath("settings.ini")).startsWith("Name1 Second\r\n"));
+        QCOMPARE(reapFinishedGames(), 1);
+        writeFile(folder.filePath("release"), "");
+        QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
     }
 
     void eachGameIsReapedOnceItEnds() {
@@ -123,12 +176,11 @@ class LauncherStartTest : public QObject {
         QTemporaryDir folder;
         installGame(folder.path(), "#!/bin/sh\nexit 3\n");
         QVERIFY(QDir::setCurrent(folder.path()));
-        std::string error;
-        const pid_t first = startGame("Zarbo", error);
-        const pid_t second = startGame("Zarbo", error);
-        QVERIFY2(first > 0 && second > 0, error.c_str());
+        const GameStart first = startGame("Zarbo");
+        const GameStart second = startGame("Zarbo");
+        QVERIFY2(first.pid > 0 && second.pid > 0, (first.error + second.error).c_str());
         QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
-        for (pid_t game : {first, second})
+        for (pid_t game : {first.pid, second.pid})
             QVERIFY(kill(game, 0) == -1 && errno == ESRCH);
     }
 };
