@@ -33,6 +33,9 @@ namespace {
 
 constexpr int reapPeriodMs = 1000;
 
+// The game keeps the level's path in a field of 256 bytes with the zero that ends it.
+constexpr int longestLevelPath = 255;
+
 // A fighter picture drawn transparent where it has the colour of its bottom-left pixel, the colour the
 // pictures are painted on. A picture that cannot be loaded stays empty, and so does its place.
 QPixmap loadPicture(const QString& path) {
@@ -255,20 +258,47 @@ void TForm1::FPSCountChange(QObject*) {
     growToFitText(Label4);
 }
 
-// The button names the file; its tooltip and the settings get the whole path.
+// The button names the file; its tooltip and the settings get the whole path. A file the game could not
+// open is refused at once and the earlier choice stays, as after a cancel.
 void TForm1::Button1Click(QObject*) {
-    if (ExecuteOpenDialog())
-        showElided(Button1, QFileInfo(OpenDialog2->FileName).fileName());
-    else
+    const QString chosen = ExecuteOpenDialog();
+    const QString problem = chosen.isEmpty() ? QString() : LevelProblem(chosen);
+    if (!problem.isEmpty())
+        ShowMessage(problem);
+    if (!chosen.isEmpty() && problem.isEmpty()) {
+        OpenDialog2->FileName = chosen;
+        showElided(Button1, QFileInfo(chosen).fileName());
+    } else {
         Button1->setText("...");
+    }
     Button1->setToolTip(OpenDialog2->FileName);
 }
 
+// Why the game could not open this level file from settings.ini, or "" when it can: the path is read up
+// to the line end, into a field of a fixed size.
+QString TForm1::LevelProblem(const QString& path) const {
+    if (path.contains('\n') || path.contains('\r'))
+        return CurrentTexts().levelLineBreak;
+    const qsizetype bytes = QFile::encodeName(path).size();
+    if (bytes > longestLevelPath)
+        return QString(CurrentTexts().levelTooLong).arg(bytes).arg(longestLevelPath);
+    return QString();
+}
+
 bool TForm1::WriteSettings() {
+    const std::optional<std::string> name1 = toWindows1250(Edit1->text().toStdString());
+    const std::optional<std::string> name2 = toWindows1250(Edit2->text().toStdString());
+    const QString problem = !name1   ? QString(CurrentTexts().nameNotWindows1250).arg(Edit1->text())
+                            : !name2 ? QString(CurrentTexts().nameNotWindows1250).arg(Edit2->text())
+                                     : LevelProblem(OpenDialog2->FileName);
+    if (!problem.isEmpty()) {
+        ShowMessage(problem);
+        return false;
+    }
     const SettingsValues values = {
-        toWindows1250(Edit1->text().toStdString()),
+        *name1,
         PictureNo1,
-        toWindows1250(Edit2->text().toStdString()),
+        *name2,
         PictureNo2,
         QFile::encodeName(OpenDialog2->FileName).toStdString(),
         ZarboCount->value(),
@@ -306,6 +336,11 @@ void TForm1::StartClick(QObject*) {
     if (start.pid < 0) {
         std::fprintf(stderr, "Zarbo: %s\n", start.error.c_str());
         ShowMessage(CurrentTexts().cannotRun);
+    } else if (!start.lostLogs.empty()) {
+        QStringList lost;
+        for (const std::string& name : start.lostLogs)
+            lost << QString::fromStdString(name);
+        ShowMessage(QString(CurrentTexts().logLost).arg(lost.join(", ")));
     }
 }
 
@@ -327,9 +362,8 @@ void TForm1::ShowMessage(const QString& text) {
     QMessageBox::warning(this, windowTitle(), text);
 }
 
-bool TForm1::ExecuteOpenDialog() {
+QString TForm1::ExecuteOpenDialog() {
     if (OpenDialog2->exec() != QDialog::Accepted || OpenDialog2->selectedFiles().isEmpty())
-        return false;
-    OpenDialog2->FileName = OpenDialog2->selectedFiles().first();
-    return true;
+        return QString();
+    return OpenDialog2->selectedFiles().first();
 }

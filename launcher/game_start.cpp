@@ -2,7 +2,6 @@
 #include "game_start.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -11,7 +10,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 extern char** environ;
 
@@ -20,52 +18,70 @@ namespace {
 std::vector<pid_t> runningGames;
 
 // One output file being prepared for the next game. The previous game's file is not touched until the
-// new game runs: the new output goes to a temporary file beside it, renamed over it then.
+// new game runs: the new output goes to a temporary file that is renamed over it then. In a folder this
+// user may not write, the old file is opened for appending and emptied once the game runs; output the
+// game writes before that moment, a few instructions after it starts, would be lost with the old text.
 struct LogFile {
     std::string name;
-    std::string temporary;
-    int fd = -1;
+    std::string temporary; // empty when the file itself is open
+    int fd = -1;           // -1: the stream goes to /dev/null
 };
 
-// Returns false with the reason in `error` when the file cannot be prepared.
-bool openLog(LogFile& log, std::string& error) {
-    log.temporary = log.name + ".XXXXXX";
+LogFile openLog(const std::string& name) {
+    LogFile log{name, "", -1};
+    struct stat old {};
+    const bool exists = stat(name.c_str(), &old) == 0;
+    // A rename would replace a file this user may not write, and a folder can never be the output.
+    if (exists && (S_ISDIR(old.st_mode) || access(name.c_str(), W_OK) != 0))
+        return log;
+    log.temporary = name + ".XXXXXX";
     log.fd = mkostemp(log.temporary.data(), O_CLOEXEC);
-    if (log.fd >= 0 && fchmod(log.fd, 0644) == 0)
-        return true;
-    error = std::strerror(errno);
+    if (log.fd >= 0 && fchmod(log.fd, exists ? old.st_mode & 07777 : 0644) == 0)
+        return log;
     if (log.fd >= 0) {
         close(log.fd);
         unlink(log.temporary.c_str());
-        log.fd = -1;
     }
-    return false;
+    log.temporary.clear();
+    log.fd = exists ? open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
+    return log;
 }
 
-// Gives the file its place once the game runs, or drops it when the game did not start.
-void closeLog(const LogFile& log, bool started) {
+// Gives the file its place once the game runs, or drops it when the game did not start. Returns
+// whether the running game's stream reaches the file.
+bool closeLog(const LogFile& log, bool started) {
     if (log.fd < 0)
-        return;
-    if (!started || std::rename(log.temporary.c_str(), log.name.c_str()) != 0)
-        unlink(log.temporary.c_str());
+        return false;
+    bool reached = started;
+    if (!log.temporary.empty()) {
+        if (!started || std::rename(log.temporary.c_str(), log.name.c_str()) != 0) {
+            unlink(log.temporary.c_str());
+            reached = false;
+        }
+    } else if (started) {
+        reached = ftruncate(log.fd, 0) == 0;
+    }
     close(log.fd);
+    return reached;
+}
+
+void redirect(posix_spawn_file_actions_t& actions, const LogFile& log, int stream) {
+    if (log.fd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, log.fd, stream);
+    else
+        posix_spawn_file_actions_addopen(&actions, stream, "/dev/null", O_WRONLY, 0);
 }
 
 } // namespace
 
 GameStart startGame(const std::string& program) {
     const std::string path = "./" + program;
-    GameStart start;
-    LogFile logs[] = {{"stdout.txt", "", -1}, {"stderr.txt", "", -1}};
-    if (!openLog(logs[0], start.error) || !openLog(logs[1], start.error)) {
-        closeLog(logs[0], false);
-        return start;
-    }
+    const LogFile logs[] = {openLog("stdout.txt"), openLog("stderr.txt")};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, logs[0].fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, logs[1].fd, 2);
+    redirect(actions, logs[0], 1);
+    redirect(actions, logs[1], 2);
     // The game gets a clean signal state, whatever the toolkit blocked or ignored in the launcher.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -77,6 +93,7 @@ GameStart startGame(const std::string& program) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+    GameStart start;
     const int result = posix_spawn(&start.pid, path.c_str(), &actions, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -87,7 +104,8 @@ GameStart startGame(const std::string& program) {
         runningGames.push_back(start.pid);
     }
     for (const LogFile& log : logs)
-        closeLog(log, result == 0);
+        if (!closeLog(log, result == 0) && result == 0)
+            start.lostLogs.push_back(log.name);
     return start;
 }
 

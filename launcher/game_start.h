@@ -3,11 +3,14 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
-// What a start did: the game's process id, or -1 with the reason in `error`.
+// What a start did: the game's process id, or -1 with the reason in `error`; and the output files the
+// running game could not be given, whose stream goes nowhere instead.
 struct GameStart {
     pid_t pid = -1;
     std::string error;
+    std::vector<std::string> lostLogs;
 };
 
 // Starts `program`, a file in the current directory, without a shell and without waiting for it. Its

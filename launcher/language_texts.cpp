@@ -17,6 +17,7 @@ const LanguageTexts czechTexts = {
     "Musíš si vybrat level !!!",
     "Zarbo.exe nemůže být spuštěn",
     "Hra už běží. Další spustíš, až ji ukončíš.",
+    "Hra běží, ale do %1 nelze zapisovat; tato hlášení hry se ztratí.",
     "Soubor %1 nelze zapsat: %2",
     "nemáš oprávnění k zápisu",
     "disk je jen pro čtení",
@@ -24,6 +25,9 @@ const LanguageTexts czechTexts = {
     "soubor by byl příliš velký",
     "je to složka",
     "složka neexistuje",
+    "Jméno „%1“ obsahuje znaky, které hra neumí zobrazit.",
+    "Cesta k levelu obsahuje konec řádku, hra by ji nepřečetla. Přejmenuj soubor nebo složku.",
+    "Cesta k levelu má %1 bajtů, hra pojme nejvýše %2. Přesuň level blíž ke kořeni disku.",
 };
 
 const LanguageTexts englishTexts = {
@@ -40,6 +44,7 @@ const LanguageTexts englishTexts = {
     "You must select a level !!!",
     "Zarbo.exe cannot be run",
     "The game is already running. Start another once it has ended.",
+    "The game runs, but %1 cannot be written; those messages of the game are lost.",
     "Cannot write %1: %2",
     "permission denied",
     "read-only file system",
@@ -47,6 +52,9 @@ const LanguageTexts englishTexts = {
     "the file would be too large",
     "it is a folder",
     "the folder does not exist",
+    "The name \"%1\" holds letters the game cannot show.",
+    "The level's path holds a line break, which the game cannot read. Rename the file or its folder.",
+    "The level's path is %1 bytes long; the game holds at most %2. Move the level nearer the disk's root.",
 };
 
 const char* writeErrorWords(const LanguageTexts& texts, int error) {

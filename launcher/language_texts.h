@@ -16,6 +16,7 @@ struct LanguageTexts {
     const char* noLevel;
     const char* cannotRun;
     const char* gameRunning;
+    const char* logLost;     // %1 the output files the running game cannot write
     const char* cannotWrite; // %1 the file, %2 the reason
     const char* permission;  // the reasons we word ourselves
     const char* readOnlyDisk;
@@ -23,6 +24,9 @@ struct LanguageTexts {
     const char* fileTooLarge;
     const char* isFolder;
     const char* noFolder;
+    const char* nameNotWindows1250; // %1 the name
+    const char* levelLineBreak;
+    const char* levelTooLong; // %1 the path's length in bytes, %2 the most the game holds
 };
 
 extern const LanguageTexts czechTexts;

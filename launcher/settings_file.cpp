@@ -1,7 +1,8 @@
-// Writing settings.ini: the ten lines, and the atomic replacement of a file this user may write.
+// Writing settings.ini: the ten lines, and putting them in place through links, keeping the file's mode.
 #include "settings_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,6 +32,20 @@ std::string line(const char* key, int value) {
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symbolic links ends at, so that writing changes what the link points to. A link
+// relative to its own folder is read from there; a loop or a broken link ends at the last name reached.
+std::string linkTarget(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        char buffer[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), buffer, sizeof buffer);
+        if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer)
+            break;
+        const std::string link(buffer, static_cast<size_t>(length));
+        path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+    }
+    return path;
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -70,7 +85,7 @@ int replaceByRename(const std::string& target, const std::string& bytes, mode_t 
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    // The game and the players read the file; mkstemp alone would leave it private to its owner.
+    // mkstemp makes the file private to its owner; it takes the mode of the file it replaces.
     int error = finish(fd, fchmod(fd, mode) == 0 && writeAll(fd, bytes));
     if (error == 0 && std::rename(temporary.c_str(), target.c_str()) == 0) {
         syncFolder(folderOf(target));
@@ -80,6 +95,15 @@ int replaceByRename(const std::string& target, const std::string& bytes, mode_t 
         error = errno;
     unlink(temporary.c_str());
     return error;
+}
+
+// The file's own inode is written, so its owner and mode stay. The new bytes go over the old ones before
+// the file is cut to their length, so the old contents are lost only if this write fails midway.
+int overwriteInPlace(const std::string& target, const std::string& bytes) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    return finish(fd, writeAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0);
 }
 
 } // namespace
@@ -92,9 +116,17 @@ std::string formatSettings(const SettingsValues& values) {
 }
 
 int replaceSettingsFile(const std::string& folder, const std::string& bytes) {
-    const std::string target = folder + "/settings.ini";
+    const std::string target = linkTarget(folder + "/settings.ini");
+    struct stat old {};
+    if (stat(target.c_str(), &old) != 0)
+        return errno == ENOENT ? replaceByRename(target, bytes, newFileMode) : errno;
     // A rename would replace even a file this user may not write, such as one pinned read-only.
-    if (access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+    if (access(target.c_str(), W_OK) != 0)
         return errno;
-    return replaceByRename(target, bytes, newFileMode);
+    if (S_ISDIR(old.st_mode))
+        return EISDIR;
+    const mode_t mode = old.st_mode & 07777;
+    if (access(folderOf(target).c_str(), W_OK | X_OK) == 0)
+        return replaceByRename(target, bytes, mode);
+    return overwriteInPlace(target, bytes);
 }

@@ -33,7 +33,11 @@ class LauncherSettingsFileTest : public QObject {
         QTest::addColumn<int>("modeAfter");
         QTest::newRow("a file made anew") << "user" << 0 << 0 << 0644;
         QTest::newRow("a plain file is replaced") << "user" << 0644 << 0 << 0644;
+        QTest::newRow("a private file keeps its mode") << "user" << 0600 << 0 << 0600;
         QTest::newRow("a file pinned read-only is refused") << "user" << 0444 << EACCES << 0444;
+        QTest::newRow("the user's file in a folder the user may not write, in place")
+            << "root" << 0644 << 0 << 0644;
+        QTest::newRow("in place, a private file keeps its mode") << "root" << 0600 << 0 << 0600;
         QTest::newRow("no file where the folder refuses one") << "root" << 0 << EACCES << 0;
         QTest::newRow("pinned file in a folder the user may not write") << "root" << 0444 << EACCES << 0444;
     }
@@ -66,6 +70,43 @@ class LauncherSettingsFileTest : public QObject {
         QCOMPARE(int(modeOf(file)), modeAfter);
         const QStringList left = fileMode != 0 || error == 0 ? QStringList{"settings.ini"} : QStringList{};
         QCOMPARE(QDir(game).entryList(QDir::Files | QDir::System | QDir::Hidden), left);
+    }
+
+    // settings.ini as a link into another folder: the file the link names is written and the link stays.
+    void writesThroughALinkToItsTarget_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("relative link") << "../shared/settings.ini" << true;
+        QTest::newRow("absolute link") << "<base>/shared/settings.ini" << true;
+        QTest::newRow("link to a link") << "second-link" << true;
+        QTest::newRow("link to a file not made yet") << "../shared/settings.ini" << false;
+    }
+
+    void writesThroughALinkToItsTarget() {
+        QFETCH(QString, link);
+        QFETCH(bool, targetExists);
+        QTemporaryDir base;
+        QVERIFY(chmod(base.path().toLocal8Bit().constData(), 0755) == 0);
+        const QString game = base.filePath("game");
+        const QString shared = base.filePath("shared");
+        QVERIFY(QDir().mkdir(game) && QDir().mkdir(shared));
+        if (targetExists) {
+            writeFile(shared + "/settings.ini", oldBytes);
+            QVERIFY(giveToOrdinaryUser(shared + "/settings.ini", 0640));
+        }
+        QVERIFY(giveToOrdinaryUser(game, 0755) && giveToOrdinaryUser(shared, 0755));
+        if (link == "second-link")
+            QVERIFY(QFile::link(base.filePath("shared/settings.ini"), game + "/second-link"));
+        QVERIFY(QFile::link(QString(link).replace("<base>", base.path()), game + "/settings.ini"));
+
+        const int result = runAsOrdinaryUser(
+            [&] { return replaceSettingsFile(game.toStdString(), newBytes.toStdString()); });
+
+        QCOMPARE(result, 0);
+        QCOMPARE(readFile(shared + "/settings.ini"), newBytes);
+        QCOMPARE(int(modeOf(shared + "/settings.ini")), targetExists ? 0640 : 0644);
+        QVERIFY(QFileInfo(game + "/settings.ini").isSymLink());
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
     }
 };
 
