@@ -31,8 +31,9 @@ LogFile openLog(const std::string& name) {
     LogFile log{name, "", -1};
     struct stat old {};
     const bool exists = stat(name.c_str(), &old) == 0;
-    // A rename would replace a file this user may not write, and a folder can never be the output.
-    if (exists && (S_ISDIR(old.st_mode) || access(name.c_str(), W_OK) != 0))
+    // A rename would replace a file this user may not write. A folder of that name fails the rename or
+    // the open below, so its stream goes nowhere too.
+    if (exists && access(name.c_str(), W_OK) != 0)
         return log;
     log.temporary = name + ".XXXXXX";
     log.fd = mkostemp(log.temporary.data(), O_CLOEXEC);

@@ -474,6 +474,94 @@ class LauncherFormTest : public QObject {
         QVERIFY(readFile(path("settings.ini")).contains("\r\nLevel " + level.toUtf8() + "\r\n"));
     }
 
+    // Names the game's code page cannot hold, and level paths the game cannot read from its settings,
+    // are refused with a message: nothing is written and no game starts.
+    void aNameOrLevelTheGameCannotReadIsRefused_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("name1");
+        QTest::addColumn<QString>("name2");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("message");
+        const QString good = "/levels/a.map";
+        QTest::newRow("Cyrillic first name")
+            << false << "Пепа"
+            << "Dravenka" << good << "Jméno „Пепа“ obsahuje znaky, které hra neumí zobrazit.";
+        QTest::newRow("Chinese second name, English")
+            << true << "Koloredina"
+            << "Li 李" << good << "The name \"Li 李\" holds letters the game cannot show.";
+        QTest::newRow("a line break in the level's path")
+            << false << "Koloredina"
+            << "Dravenka"
+            << "/levels/a\nb.map"
+            << "Cesta k levelu obsahuje konec řádku, hra by ji nepřečetla. Přejmenuj soubor nebo složku.";
+        QTest::newRow("a carriage return, English") << true << "Koloredina"
+                                                    << "Dravenka"
+                                                    << "/levels/a\rb.map"
+                                                    << "The level's path holds a line break, which the game "
+                                                       "cannot read. Rename the file or its folder.";
+        QTest::newRow("a path of 256 bytes")
+            << true << "Koloredina"
+            << "Dravenka"
+            << "/" + QString(251, 'a') + ".map"
+            << "The level's path is 256 bytes long; the game holds at most 255. Move the level nearer the "
+               "disk's root.";
+        QTest::newRow("256 bytes in 131 letters")
+            << false << "Koloredina"
+            << "Dravenka"
+            << "/x" + QString(125, QChar(0x159)) + ".map"
+            << "Cesta k levelu má 256 bajtů, hra pojme nejvýše 255. Přesuň level blíž ke kořeni disku.";
+    }
+
+    void aNameOrLevelTheGameCannotReadIsRefused() {
+        QFETCH(bool, english);
+        QFETCH(QString, name1);
+        QFETCH(QString, name2);
+        QFETCH(QString, level);
+        QFETCH(QString, message);
+        TestForm& f = *form_;
+        f.show();
+        if (english)
+            f.english->click();
+        writeFile(path("Zarbo"), "#!/bin/sh\n");
+        QFile::setPermissions(path("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.Edit1->setText(name1);
+        f.Edit2->setText(name2);
+        f.OpenDialog2->FileName = level;
+        f.StartClick(f.Start);
+        f.KonecClick(f.Konec);
+        QCOMPARE(f.messages, QStringList({message, message}));
+        QVERIFY2(f.isVisible(), "Konec closes only after a good write");
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zarbo"});
+    }
+
+    // The file dialog takes a path the game can read and refuses any other at once, keeping the earlier
+    // choice as a cancel does.
+    void theFileDialogRefusesAPathTheGameCannotRead_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("255 bytes") << "/" + QString(250, 'a') + ".map" << true;
+        QTest::newRow("255 bytes with Czech letters") << "/" + QString(125, QChar(0x159)) + ".map" << true;
+        QTest::newRow("256 bytes") << "/" + QString(251, 'a') + ".map" << false;
+        QTest::newRow("a line break") << "/levels/a\nb.map" << false;
+    }
+
+    void theFileDialogRefusesAPathTheGameCannotRead() {
+        QFETCH(QString, chosen);
+        QFETCH(bool, taken);
+        TestForm& f = *form_;
+        f.dialogAnswers = {"/levels/earlier.map", chosen};
+        f.Button1->click();
+        f.Button1->click();
+        const QString kept = taken ? chosen : "/levels/earlier.map";
+        QCOMPARE(f.messages.size(), taken ? 0 : 1);
+        QCOMPARE(f.OpenDialog2->FileName, kept);
+        QCOMPARE(f.Button1->toolTip(), kept);
+        if (!taken)
+            QCOMPARE(f.Button1->text(), QString("..."));
+        QVERIFY(f.WriteSettings());
+        QVERIFY(readFile(path("settings.ini")).contains("\r\nLevel " + kept.toUtf8() + "\r\n"));
+    }
+
     void konecWritesAndCloses() {
         TestForm& f = *form_;
         f.show();

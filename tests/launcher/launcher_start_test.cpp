@@ -1,5 +1,6 @@
 // Start with a stand-in game: the game's folder, its output files, no waiting, and reaping afterwards.
 #include "game_start.h"
+#include "ordinary_user.h"
 #include "test_form.h"
 
 #include <QDeadlineTimer>
@@ -169,6 +170,115 @@ class LauncherStartTest : public QObject {
         QCOMPARE(reapFinishedGames(), 1);
         writeFile(folder.filePath("release"), "");
         QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
+    }
+
+    // An output file the game cannot have: the game runs all the same, that stream goes nowhere, and the
+    // dialog says which file is missing its messages.
+    void aLogThatCannotBeOpenedLeavesTheGameRunning_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("folderLog");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stderr.txt a folder")
+            << false << "stderr.txt"
+            << "Hra běží, ale do stderr.txt nelze zapisovat; tato hlášení hry se ztratí.";
+        QTest::newRow("stdout.txt a folder, English")
+            << true << "stdout.txt"
+            << "The game runs, but stdout.txt cannot be written; those messages of the game are lost.";
+    }
+
+    void aLogThatCannotBeOpenedLeavesTheGameRunning() {
+        QFETCH(bool, english);
+        QFETCH(QString, folderLog);
+        QFETCH(QString, message);
+        KeepCurrentDirectory keep;
+        QVERIFY(QDir::setCurrent(DATA_DIR));
+        QTemporaryDir folder;
+        installGame(folder.path(), standIn);
+        QVERIFY(QDir(folder.path()).mkpath(folderLog + "/inside"));
+        TestForm form(folder.path());
+        if (english)
+            form.english->click();
+        form.OpenDialog2->FileName = "/levels/a.map";
+        form.StartClick(form.Start);
+        QCOMPARE(form.messages, QStringList{message});
+        writeFile(folder.filePath("release"), "");
+        QVERIFY(waitFor([&] { return QFile::exists(folder.filePath("finished")); }));
+        if (folderLog == "stderr.txt")
+            QCOMPARE(readFile(folder.filePath("stdout.txt")),
+                     QFileInfo(folder.path()).canonicalFilePath().toUtf8() + "\n");
+        else
+            QCOMPARE(readFile(folder.filePath("stderr.txt")), QByteArray("stand-in game\n"));
+        QVERIFY(QFileInfo(folder.filePath(folderLog)).isDir());
+        QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
+    }
+
+    // The game's output as the ordinary user. folder: who owns the game's folder ("user" may write it,
+    // "root" 0755 not); logs: who owns the earlier stdout.txt and stderr.txt ("none" for no files).
+    void logsFollowWhatTheUserMayWrite_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("logs");
+        QTest::addColumn<QStringList>("lost");
+        QTest::newRow("the user's own logs") << "user"
+                                             << "user" << QStringList{};
+        QTest::newRow("root's logs in the user's folder stay root's")
+            << "user"
+            << "root" << QStringList{"stdout.txt", "stderr.txt"};
+        QTest::newRow("the user's logs in a folder the user may not write") << "root"
+                                                                            << "user" << QStringList{};
+        QTest::newRow("no logs in a folder the user may not write")
+            << "root"
+            << "none" << QStringList{"stdout.txt", "stderr.txt"};
+    }
+
+    void logsFollowWhatTheUserMayWrite() {
+        QFETCH(QString, folder);
+        QFETCH(QString, logs);
+        QFETCH(QStringList, lost);
+        if (geteuid() != 0)
+            QSKIP("acting as the ordinary user needs root");
+        KeepCurrentDirectory keep;
+        QTemporaryDir base;
+        QVERIFY(chmod(base.path().toLocal8Bit().constData(), 0755) == 0);
+        const QString game = base.filePath("game");
+        QVERIFY(QDir().mkdir(game));
+        installGame(game, "#!/bin/sh\necho out\necho err >&2\nexit 7\n");
+        QVERIFY(chmod((game + "/Zarbo").toLocal8Bit().constData(), 0755) == 0);
+        const QByteArray earlier = "messages of an earlier game, longer than the new ones\n";
+        for (const char* name : {"stdout.txt", "stderr.txt"}) {
+            if (logs == "none")
+                continue;
+            writeFile(game + "/" + name, earlier);
+            if (logs == "user")
+                QVERIFY(giveToOrdinaryUser(game + "/" + name, 0644));
+        }
+        if (folder == "user")
+            QVERIFY(giveToOrdinaryUser(game, 0755));
+        QVERIFY(QDir::setCurrent(game));
+
+        // The child reports each lost log as a bit (1 stdout.txt, 2 stderr.txt) and 4 when the game ran.
+        const int result = runAsOrdinaryUser([] {
+            const GameStart start = startGame("Zarbo");
+            int status = 0;
+            if (start.pid < 0 || waitpid(start.pid, &status, 0) != start.pid)
+                return 100;
+            int bits = WIFEXITED(status) && WEXITSTATUS(status) == 7 ? 4 : 0;
+            for (const std::string& name : start.lostLogs)
+                bits |= name == "stdout.txt" ? 1 : name == "stderr.txt" ? 2 : 8;
+            return bits;
+        });
+
+        QCOMPARE(result, 4 | (lost.contains("stdout.txt") ? 1 : 0) | (lost.contains("stderr.txt") ? 2 : 0));
+        const QByteArray leftOut = logs == "none"   ? QByteArray("<missing>")
+                                   : logs == "root" ? earlier
+                                                    : "out\n";
+        const QByteArray leftErr = logs == "none"   ? QByteArray("<missing>")
+                                   : logs == "root" ? earlier
+                                                    : "err\n";
+        QCOMPARE(readFile(game + "/stdout.txt"), leftOut);
+        QCOMPARE(readFile(game + "/stderr.txt"), leftErr);
+        const QStringList files =
+            logs == "none" ? QStringList{"Zarbo"} : QStringList{"stderr.txt", "stdout.txt", "Zarbo"};
+        QCOMPARE(QDir(game).entryList(QDir::Files | QDir::Hidden), files);
     }
 
     void eachGameIsReapedOnceItEnds() {
