@@ -2,6 +2,7 @@
 #include "game_start.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -19,8 +20,8 @@ std::vector<pid_t> runningGames;
 
 // One output file being prepared for the next game. The previous game's file is not touched until the
 // new game runs: the new output goes to a temporary file that is renamed over it then. In a folder this
-// user may not write, the old file is opened for appending and emptied once the game runs; output the
-// game writes before that moment, a few instructions after it starts, would be lost with the old text.
+// user may not write there is no temporary file: the old file is emptied just before the start, once the
+// program is known to be executable, so only a program the system then fails to load costs the old text.
 struct LogFile {
     std::string name;
     std::string temporary; // empty when the file itself is open
@@ -44,7 +45,7 @@ LogFile openLog(const std::string& name) {
         unlink(log.temporary.c_str());
     }
     log.temporary.clear();
-    log.fd = exists ? open(name.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC) : -1;
+    log.fd = exists ? open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : -1;
     return log;
 }
 
@@ -54,13 +55,9 @@ bool closeLog(const LogFile& log, bool started) {
     if (log.fd < 0)
         return false;
     bool reached = started;
-    if (!log.temporary.empty()) {
-        if (!started || std::rename(log.temporary.c_str(), log.name.c_str()) != 0) {
-            unlink(log.temporary.c_str());
-            reached = false;
-        }
-    } else if (started) {
-        reached = ftruncate(log.fd, 0) == 0;
+    if (!log.temporary.empty() && (!started || std::rename(log.temporary.c_str(), log.name.c_str()) != 0)) {
+        unlink(log.temporary.c_str());
+        reached = false;
     }
     close(log.fd);
     return reached;
@@ -77,6 +74,12 @@ void redirect(posix_spawn_file_actions_t& actions, const LogFile& log, int strea
 
 GameStart startGame(const std::string& program) {
     const std::string path = "./" + program;
+    GameStart start;
+    // A missing or non-executable program is found before any output file is touched.
+    if (access(path.c_str(), X_OK) != 0) {
+        start.error = std::strerror(errno);
+        return start;
+    }
     const LogFile logs[] = {openLog("stdout.txt"), openLog("stderr.txt")};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -94,7 +97,6 @@ GameStart startGame(const std::string& program) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-    GameStart start;
     const int result = posix_spawn(&start.pid, path.c_str(), &actions, &attributes, arguments, environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);

@@ -98,6 +98,8 @@ class LauncherStartTest : public QObject {
                                           << "Zarbo.exe cannot be run";
         QTest::newRow("not executable") << false << "not executable"
                                         << "Zarbo.exe nemůže být spuštěn";
+        QTest::newRow("a program the system cannot load") << false << "cannot load"
+                                                          << "Zarbo.exe nemůže být spuštěn";
     }
 
     void aGameThatCannotStartIsReported() {
@@ -109,6 +111,8 @@ class LauncherStartTest : public QObject {
         QTemporaryDir folder;
         if (game == "not executable")
             installGame(folder.path(), standIn, false);
+        else if (game == "cannot load")
+            installGame(folder.path(), "#!/no/such/shell\n");
         // The last game's messages stay until a game really starts.
         writeFile(folder.filePath("stdout.txt"), "output of the last game\n");
         writeFile(folder.filePath("stderr.txt"), "errors of the last game\n");
@@ -124,7 +128,7 @@ class LauncherStartTest : public QObject {
         QCOMPARE(readFile(folder.filePath("stdout.txt")), QByteArray("output of the last game\n"));
         QCOMPARE(readFile(folder.filePath("stderr.txt")), QByteArray("errors of the last game\n"));
         QStringList files = {"settings.ini", "stderr.txt", "stdout.txt"};
-        if (game == "not executable")
+        if (game != "none")
             files.append("Zarbo");
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), files);
     }
@@ -213,26 +217,34 @@ class LauncherStartTest : public QObject {
     }
 
     // The game's output as the ordinary user. folder: who owns the game's folder ("user" may write it,
-    // "root" 0755 not); logs: who owns the earlier stdout.txt and stderr.txt ("none" for no files).
+    // "root" 0755 not); logs: who owns the earlier stdout.txt and stderr.txt ("none" for no files);
+    // runs: whether the user may run the game.
     void logsFollowWhatTheUserMayWrite_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("logs");
+        QTest::addColumn<bool>("runs");
         QTest::addColumn<QStringList>("lost");
+        const QStringList both = {"stdout.txt", "stderr.txt"};
         QTest::newRow("the user's own logs") << "user"
-                                             << "user" << QStringList{};
-        QTest::newRow("root's logs in the user's folder stay root's")
-            << "user"
-            << "root" << QStringList{"stdout.txt", "stderr.txt"};
-        QTest::newRow("the user's logs in a folder the user may not write") << "root"
-                                                                            << "user" << QStringList{};
-        QTest::newRow("no logs in a folder the user may not write")
+                                             << "user" << true << QStringList{};
+        QTest::newRow("root's logs in the user's folder stay root's") << "user"
+                                                                      << "root" << true << both;
+        QTest::newRow("the user's logs in a folder the user may not write")
             << "root"
-            << "none" << QStringList{"stdout.txt", "stderr.txt"};
+            << "user" << true << QStringList{};
+        QTest::newRow("no logs in a folder the user may not write") << "root"
+                                                                    << "none" << true << both;
+        QTest::newRow("a game the user may not run keeps the logs there") << "root"
+                                                                          << "user" << false << QStringList{};
+        QTest::newRow("a game the user may not run keeps the logs in the user's folder")
+            << "user"
+            << "user" << false << QStringList{};
     }
 
     void logsFollowWhatTheUserMayWrite() {
         QFETCH(QString, folder);
         QFETCH(QString, logs);
+        QFETCH(bool, runs);
         QFETCH(QStringList, lost);
         if (geteuid() != 0)
             QSKIP("acting as the ordinary user needs root");
@@ -242,7 +254,7 @@ class LauncherStartTest : public QObject {
         const QString game = base.filePath("game");
         QVERIFY(QDir().mkdir(game));
         installGame(game, "#!/bin/sh\necho out\necho err >&2\nexit 7\n");
-        QVERIFY(chmod((game + "/Zarbo").toLocal8Bit().constData(), 0755) == 0);
+        QVERIFY(chmod((game + "/Zarbo").toLocal8Bit().constData(), runs ? 0755 : 0644) == 0);
         const QByteArray earlier = "messages of an earlier game, longer than the new ones\n";
         for (const char* name : {"stdout.txt", "stderr.txt"}) {
             if (logs == "none")
@@ -255,7 +267,8 @@ class LauncherStartTest : public QObject {
             QVERIFY(giveToOrdinaryUser(game, 0755));
         QVERIFY(QDir::setCurrent(game));
 
-        // The child reports each lost log as a bit (1 stdout.txt, 2 stderr.txt) and 4 when the game ran.
+        // The child reports each lost log as a bit (1 stdout.txt, 2 stderr.txt) and 4 when the game ran;
+        // 100 when the game did not start.
         const int result = runAsOrdinaryUser([] {
             const GameStart start = startGame("Zarbo");
             int status = 0;
@@ -267,15 +280,15 @@ class LauncherStartTest : public QObject {
             return bits;
         });
 
-        QCOMPARE(result, 4 | (lost.contains("stdout.txt") ? 1 : 0) | (lost.contains("stderr.txt") ? 2 : 0));
-        const QByteArray leftOut = logs == "none"   ? QByteArray("<missing>")
-                                   : logs == "root" ? earlier
-                                                    : "out\n";
-        const QByteArray leftErr = logs == "none"   ? QByteArray("<missing>")
-                                   : logs == "root" ? earlier
-                                                    : "err\n";
-        QCOMPARE(readFile(game + "/stdout.txt"), leftOut);
-        QCOMPARE(readFile(game + "/stderr.txt"), leftErr);
+        if (runs)
+            QCOMPARE(result,
+                     4 | (lost.contains("stdout.txt") ? 1 : 0) | (lost.contains("stderr.txt") ? 2 : 0));
+        else
+            QCOMPARE(result, 100);
+        const bool rewritten = runs && logs == "user";
+        const QByteArray missing = "<missing>";
+        QCOMPARE(readFile(game + "/stdout.txt"), logs == "none" ? missing : rewritten ? "out\n" : earlier);
+        QCOMPARE(readFile(game + "/stderr.txt"), logs == "none" ? missing : rewritten ? "err\n" : earlier);
         const QStringList files =
             logs == "none" ? QStringList{"Zarbo"} : QStringList{"stderr.txt", "stdout.txt", "Zarbo"};
         QCOMPARE(QDir(game).entryList(QDir::Files | QDir::Hidden), files);
