@@ -3,6 +3,7 @@
 
 #include "form_layout.h"
 #include "game_start.h"
+#include "language_texts.h"
 #include "settings_file.h"
 #include "windows1250.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,62 +24,17 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 TForm1* Form1 = nullptr;
 
-// Every text that changes with the language.
-struct LanguageTexts {
-    const char* player1;
-    const char* player2;
-    const char* gamePage;
-    const char* optionsPage;
-    const char* start;
-    const char* konec;
-    const char* sounds;
-    const char* windowed;
-    const char* killLimit;
-    const char* fps;
-    const char* noLevel;
-    const char* cannotRun;
-    const char* cannotWrite; // %1 the file, %2 the system's reason
-};
-
 namespace {
 
-const LanguageTexts czechTexts = {
-    "Hráč 1",
-    "Hráč 2",
-    "Hra",
-    "Nastavení",
-    "Start",
-    "Konec",
-    "Zvuky",
-    "V okně",
-    "Hrát do skóre: ",
-    "Nastavení omezovače FPS: ",
-    "Musíš si vybrat level !!!",
-    "Zarbo.exe nemůže být spuštěn",
-    "Soubor %1 nelze zapsat: %2",
-};
-
-const LanguageTexts englishTexts = {
-    "Player 1",
-    "Player 2",
-    "Game",
-    "Options",
-    "Go!!!",
-    "End",
-    "Sounds",
-    "Windowed",
-    "Zarbo limit: ",
-    "Setting of FPS limit: ",
-    "You must select a level !!!",
-    "Zarbo.exe cannot be run",
-    "Cannot write %1: %2",
-};
-
 constexpr int reapPeriodMs = 1000;
+
+// The game keeps the level's path in a field of 256 bytes with the zero that ends it.
+constexpr int longestLevelPath = 255;
 
 // A fighter picture drawn transparent where it has the colour of its bottom-left pixel, the colour the
 // pictures are painted on. A picture that cannot be loaded stays empty, and so does its place.
@@ -199,6 +156,16 @@ void TForm1::CreateControls() {
     connect(FPSCount, &QSlider::valueChanged, this, [this] { FPSCountChange(FPSCount); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
 
+    // Enter on a focused push button presses it; anywhere else Enter starts the game (keyPressEvent).
+    for (QPushButton* button : {Start, Konec, Button1})
+        button->setAutoDefault(true);
+    // Tab walks the controls as they are read: down the page, then the language, then the buttons.
+    QWidget* const tabOrder[] = {
+        Edit1,    Edit2, SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4, ZarboCount, Button1,
+        FPSCount, Zvuky, okno,         Cesky,        english,      Start,        Konec,      TabbedNotebook1};
+    for (size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     // Games that have ended are collected now and then, so none lingers as a zombie.
     auto* reaper = new QTimer(this);
     connect(reaper, &QTimer::timeout, this, [] { reapFinishedGames(); });
@@ -215,6 +182,7 @@ void TForm1::FormCreate(QObject*) {
         Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
     ShowPicture(Image1, PictureNo1);
     ShowPicture(Image2, PictureNo2);
+    Edit1->setFocus();
     FPSCountChange(this);
     ZarboCountChange(this);
     CeskyClick(this);
@@ -290,15 +258,47 @@ void TForm1::FPSCountChange(QObject*) {
     growToFitText(Label4);
 }
 
+// The button names the file; its tooltip and the settings get the whole path. A file the game could not
+// open is refused at once and the earlier choice stays, as after a cancel.
 void TForm1::Button1Click(QObject*) {
-    Button1->setText(ExecuteOpenDialog() ? OpenDialog2->FileName : "...");
+    const QString chosen = ExecuteOpenDialog();
+    const QString problem = chosen.isEmpty() ? QString() : LevelProblem(chosen);
+    if (!problem.isEmpty())
+        ShowMessage(problem);
+    if (!chosen.isEmpty() && problem.isEmpty()) {
+        OpenDialog2->FileName = chosen;
+        showElided(Button1, QFileInfo(chosen).fileName());
+    } else {
+        Button1->setText("...");
+    }
+    Button1->setToolTip(OpenDialog2->FileName);
+}
+
+// Why the game could not open this level file from settings.ini, or "" when it can: the path is read up
+// to the line end, into a field of a fixed size.
+QString TForm1::LevelProblem(const QString& path) const {
+    if (path.contains('\n') || path.contains('\r'))
+        return CurrentTexts().levelLineBreak;
+    const qsizetype bytes = QFile::encodeName(path).size();
+    if (bytes > longestLevelPath)
+        return QString(CurrentTexts().levelTooLong).arg(bytes).arg(longestLevelPath);
+    return QString();
 }
 
 bool TForm1::WriteSettings() {
+    const std::optional<std::string> name1 = toWindows1250(Edit1->text().toStdString());
+    const std::optional<std::string> name2 = toWindows1250(Edit2->text().toStdString());
+    const QString problem = !name1   ? QString(CurrentTexts().nameNotWindows1250).arg(Edit1->text())
+                            : !name2 ? QString(CurrentTexts().nameNotWindows1250).arg(Edit2->text())
+                                     : LevelProblem(OpenDialog2->FileName);
+    if (!problem.isEmpty()) {
+        ShowMessage(problem);
+        return false;
+    }
     const SettingsValues values = {
-        toWindows1250(Edit1->text().toStdString()),
+        *name1,
         PictureNo1,
-        toWindows1250(Edit2->text().toStdString()),
+        *name2,
         PictureNo2,
         QFile::encodeName(OpenDialog2->FileName).toStdString(),
         ZarboCount->value(),
@@ -307,12 +307,13 @@ bool TForm1::WriteSettings() {
         okno->isChecked(),
         Cesky->isChecked() ? 0 : 1,
     };
-    const std::string reason =
-        replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values));
-    if (reason.empty())
+    const int error = replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values));
+    if (error == 0)
         return true;
+    const char* words = writeErrorWords(CurrentTexts(), error);
     ShowMessage(
-        QString(CurrentTexts().cannotWrite).arg(ExeDir + "/settings.ini", QString::fromLocal8Bit(reason)));
+        QString(CurrentTexts().cannotWrite)
+            .arg(ExeDir + "/settings.ini", words ? words : QString::fromLocal8Bit(std::strerror(error))));
     return false;
 }
 
@@ -321,13 +322,25 @@ void TForm1::StartClick(QObject*) {
         ShowMessage(CurrentTexts().noLevel);
         return;
     }
+    // A second game would take over the running game's output files and settings.
+    if (reapFinishedGames() > 0) {
+        ShowMessage(CurrentTexts().gameRunning);
+        return;
+    }
     if (!WriteSettings())
         return;
-    reapFinishedGames();
-    std::string reason = "cannot enter " + ExeDir.toStdString();
-    if (!QDir::setCurrent(ExeDir) || startGame("Zarbo", reason) < 0) {
-        std::fprintf(stderr, "Zarbo: %s\n", reason.c_str());
+    GameStart start;
+    start.error = "cannot enter " + ExeDir.toStdString();
+    if (QDir::setCurrent(ExeDir))
+        start = startGame("Zarbo");
+    if (start.pid < 0) {
+        std::fprintf(stderr, "Zarbo: %s\n", start.error.c_str());
         ShowMessage(CurrentTexts().cannotRun);
+    } else if (!start.lostLogs.empty()) {
+        QStringList lost;
+        for (const std::string& name : start.lostLogs)
+            lost << QString::fromStdString(name);
+        ShowMessage(QString(CurrentTexts().logLost).arg(lost.join(", ")));
     }
 }
 
@@ -336,13 +349,21 @@ void TForm1::KonecClick(QObject*) {
         close();
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        StartClick(Start);
+    else if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
 void TForm1::ShowMessage(const QString& text) {
     QMessageBox::warning(this, windowTitle(), text);
 }
 
-bool TForm1::ExecuteOpenDialog() {
+QString TForm1::ExecuteOpenDialog() {
     if (OpenDialog2->exec() != QDialog::Accepted || OpenDialog2->selectedFiles().isEmpty())
-        return false;
-    OpenDialog2->FileName = OpenDialog2->selectedFiles().first();
-    return true;
+        return QString();
+    return OpenDialog2->selectedFiles().first();
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,7 +17,7 @@ class QTabWidget;
 class QToolButton;
 struct LanguageTexts;
 
-// The level chooser: the file dialog and the name of the file it last accepted, which a cancel keeps.
+// The level chooser: the file dialog and the name of the file last accepted, which a cancel keeps.
 class TOpenDialog : public QFileDialog {
   public:
     using QFileDialog::QFileDialog;
@@ -86,13 +87,17 @@ class TForm1 : public QWidget {
     bool WriteSettings();
 
   protected:
+    // Enter starts the game, Escape closes the form as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
+
     // The modal dialogs, apart so that tests can answer them without a screen: a message box, and
-    // OpenDialog2 run until the player accepts a file (stored in its FileName, true) or cancels (false).
+    // OpenDialog2 run until the player accepts a file (its path) or cancels ("").
     virtual void ShowMessage(const QString& text);
-    virtual bool ExecuteOpenDialog();
+    virtual QString ExecuteOpenDialog();
 
   private:
     const LanguageTexts& CurrentTexts() const;
+    QString LevelProblem(const QString& path) const;
     void ApplyTexts(const LanguageTexts& texts);
     void CreateControls();
     void ShowPicture(QLabel* image, int number);

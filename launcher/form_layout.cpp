@@ -8,15 +8,20 @@
 
 namespace {
 
+// The room a push button keeps on each side of its text.
+int buttonMargin(const QPushButton* button) {
+    const QStyle* style = button->style();
+    return style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+           style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+}
+
 // What the text needs: the size hint, except that a push button's hint also holds a minimum width
 // that the style keeps for looks, so a button counts its text and its margins alone.
 QSize textSize(QWidget* control) {
     auto* button = qobject_cast<QPushButton*>(control);
     if (!button)
         return control->sizeHint();
-    const QStyle* style = button->style();
-    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-                       style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int margin = buttonMargin(button);
     const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
     return QSize(text.width() + 2 * margin, text.height() + margin);
 }
@@ -26,4 +31,11 @@ QSize textSize(QWidget* control) {
 void growToFitText(QWidget* control) {
     const QSize needed = textSize(control);
     control->resize(std::max(control->width(), needed.width()), std::max(control->height(), needed.height()));
+}
+
+void showElided(QPushButton* button, const QString& text) {
+    const QString shown =
+        button->fontMetrics().elidedText(text, Qt::ElideMiddle, button->width() - 2 * buttonMargin(button));
+    // A button takes "&" as the mark of its shortcut letter; a file name means the character itself.
+    button->setText(QString(shown).replace("&", "&&"));
 }

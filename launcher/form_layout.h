@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+class QPushButton;
+
 // Creates a control on `parent` at x, y with the size w × h.
 template <class Control> Control* place(QWidget* parent, int x, int y, int w, int h) {
     auto* control = new Control(parent);
@@ -13,3 +15,6 @@ template <class Control> Control* place(QWidget* parent, int x, int y, int w, in
 // Grows a control just enough for its whole text, keeping its top-left corner; it never shrinks, so
 // the layout stays as drawn wherever the text fits. A control placed with size 0 sizes itself.
 void growToFitText(QWidget* control);
+
+// Shows `text` on the button whole, or cut in the middle to the button's width.
+void showElided(QPushButton* button, const QString& text);

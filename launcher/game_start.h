@@ -3,11 +3,20 @@
 
 #include <string>
 #include <sys/types.h>
+#include <vector>
+
+// What a start did: the game's process id, or -1 with the reason in `error`; and the output files the
+// running game could not be given, whose stream goes nowhere instead.
+struct GameStart {
+    pid_t pid = -1;
+    std::string error;
+    std::vector<std::string> lostLogs;
+};
 
 // Starts `program`, a file in the current directory, without a shell and without waiting for it. Its
-// standard output and standard error go to stdout.txt and stderr.txt in the current directory, emptied
-// first; its standard input is /dev/null. Returns the process id, or -1 with the reason in `error`.
-pid_t startGame(const std::string& program, std::string& error);
+// standard output and standard error go to stdout.txt and stderr.txt in the current directory, which
+// the previous game's messages keep until the new game runs; its standard input is /dev/null.
+GameStart startGame(const std::string& program);
 
 // Collects every started game that has ended, so none is left as a zombie; returns how many still run.
 int reapFinishedGames();

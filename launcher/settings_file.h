@@ -1,4 +1,4 @@
-// settings.ini as the launcher writes it: ten CR LF lines, put in place whole or not at all.
+// settings.ini as the launcher writes it: ten CR LF lines, put in place whole wherever the folder allows.
 #pragma once
 
 #include <string>
@@ -20,6 +20,8 @@ struct SettingsValues {
 // The ten lines in the order the game expects, each ended by CR LF.
 std::string formatSettings(const SettingsValues& values);
 
-// Replaces folder/settings.ini with `bytes` through a flushed temporary file in the same folder that is
-// renamed over it, so a failed write leaves the previous file whole. Returns "" on success, else the reason.
-std::string replaceSettingsFile(const std::string& folder, const std::string& bytes);
+// Writes `bytes` as folder/settings.ini, or as the file it links to. A file that exists keeps its mode,
+// and one this user may not write is refused and left untouched. Where the file's folder may be written,
+// a flushed temporary file is renamed over it, so a failed write leaves the previous file whole; where
+// only the file may be written, it is overwritten in place. Returns 0, or the errno of the failure.
+int replaceSettingsFile(const std::string& folder, const std::string& bytes);

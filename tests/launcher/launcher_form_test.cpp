@@ -1,6 +1,8 @@
 // The launcher's form offscreen: its texts and layout, the picture selectors, and what it writes.
+#include "ordinary_user.h"
 #include "test_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -183,8 +186,9 @@ class LauncherFormTest : public QObject {
             (click == '<' ? back : forward)->click();
         QCOMPARE(player == 1 ? f.PictureNo1 : f.PictureNo2, shown);
         QLabel* image = player == 1 ? f.Image1 : f.Image2;
-        QCOMPARE(image->pixmap().toImage(),
-                 f.Pictures[shown - 1].scaled(33, 33, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage());
+        QCOMPARE(
+            image->pixmap().toImage(),
+            f.Pictures[shown - 1].scaled(33, 33, Qt::IgnoreAspectRatio, Qt::FastTransformation).toImage());
         QVERIFY(f.Pictures[0].toImage() != f.Pictures[1].toImage());
         QVERIFY(f.Pictures[1].toImage() != f.Pictures[2].toImage());
     }
@@ -255,7 +259,8 @@ class LauncherFormTest : public QObject {
         const QString level = path("moje mapy/úroveň 1.map");
         f.dialogAnswers = {level};
         f.Button1->click();
-        QCOMPARE(f.Button1->text(), level);
+        QCOMPARE(f.Button1->text(), QString("úroveň 1.map"));
+        QCOMPARE(f.Button1->toolTip(), level);
         QVERIFY(f.WriteSettings());
         QCOMPARE(
             readFile(path("settings.ini")),
@@ -269,9 +274,10 @@ class LauncherFormTest : public QObject {
         TestForm& f = *form_;
         f.dialogAnswers = {"/levels/a.map", ""};
         f.Button1->click();
-        QCOMPARE(f.Button1->text(), QString("/levels/a.map"));
+        QCOMPARE(f.Button1->text(), QString("a.map"));
         f.Button1->click();
         QCOMPARE(f.Button1->text(), QString("..."));
+        QCOMPARE(f.Button1->toolTip(), QString("/levels/a.map"));
         f.StartClick(f.Start);
         QCOMPARE(readFile(path("settings.ini")), defaultsWithLevel);
         // This folder holds no game, so Start says so after writing the settings.
@@ -279,26 +285,36 @@ class LauncherFormTest : public QObject {
     }
 
     // Tests run as root, where permissions stop no write, so each failure here is one that root meets too.
+    // The common causes are worded in the dialog's language; the system's text is the last resort.
     void aFailedWriteKeepsTheOldFileAndStartsNothing_data() {
         QTest::addColumn<QString>("failure");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("left");
-        QTest::newRow("settings.ini is a folder") << "folder"
-                                                  << "Is a directory" << QByteArray("<missing>");
+        QTest::newRow("settings.ini is a folder")
+            << "folder" << false << "Soubor %1 nelze zapsat: je to složka" << QByteArray("<missing>");
         QTest::newRow("file size limit, as on a full disk")
-            << "size limit"
-            << "File too large" << QByteArray("Name1 Old\r\n");
+            << "size limit" << false << "Soubor %1 nelze zapsat: soubor by byl příliš velký"
+            << QByteArray("Name1 Old\r\n");
+        QTest::newRow("file size limit, English")
+            << "size limit" << true << "Cannot write %1: the file would be too large"
+            << QByteArray("Name1 Old\r\n");
         QTest::newRow("the launcher's folder is gone")
-            << "gone"
-            << "No such file or directory" << QByteArray("<missing>");
+            << "gone" << false << "Soubor %1 nelze zapsat: složka neexistuje" << QByteArray("<missing>");
+        QTest::newRow("a link to itself, in the system's words")
+            << "loop" << false << "Soubor %1 nelze zapsat: Too many levels of symbolic links"
+            << QByteArray("<missing>");
     }
 
     void aFailedWriteKeepsTheOldFileAndStartsNothing() {
         QFETCH(QString, failure);
-        QFETCH(QString, reason);
+        QFETCH(bool, english);
+        QFETCH(QString, message);
         QFETCH(QByteArray, left);
         TestForm& f = *form_;
         f.show();
+        if (english)
+            f.english->click();
         f.OpenDialog2->FileName = "/levels/a.map";
         writeFile(path("Zarbo"), "#!/bin/sh\n");
         QFile::setPermissions(path("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -306,6 +322,8 @@ class LauncherFormTest : public QObject {
             QVERIFY(QDir(folder_->path()).mkpath("settings.ini/inside"));
         else if (failure == "size limit")
             writeFile(path("settings.ini"), "Name1 Old\r\n");
+        else if (failure == "loop")
+            QVERIFY(QFile::link("settings.ini", path("settings.ini")));
         else
             QVERIFY(folder_->remove());
         rlimit saved{};
@@ -318,15 +336,230 @@ class LauncherFormTest : public QObject {
         f.StartClick(f.Start);
         f.KonecClick(f.Konec);
         setrlimit(RLIMIT_FSIZE, &saved);
-        const QString message = QString("Soubor %1 nelze zapsat: %2").arg(path("settings.ini"), reason);
-        QCOMPARE(f.messages, QStringList({message, message}));
+        const QString shown = message.arg(path("settings.ini"));
+        QCOMPARE(f.messages, QStringList({shown, shown}));
         QVERIFY2(f.isVisible(), "Konec closes only after a good write");
         QCOMPARE(readFile(path("settings.ini")), left);
         if (failure != "gone") {
             const QStringList expected =
                 failure == "folder" ? QStringList{"Zarbo"} : QStringList{"settings.ini", "Zarbo"};
-            QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), expected);
+            QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::System), expected);
         }
+    }
+
+    // A settings.ini the players pinned read-only (mode 444) in a folder they may write: the same box as
+    // for a read-only folder, the file untouched. The form runs as the ordinary user in a child process.
+    void aPinnedSettingsFileIsRefusedWithTheBox_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Czech") << false << "Soubor %1 nelze zapsat: nemáš oprávnění k zápisu";
+        QTest::newRow("English") << true << "Cannot write %1: permission denied";
+    }
+
+    void aPinnedSettingsFileIsRefusedWithTheBox() {
+        QFETCH(bool, english);
+        QFETCH(QString, message);
+        if (geteuid() != 0)
+            QSKIP("acting as the ordinary user needs root");
+        TestForm& f = *form_;
+        if (english)
+            f.english->click();
+        f.OpenDialog2->FileName = "/levels/a.map";
+        writeFile(path("settings.ini"), "Name1 Pinned\r\n");
+        QVERIFY(giveToOrdinaryUser(path("settings.ini"), 0444));
+        QVERIFY(giveToOrdinaryUser(folder_->path(), 0755));
+        const QString shown = path("shown");
+        const int result = runAsOrdinaryUser([&] {
+            const bool written = f.WriteSettings();
+            writeFile(shown, f.messages.join('\n').toUtf8());
+            return written ? 1 : 0;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(QString::fromUtf8(readFile(shown)), message.arg(path("settings.ini")));
+        QCOMPARE(readFile(path("settings.ini")), QByteArray("Name1 Pinned\r\n"));
+        QCOMPARE(modeOf(path("settings.ini")), mode_t(0444));
+    }
+
+    void focusStartsInTheFirstNameAndTabFollowsTheDialog() {
+        TestForm& f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QCOMPARE(QApplication::focusWidget(), f.Edit1);
+        const QList<QWidget*> expected = {f.Edit2,
+                                          f.SpeedButton1,
+                                          f.SpeedButton3,
+                                          f.SpeedButton2,
+                                          f.SpeedButton4,
+                                          f.ZarboCount,
+                                          f.Button1,
+                                          f.Cesky,
+                                          f.Start,
+                                          f.Konec,
+                                          static_cast<QWidget*>(f.TabbedNotebook1->tabBar()),
+                                          f.Edit1};
+        QList<QWidget*> visited;
+        for (int i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // Enter starts the game from anywhere but a focused push button, which it presses; Escape closes
+    // the dialog as its close box does, writing nothing.
+    void enterStartsAndEscapeCloses_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("Enter in a name") << "Edit2" << int(Qt::Key_Return) << "started";
+        QTest::newRow("keypad Enter on a track bar") << "ZarboCount" << int(Qt::Key_Enter) << "started";
+        QTest::newRow("Enter on the end button") << "Konec" << int(Qt::Key_Return) << "ended";
+        QTest::newRow("Escape in a name") << "Edit1" << int(Qt::Key_Escape) << "closed";
+    }
+
+    void enterStartsAndEscapeCloses() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(QString, outcome);
+        TestForm& f = *form_;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QWidget* control = focus == "Edit1"   ? f.Edit1
+                           : focus == "Edit2" ? f.Edit2
+                           : focus == "Konec" ? static_cast<QWidget*>(f.Konec)
+                                              : f.ZarboCount;
+        control->setFocus();
+        f.OpenDialog2->FileName = "/levels/a.map";
+        QTest::keyClick(control, Qt::Key(key));
+        // This folder holds no game: a Start writes the settings and says the game cannot run.
+        QCOMPARE(f.messages,
+                 outcome == "started" ? QStringList{"Zarbo.exe nemůže být spuštěn"} : QStringList{});
+        QCOMPARE(readFile(path("settings.ini")),
+                 outcome == "closed" ? QByteArray("<missing>") : defaultsWithLevel);
+        QCOMPARE(f.isVisible(), outcome == "started");
+    }
+
+    void theLevelButtonNamesTheFileAndItsTooltipHoldsThePath_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << "a.map"
+                               << "a.map";
+        QTest::newRow("an ampersand is a character, not a shortcut") << "R&D.map"
+                                                                     << "R&&D.map";
+        QTest::newRow("long, cut in the middle")
+            << "Obrovská aréna pro dva hráče s dlouhým jménem souboru.map"
+            << "";
+    }
+
+    void theLevelButtonNamesTheFileAndItsTooltipHoldsThePath() {
+        QFETCH(QString, file);
+        QFETCH(QString, shown);
+        TestForm& f = *form_;
+        f.show();
+        const QString level = path("maps/") + file;
+        f.dialogAnswers = {level};
+        f.Button1->click();
+        const QString text = f.Button1->text();
+        if (shown.isEmpty()) {
+            QVERIFY2(text.contains(QChar(0x2026)), qPrintable(text));
+            const QStringList ends = text.split(QChar(0x2026));
+            QVERIFY(ends.size() == 2 && file.startsWith(ends[0]) && file.endsWith(ends[1]));
+            QVERIFY(ends[0].size() > 3 && ends[1].size() > 3);
+        } else {
+            QCOMPARE(text, shown);
+        }
+        QVERIFY2(showsWholeText(f.Button1), qPrintable(text));
+        QCOMPARE(f.Button1->toolTip(), level);
+        QVERIFY(f.WriteSettings());
+        QVERIFY(readFile(path("settings.ini")).contains("\r\nLevel " + level.toUtf8() + "\r\n"));
+    }
+
+    // Names the game's code page cannot hold, and level paths the game cannot read from its settings,
+    // are refused with a message: nothing is written and no game starts.
+    void aNameOrLevelTheGameCannotReadIsRefused_data() {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("name1");
+        QTest::addColumn<QString>("name2");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("message");
+        const QString good = "/levels/a.map";
+        QTest::newRow("Cyrillic first name")
+            << false << "Пепа"
+            << "Dravenka" << good << "Jméno „Пепа“ obsahuje znaky, které hra neumí zobrazit.";
+        QTest::newRow("Chinese second name, English")
+            << true << "Koloredina"
+            << "Li 李" << good << "The name \"Li 李\" holds letters the game cannot show.";
+        QTest::newRow("a line break in the level's path")
+            << false << "Koloredina"
+            << "Dravenka"
+            << "/levels/a\nb.map"
+            << "Cesta k levelu obsahuje konec řádku, hra by ji nepřečetla. Přejmenuj soubor nebo složku.";
+        QTest::newRow("a carriage return, English") << true << "Koloredina"
+                                                    << "Dravenka"
+                                                    << "/levels/a\rb.map"
+                                                    << "The level's path holds a line break, which the game "
+                                                       "cannot read. Rename the file or its folder.";
+        QTest::newRow("a path of 256 bytes")
+            << true << "Koloredina"
+            << "Dravenka"
+            << "/" + QString(251, 'a') + ".map"
+            << "The level's path is 256 bytes long; the game holds at most 255. Move the level nearer the "
+               "disk's root.";
+        QTest::newRow("256 bytes in 131 letters")
+            << false << "Koloredina"
+            << "Dravenka"
+            << "/x" + QString(125, QChar(0x159)) + ".map"
+            << "Cesta k levelu má 256 bajtů, hra pojme nejvýše 255. Přesuň level blíž ke kořeni disku.";
+    }
+
+    void aNameOrLevelTheGameCannotReadIsRefused() {
+        QFETCH(bool, english);
+        QFETCH(QString, name1);
+        QFETCH(QString, name2);
+        QFETCH(QString, level);
+        QFETCH(QString, message);
+        TestForm& f = *form_;
+        f.show();
+        if (english)
+            f.english->click();
+        writeFile(path("Zarbo"), "#!/bin/sh\n");
+        QFile::setPermissions(path("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.Edit1->setText(name1);
+        f.Edit2->setText(name2);
+        f.OpenDialog2->FileName = level;
+        f.StartClick(f.Start);
+        f.KonecClick(f.Konec);
+        QCOMPARE(f.messages, QStringList({message, message}));
+        QVERIFY2(f.isVisible(), "Konec closes only after a good write");
+        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zarbo"});
+    }
+
+    // The file dialog takes a path the game can read and refuses any other at once, keeping the earlier
+    // choice as a cancel does.
+    void theFileDialogRefusesAPathTheGameCannotRead_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("255 bytes") << "/" + QString(250, 'a') + ".map" << true;
+        QTest::newRow("255 bytes with Czech letters") << "/" + QString(125, QChar(0x159)) + ".map" << true;
+        QTest::newRow("256 bytes") << "/" + QString(251, 'a') + ".map" << false;
+        QTest::newRow("a line break") << "/levels/a\nb.map" << false;
+    }
+
+    void theFileDialogRefusesAPathTheGameCannotRead() {
+        QFETCH(QString, chosen);
+        QFETCH(bool, taken);
+        TestForm& f = *form_;
+        f.dialogAnswers = {"/levels/earlier.map", chosen};
+        f.Button1->click();
+        f.Button1->click();
+        const QString kept = taken ? chosen : "/levels/earlier.map";
+        QCOMPARE(f.messages.size(), taken ? 0 : 1);
+        QCOMPARE(f.OpenDialog2->FileName, kept);
+        QCOMPARE(f.Button1->toolTip(), kept);
+        if (!taken)
+            QCOMPARE(f.Button1->text(), QString("..."));
+        QVERIFY(f.WriteSettings());
+        QVERIFY(readFile(path("settings.ini")).contains("\r\nLevel " + kept.toUtf8() + "\r\n"));
     }
 
     void konecWritesAndCloses() {

@@ -8,43 +8,37 @@ class LauncherTextTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void namesBecomeWindows1250_data() {
-        QTest::addColumn<QString>("typed");
+    // A name Windows-1250 cannot hold whole has no conversion: the launcher refuses it ("refused").
+    void namesBecomeWindows1250OrAreRefused_data() {
+        QTest::addColumn<QByteArray>("typed");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("plain letters") << "Pepa 2" << QByteArray("Pepa 2");
+        QTest::newRow("plain letters") << QString("Pepa 2").toUtf8() << QByteArray("Pepa 2");
         QTest::newRow("small Czech letters")
-            << "ěščřžýáíéúůťďňó"
+            << QString("ěščřžýáíéúůťďňó").toUtf8()
             << QByteArray("\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xFA\xF9\x9D\xEF\xF2\xF3");
         QTest::newRow("capital Czech letters")
-            << "ĚŠČŘŽÝÁÍÉÚŮŤĎŇÓ"
+            << QString("ĚŠČŘŽÝÁÍÉÚŮŤĎŇÓ").toUtf8()
             << QByteArray("\xCC\x8A\xC8\xD8\x8E\xDD\xC1\xCD\xC9\xDA\xD9\x8D\xCF\xD2\xD3");
-        QTest::newRow("other letters of the code page") << "Äß€" << QByteArray("\xC4\xDF\x80");
-        QTest::newRow("outside the code page") << "a中ñb" << QByteArray("a??b");
-        QTest::newRow("outside, four bytes in UTF-8") << "a😀b" << QByteArray("a?b");
-    }
-
-    void namesBecomeWindows1250() {
-        QFETCH(QString, typed);
-        QFETCH(QByteArray, written);
-        QCOMPARE(QByteArray::fromStdString(toWindows1250(typed.toStdString())), written);
-    }
-
-    void brokenUtf8CostsOnlyItself_data() {
-        QTest::addColumn<QByteArray>("utf8");
-        QTest::addColumn<QByteArray>("written");
-        QTest::newRow("lead byte before a plain letter") << QByteArray("a\xC3"
+        QTest::newRow("other letters of the code page")
+            << QString("Äß€łő").toUtf8() << QByteArray("\xC4\xDF\x80\xB3\xF5");
+        QTest::newRow("a letter outside, at the end") << QString("Peña").toUtf8() << QByteArray("refused");
+        QTest::newRow("Cyrillic") << QString("Пепа").toUtf8() << QByteArray("refused");
+        QTest::newRow("Chinese among plain letters") << QString("a中b").toUtf8() << QByteArray("refused");
+        QTest::newRow("four bytes in UTF-8") << QString("a😀").toUtf8() << QByteArray("refused");
+        QTest::newRow("broken: lead byte before a plain letter") << QByteArray("a\xC3"
+                                                                               "b")
+                                                                 << QByteArray("refused");
+        QTest::newRow("broken: stray continuation byte") << QByteArray("a\x80"
                                                                        "b")
-                                                         << QByteArray("a?b");
-        QTest::newRow("stray continuation byte") << QByteArray("a\x80"
-                                                               "b")
-                                                 << QByteArray("a?b");
-        QTest::newRow("cut off at the end") << QByteArray("a\xE2\x82") << QByteArray("a?");
+                                                         << QByteArray("refused");
+        QTest::newRow("broken: cut off at the end") << QByteArray("a\xE2\x82") << QByteArray("refused");
     }
 
-    void brokenUtf8CostsOnlyItself() {
-        QFETCH(QByteArray, utf8);
+    void namesBecomeWindows1250OrAreRefused() {
+        QFETCH(QByteArray, typed);
         QFETCH(QByteArray, written);
-        QCOMPARE(QByteArray::fromStdString(toWindows1250(utf8.toStdString())), written);
+        const std::optional<std::string> converted = toWindows1250(typed.toStdString());
+        QCOMPARE(converted ? QByteArray::fromStdString(*converted) : QByteArray("refused"), written);
     }
 
     void aLineBreakInAValueCannotStartALineOfItsOwn() {

@@ -1,5 +1,6 @@
-"""The real launcher in a private X server: each page in each language, the picture selectors, a level
-chosen in the file dialog, and Start opening the real game, which shows the level after its intro."""
+"""The real launcher in a private X server: typing into the first name at once, each page in each language,
+the picture selectors, a level chosen in the file dialog, and Enter opening the real game, which shows the
+level after its intro."""
 
 import os
 import resource
@@ -170,7 +171,7 @@ class LauncherWindowTest(unittest.TestCase):
     def test_pages_languages_pictures_and_start_opens_the_game(self):
         self.logo = Screen(GAME_DIR / "gfx" / "logo.png")
         with XServer() as server:
-            launcher, _ = self.start_launcher(server)
+            launcher, window = self.start_launcher(server)
 
             def captured(name):  # the form alone from the last screenshot
                 subprocess.run(["convert", str(self.folder / f"screen{server.shots}.png"), "-crop",
@@ -183,6 +184,9 @@ class LauncherWindowTest(unittest.TestCase):
             # The first page shows both fighters; the second page tells where the pages begin.
             poll(lambda: self.pictures[0].shown_in(self.form(server).region(24, 100, 48, 48)), "player 1's picture")
             captured("cs_game.png")
+            # Typing goes to the first name at once: the focus starts there.
+            server.xdotool("windowfocus", "--sync", window)
+            server.xdotool("key", "--window", window, "End", "X")
             click_form(80, 10)  # the second page's tab
             page = poll(lambda: self.find_logo(self.form(server)), "the logo on the options page")
             captured("cs_options.png")
@@ -233,7 +237,8 @@ class LauncherWindowTest(unittest.TestCase):
             poll(lambda: not server.windows("^Open$"), "the file dialog to accept the level")
             poll(lambda: mismatches(self.form(server).region(*level_button), before) > 30, "the chosen level's path")
 
-            server.click(FORM_AT[0] + 24 + 36, FORM_AT[1] + 272 + 12)  # Start
+            server.click(px + 112 + 40, py + 32 + 10)  # into player 2's name, then Enter starts the game
+            server.xdotool("key", "--window", window, "Return")
             try:
                 game = poll(lambda: server.windows("^Zarbo Deatmatch"), "the game's window")[0]
             except AssertionError:
@@ -241,7 +246,7 @@ class LauncherWindowTest(unittest.TestCase):
                 raise AssertionError(f"no game window; windows {names}; game's errors: "
                                      f"{self.game_output('stderr.txt')}; settings: {self.game_output('settings.ini')}")
             settings = (self.folder / "settings.ini").read_bytes()
-            self.assertEqual(settings, b"Name1 Koloredina\r\nImage1 2\r\nName2 Dravenka\r\nImage2 2\r\nLevel "
+            self.assertEqual(settings, b"Name1 KoloredinaX\r\nImage1 2\r\nName2 Dravenka\r\nImage2 2\r\nLevel "
                              + bytes(self.level) + b"\r\nZarbo 50\r\nFPS 60\r\nSounds 1\r\nWindowed 1\r\nLanguage 0\r\n")
             self.assertTrue((self.folder / "stdout.txt").exists() and (self.folder / "stderr.txt").exists())
 

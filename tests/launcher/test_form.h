@@ -18,13 +18,7 @@ class TestForm : public TForm1 {
 
   protected:
     void ShowMessage(const QString& text) override { messages << text; }
-    bool ExecuteOpenDialog() override {
-        const QString answer = dialogAnswers.takeFirst();
-        if (answer.isEmpty())
-            return false;
-        OpenDialog2->FileName = answer;
-        return true;
-    }
+    QString ExecuteOpenDialog() override { return dialogAnswers.takeFirst(); }
 };
 
 inline QByteArray readFile(const QString& path) {

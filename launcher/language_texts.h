@@ -1,0 +1,37 @@
+// The launcher's texts in Czech and in English, and our own words for why a file cannot be written.
+#pragma once
+
+// Every text of the dialog that changes with the language.
+struct LanguageTexts {
+    const char* player1;
+    const char* player2;
+    const char* gamePage;
+    const char* optionsPage;
+    const char* start;
+    const char* konec;
+    const char* sounds;
+    const char* windowed;
+    const char* killLimit;
+    const char* fps;
+    const char* noLevel;
+    const char* cannotRun;
+    const char* gameRunning;
+    const char* logLost;     // %1 the output files the running game cannot write
+    const char* cannotWrite; // %1 the file, %2 the reason
+    const char* permission;  // the reasons we word ourselves
+    const char* readOnlyDisk;
+    const char* diskFull;
+    const char* fileTooLarge;
+    const char* isFolder;
+    const char* noFolder;
+    const char* nameNotWindows1250; // %1 the name
+    const char* levelLineBreak;
+    const char* levelTooLong; // %1 the path's length in bytes, %2 the most the game holds
+};
+
+extern const LanguageTexts czechTexts;
+extern const LanguageTexts englishTexts;
+
+// Our words for the common causes of a failed write (`error` an errno), or null for any other cause,
+// which only the system can word.
+const char* writeErrorWords(const LanguageTexts& texts, int error);

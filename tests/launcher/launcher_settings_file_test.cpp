@@ -1,0 +1,114 @@
+// Putting settings.ini in place as an ordinary user: files and folders of every mode, and what is left.
+#include "ordinary_user.h"
+#include "settings_file.h"
+#include "test_form.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+
+namespace {
+
+const QByteArray oldBytes = "Name1 Old\r\nLevel /levels/old.map\r\n";
+const QByteArray newBytes = "Name1 New\r\nImage1 2\r\n";
+
+} // namespace
+
+class LauncherSettingsFileTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        if (geteuid() != 0)
+            QSKIP("acting as the ordinary user needs root");
+    }
+
+    // folder: who owns the launcher's folder ("user" 0755, or "root" 0755, which the user may not
+    // write); file: the mode of the user's own settings.ini, 0 for none.
+    void writesWhatTheUserMayWriteAndRefusesTheRest_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("modeAfter");
+        QTest::newRow("a file made anew") << "user" << 0 << 0 << 0644;
+        QTest::newRow("a plain file is replaced") << "user" << 0644 << 0 << 0644;
+        QTest::newRow("a private file keeps its mode") << "user" << 0600 << 0 << 0600;
+        QTest::newRow("a file pinned read-only is refused") << "user" << 0444 << EACCES << 0444;
+        QTest::newRow("the user's file in a folder the user may not write, in place")
+            << "root" << 0644 << 0 << 0644;
+        QTest::newRow("in place, a private file keeps its mode") << "root" << 0600 << 0 << 0600;
+        QTest::newRow("no file where the folder refuses one") << "root" << 0 << EACCES << 0;
+        QTest::newRow("pinned file in a folder the user may not write") << "root" << 0444 << EACCES << 0444;
+    }
+
+    void writesWhatTheUserMayWriteAndRefusesTheRest() {
+        QFETCH(QString, folder);
+        QFETCH(int, fileMode);
+        QFETCH(int, error);
+        QFETCH(int, modeAfter);
+        QTemporaryDir base;
+        QVERIFY(chmod(base.path().toLocal8Bit().constData(), 0755) == 0);
+        const QString game = base.filePath("game");
+        const QString file = game + "/settings.ini";
+        QVERIFY(QDir().mkdir(game));
+        if (fileMode != 0) {
+            writeFile(file, oldBytes);
+            QVERIFY(giveToOrdinaryUser(file, fileMode));
+        }
+        if (folder == "user")
+            QVERIFY(giveToOrdinaryUser(game, 0755));
+
+        const int result = runAsOrdinaryUser(
+            [&] { return replaceSettingsFile(game.toStdString(), newBytes.toStdString()); });
+
+        QCOMPARE(result, error);
+        const QByteArray expected = error == 0      ? newBytes
+                                    : fileMode != 0 ? oldBytes
+                                                    : QByteArray("<missing>");
+        QCOMPARE(readFile(file), expected);
+        QCOMPARE(int(modeOf(file)), modeAfter);
+        const QStringList left = fileMode != 0 || error == 0 ? QStringList{"settings.ini"} : QStringList{};
+        QCOMPARE(QDir(game).entryList(QDir::Files | QDir::System | QDir::Hidden), left);
+    }
+
+    // settings.ini as a link into another folder: the file the link names is written and the link stays.
+    void writesThroughALinkToItsTarget_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("relative link") << "../shared/settings.ini" << true;
+        QTest::newRow("absolute link") << "<base>/shared/settings.ini" << true;
+        QTest::newRow("link to a link") << "second-link" << true;
+        QTest::newRow("link to a file not made yet") << "../shared/settings.ini" << false;
+    }
+
+    void writesThroughALinkToItsTarget() {
+        QFETCH(QString, link);
+        QFETCH(bool, targetExists);
+        QTemporaryDir base;
+        QVERIFY(chmod(base.path().toLocal8Bit().constData(), 0755) == 0);
+        const QString game = base.filePath("game");
+        const QString shared = base.filePath("shared");
+        QVERIFY(QDir().mkdir(game) && QDir().mkdir(shared));
+        if (targetExists) {
+            writeFile(shared + "/settings.ini", oldBytes);
+            QVERIFY(giveToOrdinaryUser(shared + "/settings.ini", 0640));
+        }
+        QVERIFY(giveToOrdinaryUser(game, 0755) && giveToOrdinaryUser(shared, 0755));
+        if (link == "second-link")
+            QVERIFY(QFile::link(base.filePath("shared/settings.ini"), game + "/second-link"));
+        QVERIFY(QFile::link(QString(link).replace("<base>", base.path()), game + "/settings.ini"));
+
+        const int result = runAsOrdinaryUser(
+            [&] { return replaceSettingsFile(game.toStdString(), newBytes.toStdString()); });
+
+        QCOMPARE(result, 0);
+        QCOMPARE(readFile(shared + "/settings.ini"), newBytes);
+        QCOMPARE(int(modeOf(shared + "/settings.ini")), targetExists ? 0640 : 0644);
+        QVERIFY(QFileInfo(game + "/settings.ini").isSymLink());
+        QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+    }
+};
+
+QTEST_GUILESS_MAIN(LauncherSettingsFileTest)
+#include "launcher_settings_file_test.moc"
