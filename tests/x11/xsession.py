@@ -131,6 +131,24 @@ def asset_list(game_dir):
     return slots
 
 
+def intro_end(slots, language):
+    """The whole screen of the intro's last frame, row by row: the title half of the language (`slots` from
+    asset_list), alone on black."""
+    path, mode = slots[17]
+    title = Screen(path)
+    half = title.height // 2
+    left, top = 320 - title.width // 2, 200 - half // 4
+    source_y = half if language == 1 else 0
+    shown = keyed(title, 0, source_y, title.width, half) if mode else title.region(0, source_y, title.width, half)
+    screen = [(0, 0, 0)] * (WIDTH * HEIGHT)
+    for dy in range(half):
+        for dx in range(title.width):
+            x, y = left + dx, top + dy
+            if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+                screen[y * WIDTH + x] = shown[dy * title.width + dx]
+    return screen
+
+
 def write_map(path, wall, item, attribute):
     with open(path, "wb") as out:
         out.write(struct.pack("<2304H", *(wall + item + attribute)))
@@ -172,14 +190,19 @@ def send_delete_window(display_name, window):
 
 
 class XServer:
-    """A private Xvfb display for the length of a with-block."""
+    """A private Xvfb display of the given size for the length of a with-block; `window_manager` runs openbox
+    on it, as a desktop does (without one, Xvfb shows a full-screen window cropped)."""
+
+    def __init__(self, width=WIDTH, height=HEIGHT, window_manager=False):
+        self.width, self.height, self.window_manager = width, height, window_manager
+        self.manager = None
 
     def __enter__(self):
         for number in range(91, 140):
             if not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists():
                 break
         self.display = f":{number}"
-        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
                                          "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         deadline = time.time() + 20
         while not Path(f"/tmp/.X11-unix/X{number}").exists():
@@ -188,9 +211,27 @@ class XServer:
             time.sleep(0.1)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
+        for name in ("SDL12COMPAT_SCALE_METHOD", "SDL12COMPAT_WINDOW_SCALING"):
+            self.env.pop(name, None)
+        if self.window_manager:
+            self._start_window_manager()
         return self
 
+    def _start_window_manager(self):
+        """Starts openbox and waits until it has announced itself on the root window."""
+        self.manager = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                                capture_output=True, text=True).stdout:
+            if time.time() > deadline or self.manager.poll() is not None:
+                raise RuntimeError("openbox did not start")
+            time.sleep(0.1)
+
     def __exit__(self, *exc):
+        if self.manager:
+            self.manager.terminate()
+            self.manager.wait()
         self.process.terminate()
         self.process.wait()
 
@@ -253,6 +294,14 @@ class Game:
         found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Zarbo Deatmatch"], env=self.server.env,
                                check=True, capture_output=True, text=True, timeout=timeout)
         return int(found.stdout.split()[0])
+
+    def geometry(self):
+        """The game window's drawing area on the screen: left, top, width, height."""
+        info = subprocess.run(["xwininfo", "-id", str(self.window())], env=self.server.env, check=True,
+                              capture_output=True, text=True).stdout
+        fields = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+        return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                                                    "Height"))
 
     def close_window(self):
         """Asks the game to close, as the close box of a window manager does (WM_DELETE_WINDOW)."""
