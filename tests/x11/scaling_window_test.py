@@ -55,13 +55,15 @@ class ScalingWindowTest(unittest.TestCase):
         self.addCleanup(game.cleanup)
         return game
 
-    def intro_end_shown(self, game, area=None, tolerance=WIDTH * HEIGHT // 200):
+    def intro_end_shown(self, game, area=None):
         """Waits until the intro's last frame fills the game's area (the window's, unless given), read back
-        at the centre of each picture pixel; returns the screenshot and the area."""
+        at the centre of each picture pixel; returns the screenshot and the area. Smoothing moves those
+        pixels by less than the tolerance, while the frames before the last, each a pixel off, differ by
+        full colour at thousands of edge pixels, so only the last frame is found, smoothed or sharp."""
         def check(shot):
             where = area or game.geometry()
             shown = sampled(shot, *where)
-            return mismatches(shown, self.expected) < tolerance and (shot, where)
+            return mismatches(shown, self.expected, tolerance=96) < WIDTH * HEIGHT // 1000 and (shot, where)
         return game.wait_for("the intro's last frame", check, timeout=300)
 
     def unscaled(self):
@@ -77,9 +79,10 @@ class ScalingWindowTest(unittest.TestCase):
         return cls.reference
 
     def assert_sharp(self, shot, area, picture, palette):
-        self.assertEqual(sampled(shot, *area), picture, "the unscaled picture, pixel for pixel")
         foreign = colours(shot, *area) - palette
         self.assertFalse(foreign, f"{len(foreign)} colours that the unscaled picture does not have")
+        moved = sum(1 for a, b in zip(sampled(shot, *area), picture) if a != b)
+        self.assertEqual(moved, 0, "pixels of the unscaled picture shown in another colour")
 
     def test_full_screen_and_window_scale_sharply(self):
         picture, palette = self.unscaled()
@@ -103,10 +106,9 @@ class ScalingWindowTest(unittest.TestCase):
 
     def test_the_users_own_scale_method_wins(self):
         _, palette = self.unscaled()
-        # Linear filtering leaves the picture in place, so it is found with a looser tolerance.
         game = self.start(0, {"SDL12COMPAT_SCALE_METHOD": "linear"})
         area = full_screen_area()
-        shot, _ = self.intro_end_shown(game, area, tolerance=WIDTH * HEIGHT // 20)
+        shot, _ = self.intro_end_shown(game, area)
         foreign = colours(shot, *area) - palette
         self.assertGreater(len(foreign), 0, "linear filtering blends new colours")
 

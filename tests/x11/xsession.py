@@ -107,8 +107,8 @@ def close(a, b, tolerance=8):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
-def mismatches(shown, expected):
-    return sum(1 for a, b in zip(shown, expected) if not close(a, b))
+def mismatches(shown, expected, tolerance=8):
+    return sum(1 for a, b in zip(shown, expected) if not close(a, b, tolerance))
 
 
 def keyed(picture, x, y, w, h):
