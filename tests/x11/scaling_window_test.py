@@ -80,29 +80,27 @@ class ScalingWindowTest(unittest.TestCase):
 
     def assert_sharp(self, shot, area, picture, palette):
         foreign = colours(shot, *area) - palette
-        self.assertFalse(foreign, f"{len(foreign)} colours that the unscaled picture does not have")
+        self.assertEqual(len(foreign), 0, "colours that the unscaled picture does not have")
         moved = sum(1 for a, b in zip(sampled(shot, *area), picture) if a != b)
         self.assertEqual(moved, 0, "pixels of the unscaled picture shown in another colour")
 
-    def test_full_screen_and_window_scale_sharply(self):
+    def test_full_screen_fills_the_height_sharply_between_bars(self):
         picture, palette = self.unscaled()
         self.assertGreater(len(palette), 2, "the picture has colours to blend")
+        game = self.start(0)
+        area = full_screen_area()
+        shot, _ = self.intro_end_shown(game, area)
+        self.assert_sharp(shot, area, picture, palette)
+        left, _, width, _ = area
+        for x0, x1 in ((0, left), (left + width, DESKTOP_WIDTH)):
+            self.assertEqual(colours(shot, x0, 0, x1 - x0, DESKTOP_HEIGHT), {b"\0\0\0"}, "black bars")
 
-        with self.subTest("full screen"):
-            game = self.start(0)
-            area = full_screen_area()
-            shot, _ = self.intro_end_shown(game, area)
-            self.assert_sharp(shot, area, picture, palette)
-            left, _, width, _ = area
-            for x0, x1 in ((0, left), (left + width, DESKTOP_WIDTH)):
-                self.assertEqual(colours(shot, x0, 0, x1 - x0, DESKTOP_HEIGHT), {b"\0\0\0"}, "black bars")
-            game.cleanup()
-
-        with self.subTest("window"):
-            game = self.start(1)
-            shot, area = self.intro_end_shown(game)
-            self.assertEqual(area[2:], (2 * WIDTH, 2 * HEIGHT))
-            self.assert_sharp(shot, area, picture, palette)
+    def test_window_opens_at_twice_the_size_sharply(self):
+        picture, palette = self.unscaled()
+        game = self.start(1)
+        shot, area = self.intro_end_shown(game)
+        self.assertEqual(area[2:], (2 * WIDTH, 2 * HEIGHT))
+        self.assert_sharp(shot, area, picture, palette)
 
     def test_the_users_own_scale_method_wins(self):
         _, palette = self.unscaled()
