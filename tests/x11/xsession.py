@@ -2,6 +2,7 @@
 
 import ctypes
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -198,17 +199,20 @@ class XServer:
         self.manager = None
 
     def __enter__(self):
-        for number in range(91, 140):
-            if not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists():
-                break
+        # Xvfb takes the first free display itself and writes its number once clients can connect, so
+        # servers started at the same moment by other tests never share one.
+        ready, announce = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0",
+                                         f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
+                                        pass_fds=(announce,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(announce)
+        with os.fdopen(ready) as pipe:
+            number = pipe.readline().strip() if select.select([pipe], [], [], 20)[0] else ""
+        if not number:
+            self.process.kill()
+            self.process.wait()
+            raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
-        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{self.width}x{self.height}x24",
-                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 20
-        while not Path(f"/tmp/.X11-unix/X{number}").exists():
-            if time.time() > deadline or self.process.poll() is not None:
-                raise RuntimeError("Xvfb did not start")
-            time.sleep(0.1)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
         for name in ("SDL12COMPAT_SCALE_METHOD", "SDL12COMPAT_WINDOW_SCALING"):
@@ -225,7 +229,7 @@ class XServer:
         while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                                 capture_output=True, text=True).stdout:
             if time.time() > deadline or self.manager.poll() is not None:
-                raise RuntimeError("openbox did not start")
+                raise RuntimeError(f"openbox did not start on {self.display} (status {self.manager.poll()})")
             time.sleep(0.1)
 
     def __exit__(self, *exc):
