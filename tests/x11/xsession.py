@@ -218,7 +218,11 @@ class XServer:
         for name in ("SDL12COMPAT_SCALE_METHOD", "SDL12COMPAT_WINDOW_SCALING"):
             self.env.pop(name, None)
         if self.window_manager:
-            self._start_window_manager()
+            try:
+                self._start_window_manager()
+            except RuntimeError:
+                self.__exit__()
+                raise
         return self
 
     def _start_window_manager(self):
