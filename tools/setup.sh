@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick time
+  xvfb xauth xdotool x11-utils imagemagick time openbox
   python3 python3-pil python3-numpy fonts-dejavu-core
   qt6-base-dev
   clang libclang-rt-14-dev

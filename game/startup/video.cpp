@@ -3,6 +3,7 @@
 
 #include "render/blit.h"
 #include "startup/assets.h"
+#include "startup/scaling.h"
 #include "startup/settings.h"
 
 #include <SDL.h>
@@ -42,6 +43,7 @@ void fatalSdlError() {
 }
 
 void startVideo() {
+    askSharpScaling();
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         fatalSdlError();
     std::atexit(SDL_Quit);
@@ -50,6 +52,8 @@ void startVideo() {
     Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
     if (settings.windowed == 0)
         flags |= SDL_FULLSCREEN;
+    else
+        askWindowScale();
     images[displaySlot] = SDL_SetVideoMode(screenWidth, screenHeight, 16, flags);
     if (!images[displaySlot])
         fatalSdlError();

@@ -6,8 +6,8 @@ import sys
 import unittest
 from pathlib import Path
 
-from xsession import (HEIGHT, WIDTH, Font, Game, Screen, Sheet, XServer, asset_list, find_sprite, keyed, mismatches,
-                      write_map)
+from xsession import (HEIGHT, WIDTH, Font, Game, Screen, Sheet, XServer, asset_list, find_sprite, intro_end, keyed,
+                      mismatches, write_map)
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game")
 ANIMATED_ITEM = 17  # first tile of an animated run on the item sheet
@@ -64,23 +64,8 @@ class GameWindowTest(unittest.TestCase):
         path, mode = self.slots[slot]
         return Screen(path), mode
 
-    def expected_intro_end(self, language):
-        """The whole screen of the intro's last frame: the title half of the language, alone on black."""
-        title, mode = self.picture(17)
-        half = title.height // 2
-        left, top = 320 - title.width // 2, 200 - half // 4
-        source_y = half if language == 1 else 0
-        shown = keyed(title, 0, source_y, title.width, half) if mode else title.region(0, source_y, title.width, half)
-        screen = [(0, 0, 0)] * (WIDTH * HEIGHT)
-        for dy in range(half):
-            for dx in range(title.width):
-                x, y = left + dx, top + dy
-                if 0 <= x < WIDTH and 0 <= y < HEIGHT:
-                    screen[y * WIDTH + x] = shown[dy * title.width + dx]
-        return screen
-
     def intro_end_check(self, language):
-        expected = self.expected_intro_end(language)
+        expected = intro_end(self.slots, language)
         return lambda shot: mismatches(shot.region(0, 0, WIDTH, HEIGHT), expected) < WIDTH * HEIGHT // 200
 
     @staticmethod

@@ -2,6 +2,7 @@
 
 import ctypes
 import os
+import select
 import shutil
 import struct
 import subprocess
@@ -107,8 +108,8 @@ def close(a, b, tolerance=8):
     return all(abs(p - q) <= tolerance for p, q in zip(a, b))
 
 
-def mismatches(shown, expected):
-    return sum(1 for a, b in zip(shown, expected) if not close(a, b))
+def mismatches(shown, expected, tolerance=8):
+    return sum(1 for a, b in zip(shown, expected) if not close(a, b, tolerance))
 
 
 def keyed(picture, x, y, w, h):
@@ -129,6 +130,24 @@ def asset_list(game_dir):
         if line and not line.startswith(" ") and words:
             slots[slot] = (Path(game_dir) / words[0], int(words[1]) if len(words) > 1 else 0)
     return slots
+
+
+def intro_end(slots, language):
+    """The whole screen of the intro's last frame, row by row: the title half of the language (`slots` from
+    asset_list), alone on black."""
+    path, mode = slots[17]
+    title = Screen(path)
+    half = title.height // 2
+    left, top = 320 - title.width // 2, 200 - half // 4
+    source_y = half if language == 1 else 0
+    shown = keyed(title, 0, source_y, title.width, half) if mode else title.region(0, source_y, title.width, half)
+    screen = [(0, 0, 0)] * (WIDTH * HEIGHT)
+    for dy in range(half):
+        for dx in range(title.width):
+            x, y = left + dx, top + dy
+            if 0 <= x < WIDTH and 0 <= y < HEIGHT:
+                screen[y * WIDTH + x] = shown[dy * title.width + dx]
+    return screen
 
 
 def write_map(path, wall, item, attribute):
@@ -172,25 +191,55 @@ def send_delete_window(display_name, window):
 
 
 class XServer:
-    """A private Xvfb display for the length of a with-block."""
+    """A private Xvfb display of the given size for the length of a with-block; `window_manager` runs openbox
+    on it, as a desktop does (without one, Xvfb shows a full-screen window cropped)."""
+
+    def __init__(self, width=WIDTH, height=HEIGHT, window_manager=False):
+        self.width, self.height, self.window_manager = width, height, window_manager
+        self.manager = None
 
     def __enter__(self):
-        for number in range(91, 140):
-            if not Path(f"/tmp/.X11-unix/X{number}").exists() and not Path(f"/tmp/.X{number}-lock").exists():
-                break
+        # Xvfb takes the first free display itself and writes its number once clients can connect, so
+        # servers started at the same moment by other tests never share one.
+        ready, announce = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0",
+                                         f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
+                                        pass_fds=(announce,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(announce)
+        with os.fdopen(ready) as pipe:
+            number = pipe.readline().strip() if select.select([pipe], [], [], 20)[0] else ""
+        if not number:
+            self.process.kill()
+            self.process.wait()
+            raise RuntimeError("Xvfb did not start")
         self.display = f":{number}"
-        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
-                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        deadline = time.time() + 20
-        while not Path(f"/tmp/.X11-unix/X{number}").exists():
-            if time.time() > deadline or self.process.poll() is not None:
-                raise RuntimeError("Xvfb did not start")
-            time.sleep(0.1)
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         self.env.pop("SDL_VIDEODRIVER", None)
+        for name in ("SDL12COMPAT_SCALE_METHOD", "SDL12COMPAT_WINDOW_SCALING"):
+            self.env.pop(name, None)
+        if self.window_manager:
+            try:
+                self._start_window_manager()
+            except RuntimeError:
+                self.__exit__()
+                raise
         return self
 
+    def _start_window_manager(self):
+        """Starts openbox and waits until it has announced itself on the root window."""
+        self.manager = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        deadline = time.time() + 20
+        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                                capture_output=True, text=True).stdout:
+            if time.time() > deadline or self.manager.poll() is not None:
+                raise RuntimeError(f"openbox did not start on {self.display} (status {self.manager.poll()})")
+            time.sleep(0.1)
+
     def __exit__(self, *exc):
+        if self.manager:
+            self.manager.terminate()
+            self.manager.wait()
         self.process.terminate()
         self.process.wait()
 
@@ -253,6 +302,14 @@ class Game:
         found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Zarbo Deatmatch"], env=self.server.env,
                                check=True, capture_output=True, text=True, timeout=timeout)
         return int(found.stdout.split()[0])
+
+    def geometry(self):
+        """The game window's drawing area on the screen: left, top, width, height."""
+        info = subprocess.run(["xwininfo", "-id", str(self.window())], env=self.server.env, check=True,
+                              capture_output=True, text=True).stdout
+        fields = dict(line.strip().split(": ", 1) for line in info.splitlines() if ": " in line)
+        return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width",
+                                                    "Height"))
 
     def close_window(self):
         """Asks the game to close, as the close box of a window manager does (WM_DELETE_WINDOW)."""
