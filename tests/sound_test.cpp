@@ -55,4 +55,13 @@ TEST_F(SoundTest, EachRequestPlaysItsSlotOnItsChannel) {
     EXPECT_EQ(playingChannels(), "2 4 ") << "empty and unknown slots play nothing";
 }
 
+TEST_F(SoundTest, AClosedDevicePlaysNothingAndHasNothingPlaying) {
+    playSound(5, 2);
+    Mix_CloseAudio();
+    playSound(6, 2);
+    EXPECT_FALSE(isChannelPlaying(2));
+    EXPECT_FALSE(isChannelPlaying(0));
+    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << "open again for the tear-down";
+}
+
 } // namespace

@@ -5,8 +5,18 @@
 
 #include <SDL_mixer.h>
 
+namespace {
+
+// Once the device is closed the mixer frees its channels but keeps their count, so asking about a
+// channel would read freed memory.
+bool deviceOpen() {
+    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+}
+
+} // namespace
+
 void playSound(int slot, int channel) {
-    if (slot < 0 || slot >= soundSlotCount || !sounds[slot])
+    if (slot < 0 || slot >= soundSlotCount || !sounds[slot] || !deviceOpen())
         return;
     Mix_PlayChannel(channel, sounds[slot], 0);
 }
@@ -16,7 +26,7 @@ void playSoundAt(int, int, int slot, int channel) {
 }
 
 bool isChannelPlaying(int channel) {
-    return Mix_Playing(channel) != 0;
+    return deviceOpen() && Mix_Playing(channel) != 0;
 }
 
 void playLevelMusic() {
