@@ -57,11 +57,15 @@ TEST_F(SoundTest, EachRequestPlaysItsSlotOnItsChannel) {
 
 TEST_F(SoundTest, AClosedDevicePlaysNothingAndHasNothingPlaying) {
     playSound(5, 2);
-    Mix_CloseAudio();
+    // The mixer counts its opens; other tests may hold it open too, so close every one of them.
+    const int opens = Mix_QuerySpec(nullptr, nullptr, nullptr);
+    for (int i = 0; i < opens; ++i)
+        Mix_CloseAudio();
     playSound(6, 2);
     EXPECT_FALSE(isChannelPlaying(2));
     EXPECT_FALSE(isChannelPlaying(0));
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << "open again for the tear-down";
+    for (int i = 0; i < opens; ++i)
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_U8, 1, 1024), 0) << "open again for the tests that follow";
 }
 
 } // namespace
