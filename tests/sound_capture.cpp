@@ -10,9 +10,8 @@
 
 SoundCapture::SoundCapture() {
     openTestScreen();
-    // Opened once and left open until the program ends: asking a closed mixer whether a channel plays
-    // (the fighters do that) would read freed memory in the tests that follow. It is closed at exit,
-    // before the mixing thread could outlive what it reads.
+    // Opened once and left open until the program ends, so every test that listens hears the same
+    // device. It is closed at exit, before the mixing thread could outlive what it reads.
     static const bool opened = [] {
         const bool ok = Mix_OpenAudio(22050, AUDIO_U8, 1, 1024) == 0;
         if (ok)
