@@ -1,40 +1,22 @@
 // Picture headers of the four formats the game decodes, read from the file's bytes with every offset checked.
 #include "startup/picture_header.h"
 
-#include <cstring>
+#include "startup/file_bytes.h"
 
 namespace {
-
-// The file's bytes with reads that answer 0 past the end; `has` tells whether a field is really there.
-struct Bytes {
-    const uint8_t* data;
-    size_t size;
-
-    bool has(size_t offset, size_t length) const { return offset <= size && length <= size - offset; }
-    bool startsWith(const char* text) const {
-        const size_t length = std::strlen(text);
-        return has(0, length) && std::memcmp(data, text, length) == 0;
-    }
-    uint32_t le16(size_t at) const { return has(at, 2) ? data[at] | data[at + 1] << 8 : 0; }
-    uint32_t le32(size_t at) const { return has(at, 4) ? le16(at) | le16(at + 2) << 16 : 0; }
-    uint32_t be32(size_t at) const {
-        return has(at, 4) ? uint32_t{data[at]} << 24 | data[at + 1] << 16 | data[at + 2] << 8 | data[at + 3]
-                          : 0;
-    }
-};
 
 const PictureHeader unknown{PictureFormat::unknown, 0, 0};
 
 // The first chunk of a PNG file is its 13-byte header chunk, which gives the size.
-PictureHeader readPng(const Bytes& file) {
-    if (!file.has(8, 16) || file.be32(8) != 13 || std::memcmp(file.data + 12, "IHDR", 4) != 0)
+PictureHeader readPng(const FileBytes& file) {
+    if (!file.has(8, 16) || file.be32(8) != 13 || !file.holdsAt(12, "IHDR"))
         return unknown;
     return {PictureFormat::png, file.be32(16), file.be32(20)};
 }
 
 // A GIF file's own size is only its logical screen; the decoder takes the size of the first image, so
 // the blocks before it are walked to find that image's descriptor.
-PictureHeader readGif(const Bytes& file) {
+PictureHeader readGif(const FileBytes& file) {
     if (!file.has(0, 13))
         return unknown;
     const uint8_t flags = file.data[10];
@@ -62,7 +44,7 @@ PictureHeader readGif(const Bytes& file) {
 // BMP: the OS/2 header of 12 bytes with 16-bit sizes, or a Windows header of 40 bytes or more with
 // signed 32-bit sizes (a negative height stores the rows top first). Run-length packed BMP files are
 // not taken; the game's own pictures never use them.
-PictureHeader readBmp(const Bytes& file) {
+PictureHeader readBmp(const FileBytes& file) {
     const uint32_t headerSize = file.le32(14);
     if (headerSize == 12 && file.has(14, 12))
         return {PictureFormat::bmp, file.le16(18), file.le16(20)};
@@ -82,7 +64,7 @@ PictureHeader readBmp(const Bytes& file) {
 
 // TGA has no signature: a file is taken as one only when its header describes an uncompressed
 // true-colour picture of 24 or 32 bits without a colour map.
-PictureHeader readTga(const Bytes& file) {
+PictureHeader readTga(const FileBytes& file) {
     if (!file.has(0, 18) || file.data[1] != 0 || file.data[2] != 2 ||
         (file.data[16] != 24 && file.data[16] != 32))
         return unknown;
@@ -92,7 +74,7 @@ PictureHeader readTga(const Bytes& file) {
 } // namespace
 
 PictureHeader readPictureHeader(const uint8_t* data, size_t size) {
-    const Bytes file{data, size};
+    const FileBytes file{data, size};
     if (file.startsWith("\x89PNG\r\n\x1a\n"))
         return readPng(file);
     if (file.startsWith("GIF87a") || file.startsWith("GIF89a"))

@@ -1,17 +1,9 @@
 // The RIFF/WAVE chunk walk: every length is checked against the bytes that are really there.
 #include "startup/wave_header.h"
 
-#include <cstring>
+#include "startup/file_bytes.h"
 
 namespace {
-
-uint32_t le16(const uint8_t* at) {
-    return at[0] | at[1] << 8;
-}
-
-uint32_t le32(const uint8_t* at) {
-    return le16(at) | le16(at + 2) << 16;
-}
 
 WaveHeader refused(const char* fault) {
     return {fault, 0, 0, 0, 0, 0};
@@ -20,31 +12,31 @@ WaveHeader refused(const char* fault) {
 } // namespace
 
 WaveHeader readWaveHeader(const uint8_t* bytes, size_t size) {
-    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    const FileBytes file{bytes, size};
+    if (!file.startsWith("RIFF") || !file.holdsAt(8, "WAVE"))
         return refused("not a RIFF/WAVE file");
-    const uint64_t riffEnd = uint64_t{le32(bytes + 4)} + 8;
+    const uint64_t riffEnd = uint64_t{file.le32(4)} + 8;
     if (riffEnd > size)
         return refused("the RIFF chunk is longer than the file");
     WaveHeader wave{};
     bool haveFormat = false;
     for (uint64_t at = 12; at + 8 <= riffEnd;) {
-        const uint8_t* chunk = bytes + at;
-        const uint64_t length = le32(chunk + 4);
+        const uint64_t length = file.le32(at + 4);
         if (at + 8 + length > riffEnd)
             return refused("a chunk runs past the end of the file");
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && !haveFormat) {
-            if (length < 16 || le16(chunk + 8) != 1)
+        if (file.holdsAt(at, "fmt ") && !haveFormat) {
+            if (length < 16 || file.le16(at + 8) != 1)
                 return refused("its samples are not plain PCM");
-            wave.channels = le16(chunk + 10);
-            wave.rate = le32(chunk + 12);
-            wave.bitsPerSample = le16(chunk + 22);
-            const uint32_t blockAlign = le16(chunk + 20);
+            wave.channels = file.le16(at + 10);
+            wave.rate = file.le32(at + 12);
+            wave.bitsPerSample = file.le16(at + 22);
+            const uint32_t blockAlign = file.le16(at + 20);
             if (wave.channels < 1 || wave.channels > 2 ||
                 (wave.bitsPerSample != 8 && wave.bitsPerSample != 16) || wave.rate == 0 ||
                 blockAlign != wave.channels * wave.bitsPerSample / 8)
                 return refused("its sample format is not 8- or 16-bit PCM in 1 or 2 channels");
             haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
+        } else if (file.holdsAt(at, "data")) {
             if (!haveFormat)
                 return refused("its samples come before their format");
             const uint32_t frameBytes = wave.channels * wave.bitsPerSample / 8;
