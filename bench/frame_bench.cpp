@@ -25,7 +25,7 @@ namespace {
 // One frame's work as the match does it, with nobody at the keys.
 void playFrameWork() {
     drawMatchFrame();
-    advanceMatch(false, false);
+    advanceMatch({}, {});
 }
 
 void BM_QuietLevelFrame(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include "frame_scenes.h"
 
 #include "map/level_start.h"
-#include "match/keyboard.h"
+#include "input/keyboard.h"
 #include "match/match.h"
 #include "render/font.h"
 #include "startup/assets.h"
@@ -73,7 +73,7 @@ TEST_P(DrawnFrames, EqualTheSavedPicture) {
         scene.fill();
     for (int frame = 0; frame < scene.frames; ++frame) {
         drawMatchFrame();
-        advanceMatch(frame % 40 == 0, frame % 40 == 20);
+        advanceMatch({false, false, false, frame % 40 == 0}, {false, false, false, frame % 40 == 20});
     }
     drawMatchFrame();
     SDL_Surface* screen = images[displaySlot];

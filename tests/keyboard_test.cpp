@@ -1,5 +1,5 @@
 // The match's view of the keyboard: masked held keys and the event record that decides firing.
-#include "match/keyboard.h"
+#include "input/keyboard.h"
 
 #include "test_support.h"
 
@@ -78,6 +78,38 @@ TEST_F(KeyboardTest, HeldKeysAreReadAtTheMomentOfAsking) {
     EXPECT_FALSE(keyState[keyW]);
     EXPECT_FALSE(keyState[-1]);
     EXPECT_FALSE(keyState[keyCount]);
+}
+
+TEST_F(KeyboardTest, EachPlayersCommandComesFromItsOwnKeysOnly) {
+    Uint8* held = SDL_GetKeyState(nullptr);
+    struct Case {
+        const char* what;
+        int key;
+        PlayerCommand first, second;
+    } cases[] = {
+        {"A", keyA, {true, false, false, false}, {}},
+        {"D", keyD, {false, true, false, false}, {}},
+        {"W", keyW, {false, false, true, false}, {}},
+        {"left arrow", keyLeft, {}, {true, false, false, false}},
+        {"right arrow", keyRight, {}, {false, true, false, false}},
+        {"up arrow", keyUp, {}, {false, false, true, false}},
+        {"Tab held without its key-down", keyTab, {}, {}},
+        {"down arrow", keyDown, {}, {}},
+    };
+    for (const Case& c : cases) {
+        held[c.key] = 1;
+        EXPECT_TRUE(keyboardCommand(defaultKeys[0]) == c.first) << c.what;
+        EXPECT_TRUE(keyboardCommand(defaultKeys[1]) == c.second) << c.what;
+        held[c.key] = 0;
+    }
+    pushEvent(SDL_KEYDOWN, keyRightCtrl);
+    drainEvents();
+    EXPECT_TRUE(keyboardCommand(defaultKeys[1]).fire);
+    EXPECT_FALSE(keyboardCommand(defaultKeys[0]).fire);
+    pushEvent(SDL_KEYDOWN, keyTab);
+    drainEvents();
+    EXPECT_TRUE(keyboardCommand(defaultKeys[0]).fire);
+    EXPECT_FALSE(keyboardCommand(defaultKeys[1]).fire);
 }
 
 } // namespace

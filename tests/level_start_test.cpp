@@ -3,7 +3,7 @@
 
 #include "entities/entity.h"
 #include "map/tilemap.h"
-#include "match/keyboard.h"
+#include "input/keyboard.h"
 #include "startup/assets.h"
 #include "test_support.h"
 

@@ -1,5 +1,5 @@
 // A request to close the game (the close box, Ctrl+C, SIGTERM) ends it with status 0 wherever it waits.
-#include "match/keyboard.h"
+#include "input/keyboard.h"
 #include "startup/intro.h"
 
 #include "test_support.h"

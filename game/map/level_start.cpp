@@ -6,7 +6,7 @@
 #include "entities/gib.h"
 #include "entities/jump_pad.h"
 #include "map/tilemap.h"
-#include "match/keyboard.h"
+#include "input/keyboard.h"
 #include "startup/sound.h"
 
 #include <initializer_list>

@@ -4,7 +4,8 @@
 #include "entities/entity.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
-#include "match/keyboard.h"
+#include "input/controls.h"
+#include "input/keyboard.h"
 #include "match/pacing.h"
 #include "match/victory.h"
 #include "players/drawing.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 
 int32_t frameCounter;
+uint32_t matchSeed;
 
 namespace {
 
@@ -46,6 +48,7 @@ void startMatch() {
     // The player table keeps both players for the rest of the run.
     player1 = new Player;
     player2 = new Player;
+    startControls(matchSeed);
 }
 
 void drawMatchFrame() {
@@ -55,12 +58,12 @@ void drawMatchFrame() {
     drawPlayer(*player2);
 }
 
-void advanceMatch(bool fire1, bool fire2) {
+void advanceMatch(const PlayerCommand& first, const PlayerCommand& second) {
     updateAll();
     if (frameCounter % 25 == 0)
         regrowItems();
-    updatePlayer(*player1, keyState[keyA], keyState[keyD], keyState[keyW], fire1);
-    updatePlayer(*player2, keyState[keyLeft], keyState[keyRight], keyState[keyUp], fire2);
+    updatePlayer(*player1, first.left, first.right, first.jump, first.fire);
+    updatePlayer(*player2, second.left, second.right, second.jump, second.fire);
     ++frameCounter;
 }
 
@@ -68,10 +71,11 @@ bool playMatchFrame() {
     drawMatchFrame();
     SDL_Flip(images[displaySlot]);
     drainEvents();
-    const bool fire1 = lastEventIsKeyDown(keyTab);
-    const bool fire2 = lastEventIsKeyDown(keyRightCtrl);
+    // Held keys are read before the wait: nothing takes events during it, so they read the same after.
+    PlayerCommand commands[2];
+    readCommands(commands);
     waitFrame();
-    advanceMatch(fire1, fire2);
+    advanceMatch(commands[0], commands[1]);
     return !keyState[keyEscape] && player1->score < settings.killLimit && player2->score < settings.killLimit;
 }
 

@@ -1,23 +1,29 @@
 // The match: the chosen level played frame by frame until Escape or a score at the kill limit.
 #pragma once
 
+#include "input/command.h"
+
 #include <cstdint>
 
 // Frames run since the match began.
 extern int32_t frameCounter;
 
-// Plays the match's start sound, loads and starts the level of the settings and creates the two
-// players; ends the program when the level file is missing.
+// The seed the game's random sequence started from for this match.
+extern uint32_t matchSeed;
+
+// Plays the match's start sound, loads and starts the level of the settings, creates the two players
+// and starts their controls; ends the program when the level file is missing.
 void startMatch();
 
 // The drawing of a match frame: the scene, the status strip and both players.
 void drawMatchFrame();
 
 // The world's step of a match frame: every entity, the item regrowth on every 25th frame and both
-// players under their held keys and the fire presses of the frame.
-void advanceMatch(bool fire1, bool fire2);
+// players under their commands.
+void advanceMatch(const PlayerCommand& first, const PlayerCommand& second);
 
-// One frame of the match: draw, show, read the events, pace, advance the world and the players.
+// One frame of the match: draw, show, read the events and the commands, pace, advance the world and
+// the players.
 // False when the match is over.
 bool playMatchFrame();
 

@@ -4,7 +4,7 @@
 #include "entities/entity.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
-#include "match/keyboard.h"
+#include "input/keyboard.h"
 #include "match/match.h"
 #include "match/pacing.h"
 #include "players/drawing.h"

@@ -1,8 +1,10 @@
-// Zarbo's entry point: settings, SDL, assets, the intro, one match with its victory screen.
+// Zarbo's entry point: the command line, settings, SDL, assets, the intro, one match with its victory screen.
 #include "match/match.h"
 #include "render/font.h"
 #include "startup/assets.h"
+#include "startup/command_line.h"
 #include "startup/intro.h"
+#include "startup/options.h"
 #include "startup/random.h"
 #include "startup/settings.h"
 #include "startup/signals.h"
@@ -10,9 +12,22 @@
 
 #include <SDL.h>
 
-int main(int, char**) {
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.help) {
+        std::fputs(usageText, stdout);
+        return 0;
+    }
+    if (!commandLine.fault.empty()) {
+        std::fprintf(stderr, "Zarbo: %s\n%s", commandLine.fault.c_str(), usageText);
+        return 2;
+    }
     ignoreWriteSignals();
     readSettings();
+    readOptions();
+    applyCommandLine(commandLine, options);
     startVideo();
     endOnHangUp();
     openAudio();
@@ -21,7 +36,8 @@ int main(int, char**) {
     gameFont = loadImage("gfx/myfont.gif", 1);
     loadAssets();
     playIntro();
-    seedRandom(SDL_GetTicks());
+    matchSeed = SDL_GetTicks();
+    seedRandom(matchSeed);
     waitForKeyRelease();
     runMatch();
     return 0;

@@ -2,6 +2,8 @@
 // event, which decides who fires.
 #pragma once
 
+#include "input/command.h"
+
 // SDL 1.2 key symbols the game uses.
 enum KeySymbol {
     keyTab = 9,
@@ -42,3 +44,19 @@ bool lastEventIsKeyDown(int key);
 
 // Forgets held-key masks and the event record (used by tests).
 void resetKeyboard();
+
+// A keyboard player's four keys.
+struct KeyBinding {
+    int left;
+    int right;
+    int jump;
+    int fire;
+};
+
+// The keys the game has always had: A, D, W and Tab for the first player; the arrows and right Ctrl
+// for the second.
+constexpr KeyBinding defaultKeys[2] = {{keyA, keyD, keyW, keyTab}, {keyLeft, keyRight, keyUp, keyRightCtrl}};
+
+// A keyboard player's command for this frame, after the events have been drained: its keys held now,
+// and fire when its fire key's key-down is the event record.
+PlayerCommand keyboardCommand(const KeyBinding& keys);

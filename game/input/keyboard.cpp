@@ -1,5 +1,5 @@
 // Held keys with a mask for keys released at a level start, and the frame's last event.
-#include "match/keyboard.h"
+#include "input/keyboard.h"
 
 #include "startup/video.h"
 
@@ -48,4 +48,8 @@ bool lastEventIsKeyDown(int key) {
 void resetKeyboard() {
     std::fill(std::begin(maskedKeys), std::end(maskedKeys), false);
     lastEvent = SDL_Event{};
+}
+
+PlayerCommand keyboardCommand(const KeyBinding& keys) {
+    return {keyState[keys.left], keyState[keys.right], keyState[keys.jump], lastEventIsKeyDown(keys.fire)};
 }

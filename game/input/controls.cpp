@@ -1,0 +1,12 @@
+// The frame's commands, from the keyboard for each player the options leave to a person.
+#include "input/controls.h"
+
+#include "input/keyboard.h"
+#include "startup/options.h"
+
+void startControls(uint32_t) {}
+
+void readCommands(PlayerCommand commands[2]) {
+    for (int player = 0; player < 2; ++player)
+        commands[player] = keyboardCommand(defaultKeys[player]);
+}

@@ -1,0 +1,49 @@
+// Parsing the game's command line.
+#include "startup/command_line.h"
+
+const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
+                         "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
+                         "  --computer 1|2|both  the computer steers player 1, player 2 or both\n"
+                         "  --level LEVEL        how well the computer plays: easy, normal or hard\n"
+                         "                       (for the computers named with --computer, or else every\n"
+                         "                       computer player of options.ini)\n"
+                         "  --help               prints this and ends\n";
+
+CommandLine parseCommandLine(int argc, const char* const argv[]) {
+    CommandLine line;
+    for (int i = 1; i < argc && line.fault.empty() && !line.help; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const std::string value = hasValue ? argv[i + 1] : "";
+        if (argument == "--help" || argument == "-h") {
+            line.help = true;
+        } else if (argument == "--computer") {
+            if (value == "1" || value == "both")
+                line.computer[0] = true;
+            if (value == "2" || value == "both")
+                line.computer[1] = true;
+            if (value != "1" && value != "2" && value != "both")
+                line.fault = "--computer takes 1, 2 or both";
+            ++i;
+        } else if (argument == "--level") {
+            line.skill = skillNamed(value);
+            if (!line.skill)
+                line.fault = "--level takes easy, normal or hard";
+            ++i;
+        } else {
+            line.fault = "unknown argument: " + argument;
+        }
+    }
+    return line;
+}
+
+void applyCommandLine(const CommandLine& line, Options& chosen) {
+    const bool anyNamed = line.computer[0] || line.computer[1];
+    for (int player = 0; player < 2; ++player) {
+        PlayerOptions& choice = chosen.players[player];
+        if (line.computer[player])
+            choice.control = Control::computer;
+        if (line.skill && choice.control == Control::computer && (line.computer[player] || !anyNamed))
+            choice.skill = *line.skill;
+    }
+}

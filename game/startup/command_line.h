@@ -1,0 +1,22 @@
+// The game's command line: choices for players who start ./Zarbo themselves, over options.ini's.
+#pragma once
+
+#include "startup/options.h"
+
+#include <optional>
+#include <string>
+
+struct CommandLine {
+    bool help = false;
+    std::string fault;             // why the arguments cannot be used; empty when they can
+    bool computer[2] = {};         // players the computer steers
+    std::optional<Skill> skill;    // for the computers named here, or every computer when none is
+};
+
+CommandLine parseCommandLine(int argc, const char* const argv[]);
+
+// Lays the command line's choices over the ones read from options.ini.
+void applyCommandLine(const CommandLine& line, Options& chosen);
+
+// What --help prints.
+extern const char usageText[];

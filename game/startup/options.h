@@ -1,0 +1,48 @@
+// The second settings file, options.ini: the choices beyond settings.ini's ten lines. Every line is
+// optional; without the file the game plays as it always has.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Who steers a player.
+enum class Control : int32_t {
+    keyboard,
+    computer,
+};
+
+// How well a computer player plays.
+enum class Skill : int32_t {
+    easy,
+    normal,
+    hard,
+};
+
+struct PlayerOptions {
+    Control control = Control::keyboard;
+    Skill skill = Skill::normal;
+};
+
+struct Options {
+    PlayerOptions players[2];
+};
+
+extern Options options;
+
+// The choices in the text of an options file, starting from the defaults. Each line that is neither
+// blank, a # comment nor a known choice with a known value is left out and described in `ignored`.
+Options parseOptions(const std::string& text, std::vector<std::string>& ignored);
+
+// The file's text for the given choices, as the launcher writes it (LF line ends).
+std::string formatOptions(const Options& chosen);
+
+// Fills `options` from options.ini in the current directory when it is there, read with the bounds of
+// settings.ini; names on standard error each line it ignored, or the file when it is there but cannot
+// be read.
+void readOptions();
+
+// The names a skill goes by in the file and on the command line.
+const char* skillName(Skill skill);
+std::optional<Skill> skillNamed(const std::string& name);

@@ -1,0 +1,143 @@
+// options.ini and the command line: choices read, nonsense named and left out, defaults otherwise.
+#include "startup/command_line.h"
+#include "startup/options.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool sameChoice(const PlayerOptions& a, const PlayerOptions& b) {
+    return a.control == b.control && a.skill == b.skill;
+}
+
+TEST(OptionsTest, ChoicesAreReadAndNonsenseLinesAreNamed) {
+    const PlayerOptions person{};
+    const PlayerOptions easyComputer{Control::computer, Skill::easy};
+    const PlayerOptions hardComputer{Control::computer, Skill::hard};
+    const PlayerOptions hardPerson{Control::keyboard, Skill::hard};
+    struct Case {
+        const char* what;
+        std::string text;
+        PlayerOptions first, second;
+        std::vector<int> ignoredLines;
+    } cases[] = {
+        {"empty", "", person, person, {}},
+        {"both players", "control1=computer\nskill1=easy\ncontrol2=computer\nskill2=hard\n", easyComputer,
+         hardComputer, {}},
+        {"CR LF, blanks and a comment", "# mine\r\n\r\n  control2 = computer \r\nskill2=hard\r\n", person,
+         hardComputer, {}},
+        {"a later line wins", "control1=computer\ncontrol1=keyboard\nskill1=hard", hardPerson, person, {}},
+        {"unknown key and values out of range",
+         "control3=computer\nskill2=impossible\ncontrol1=robot\ncontrol2=computer\nskill10=hard\ncontrol=computer",
+         person, PlayerOptions{Control::computer, Skill::normal}, {1, 2, 3, 5, 6}},
+        {"no equals sign", "control2 computer\n", person, person, {1}},
+        {"binary", std::string("\0\x01\xff=\x80\n", 6), person, person, {1}},
+        {"values are whole words", "control2=computers\nskill2=Hard\n", person, person, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ignored;
+        const Options read = parseOptions(c.text, ignored);
+        EXPECT_TRUE(sameChoice(read.players[0], c.first)) << c.what;
+        EXPECT_TRUE(sameChoice(read.players[1], c.second)) << c.what;
+        ASSERT_EQ(ignored.size(), c.ignoredLines.size()) << c.what;
+        for (size_t i = 0; i < ignored.size(); ++i)
+            EXPECT_EQ(ignored[i].rfind("line " + std::to_string(c.ignoredLines[i]) + " (", 0), 0u)
+                << c.what << ": " << ignored[i];
+    }
+}
+
+TEST(OptionsTest, AMegabyteLineIsNamedByAShortExcerpt) {
+    std::vector<std::string> ignored;
+    parseOptions("control1=computer\n" + std::string(1 << 20, 'x') + "\nskill1=hard\n", ignored);
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_LT(ignored[0].size(), 100u);
+    EXPECT_EQ(ignored[0].rfind("line 2 (", 0), 0u);
+}
+
+TEST(OptionsTest, WhatTheLauncherWritesReadsBackUnchanged) {
+    for (Control control : {Control::keyboard, Control::computer})
+        for (Skill skill : {Skill::easy, Skill::normal, Skill::hard}) {
+            Options chosen;
+            chosen.players[1] = {control, skill};
+            chosen.players[0] = {Control::computer, Skill::easy};
+            std::vector<std::string> ignored;
+            const Options read = parseOptions(formatOptions(chosen), ignored);
+            EXPECT_TRUE(ignored.empty());
+            EXPECT_TRUE(sameChoice(read.players[0], chosen.players[0]));
+            EXPECT_TRUE(sameChoice(read.players[1], chosen.players[1]));
+        }
+}
+
+TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
+    const ScratchFolder folder;
+    const CurrentDirectory inFolder(folder.path());
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        PlayerOptions second;
+        std::string message;
+    } cases[] = {
+        {"missing", [] {}, {}, ""},
+        {"a folder in its place", [&] { std::filesystem::create_directory(folder / "options.ini"); }, {},
+         "options.ini: cannot be read as a file; playing without it\n"},
+        {"good", [&] { folder.write("options.ini", "control2=computer\nskill2=easy\n"); },
+         {Control::computer, Skill::easy}, ""},
+        {"one bad line", [&] { folder.write("options.ini", "control2=computer\nskill2=awful\n"); },
+         {Control::computer, Skill::normal}, "options.ini: ignored line 2 (not easy, normal or hard): skill2=awful\n"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder / "options.ini");
+        c.make();
+        options = Options{};
+        testing::internal::CaptureStderr();
+        readOptions();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.message) << c.what;
+        EXPECT_TRUE(sameChoice(options.players[1], c.second)) << c.what;
+    }
+    options = Options{};
+}
+
+TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
+    Options fromFile;
+    fromFile.players[0] = {Control::computer, Skill::easy};
+    struct Case {
+        const char* what;
+        std::vector<const char*> arguments;
+        std::string fault;
+        PlayerOptions first, second;
+    } cases[] = {
+        {"nothing", {}, "", {Control::computer, Skill::easy}, {}},
+        {"player 2 hard", {"--computer", "2", "--level", "hard"}, "",
+         {Control::computer, Skill::easy}, {Control::computer, Skill::hard}},
+        {"level alone sets every computer", {"--level", "hard"}, "", {Control::computer, Skill::hard}, {}},
+        {"both", {"--computer", "both"}, "", {Control::computer, Skill::easy}, {Control::computer, Skill::normal}},
+        {"player 1 named", {"--level", "normal", "--computer", "1"}, "", {Control::computer, Skill::normal}, {}},
+        {"bad player", {"--computer", "3"}, "--computer takes 1, 2 or both", {}, {}},
+        {"missing player", {"--computer"}, "--computer takes 1, 2 or both", {}, {}},
+        {"bad level", {"--level", "expert"}, "--level takes easy, normal or hard", {}, {}},
+        {"unknown", {"--fast"}, "unknown argument: --fast", {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"./Zarbo"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.fault, c.fault) << c.what;
+        if (!c.fault.empty())
+            continue;
+        Options chosen = fromFile;
+        applyCommandLine(line, chosen);
+        EXPECT_TRUE(sameChoice(chosen.players[0], c.first)) << c.what;
+        EXPECT_TRUE(sameChoice(chosen.players[1], c.second)) << c.what;
+    }
+    const char* help[] = {"./Zarbo", "--help"};
+    EXPECT_TRUE(parseCommandLine(2, help).help);
+}
+
+} // namespace
