@@ -116,7 +116,11 @@ std::string formatSettings(const SettingsValues& values) {
 }
 
 int replaceSettingsFile(const std::string& folder, const std::string& bytes) {
-    const std::string target = linkTarget(folder + "/settings.ini");
+    return replaceFile(folder + "/settings.ini", bytes);
+}
+
+int replaceFile(const std::string& path, const std::string& bytes) {
+    const std::string target = linkTarget(path);
     struct stat old {};
     if (stat(target.c_str(), &old) != 0)
         return errno == ENOENT ? replaceByRename(target, bytes, newFileMode) : errno;

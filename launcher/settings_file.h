@@ -1,4 +1,5 @@
-// settings.ini as the launcher writes it: ten CR LF lines, put in place whole wherever the folder allows.
+// settings.ini as the launcher writes it: ten CR LF lines; and the launcher's way of putting any file it
+// writes (settings.ini, options.ini) in place whole wherever the folder allows.
 #pragma once
 
 #include <string>
@@ -20,8 +21,11 @@ struct SettingsValues {
 // The ten lines in the order the game expects, each ended by CR LF.
 std::string formatSettings(const SettingsValues& values);
 
-// Writes `bytes` as folder/settings.ini, or as the file it links to. A file that exists keeps its mode,
+// Writes `bytes` as folder/settings.ini through replaceFile.
+int replaceSettingsFile(const std::string& folder, const std::string& bytes);
+
+// Writes `bytes` as the file at `path`, or as the file it links to. A file that exists keeps its mode,
 // and one this user may not write is refused and left untouched. Where the file's folder may be written,
 // a flushed temporary file is renamed over it, so a failed write leaves the previous file whole; where
 // only the file may be written, it is overwritten in place. Returns 0, or the errno of the failure.
-int replaceSettingsFile(const std::string& folder, const std::string& bytes);
+int replaceFile(const std::string& path, const std::string& bytes);
