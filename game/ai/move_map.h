@@ -1,0 +1,46 @@
+// The moves a fighter can make on the loaded level, found by playing the game's own player update from
+// every place a fighter can stand. The computer plans its routes over it; the level check uses it too.
+#pragma once
+
+#include "input/command.h"
+
+#include <cstdint>
+#include <vector>
+
+// What a fighter carries while it makes a move; gear changes which moves there are.
+enum class MoveGear : int8_t {
+    none,
+    parachute,
+    jetpack,
+};
+
+// A move starts with the fighter at rest on the centre of a standing cell, facing the way it first
+// presses, and ends when the fighter is at rest again after its inputs are over (or dead).
+struct Move {
+    int16_t from;   // standing cell, row * mapColumns + column
+    int16_t to;     // cell where it ends at rest; -1 when it ends in death
+    int16_t frames; // frames from the first input until it is at rest (or dead)
+    MoveGear gear;
+    // The inputs: `direction` (-1 left, 0 none, 1 right) held for frames [0, holdFrames); jump held
+    // for frames [jumpFrom, jumpFrom + jumpFrames).
+    int8_t direction;
+    int16_t holdFrames;
+    int16_t jumpFrom;
+    int16_t jumpFrames;
+    // Exactly where the fighter is when the move ends, for checking the map against the game.
+    double endX;
+    double endY;
+};
+
+// What the move presses on frame `frame` of it (0-based); never fire.
+PlayerCommand moveCommand(const Move& move, int frame);
+
+struct MoveMap {
+    std::vector<bool> standing;   // per cell: a fighter can stand at rest on its centre
+    std::vector<Move> moves;      // grouped by `from`, in cell order
+    std::vector<int32_t> firstMove; // per cell, the index of its first move; mapCells + 1 entries
+};
+
+// Builds the map of the loaded, started level (its jump pads as they stand, crushers left out: they
+// move). The world is left exactly as it was: map layers, players, entities, random sequence, sounds.
+MoveMap buildMoveMap();
