@@ -1,0 +1,56 @@
+// A recorded match as stored in replays/: everything needed to play it again, and its outcome. This
+// file's code uses no SDL: the launcher reads replays with it too.
+#pragma once
+
+#include "input/command.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Bumped whenever the stored layout changes; a newer file is refused with a clear message.
+constexpr uint32_t replayFormatVersion = 1;
+
+// The ten settings of the match, as the game read them from settings.ini.
+struct ReplaySettings {
+    std::string name1; // Windows-1250
+    std::string name2;
+    std::string levelPath;
+    int32_t image1 = 1;
+    int32_t image2 = 1;
+    int32_t killLimit = 0;
+    int32_t fps = 60;
+    int32_t soundsOn = 0;
+    int32_t windowed = 0;
+    int32_t language = 0;
+};
+
+struct Replay {
+    uint32_t formatVersion = replayFormatVersion;
+    std::string gameVersion;
+    int64_t recordedAt = 0; // seconds since 1970, when the match began
+    ReplaySettings settings;
+    std::string optionsText; // options.ini's choices as formatOptions writes them
+    std::string levelBytes;  // the level file as it was, so the replay plays if the file changes later
+    uint32_t seed = 0;
+    // Per match frame, both players' commands; the match ended after the last one (kill limit or Escape).
+    std::vector<PlayerCommand> commands[2];
+    uint32_t victoryFrames = 0; // frames the victory screen ran before it ended
+    int32_t score1 = 0;         // the final score
+    int32_t score2 = 0;
+};
+
+// The file's bytes: a header, the compressed commands, and a checksum of all that precedes it.
+std::string encodeReplay(const Replay& replay);
+
+struct ReplayRead {
+    std::optional<Replay> replay;
+    std::string fault; // why there is none, in words for the player (damaged, truncated, newer format...)
+};
+
+// Decodes untrusted bytes: every length is checked against what is left, the checksum must hold.
+ReplayRead decodeReplay(const std::string& bytes);
+
+// Reads and decodes a replay file, read with a bound far above any real recording.
+ReplayRead readReplayFile(const char* path);
