@@ -104,6 +104,9 @@ TEST_F(MoveMapTest, DeadlyDropsAreDeathsUnlessTheFighterCarriesAParachute) {
         {"11 rows with a parachute", high, MoveGear::parachute, 1, false},
         {"10 rows on foot", low, MoveGear::none, -1, false},
     };
+    for (int column = 0; column <= 5; ++column)
+        EXPECT_TRUE(movesToRow(map, cellAt(column, 10), MoveGear::none, 21).empty())
+            << "from column " << column;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.dies) {

@@ -75,7 +75,8 @@ MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std:
             cells->push_back(cell);
         stillFrames = fighter.vy == 0 && fighter.y == beforeY ? stillFrames + 1 : 0;
         // A head against a ceiling is still for one update too, before gravity takes it down again.
-        if (played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed && fighter.pushVx == 0 &&
+        if (played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed &&
+            fighter.pushVx == 0 &&
             truncated((fighter.x + gliding * fighter.vx) / cellSize) == playerColumn(fighter))
             return {cell, played, fighter.x, fighter.y, longestFall};
     }
