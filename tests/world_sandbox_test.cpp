@@ -1,6 +1,7 @@
 // The move map is built in a sandbox: a match in full swing is exactly as it was afterwards, and
 // nothing was heard.
 #include "ai/move_map.h"
+#include "ai/world_sandbox.h"
 #include "entities/bomb.h"
 #include "entities/bullet.h"
 #include "entities/entity.h"
@@ -9,6 +10,7 @@
 #include "entities/jump_pad.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "players/damage.h"
 #include "players/movement.h"
 #include "players/player.h"
 #include "sound_capture.h"
@@ -160,6 +162,33 @@ TEST_F(WorldSandboxTest, BuildingTheMapMidMatchLeavesTheWorldAsItWasAndSilent) {
     for (int channel = 0; channel < 8; ++channel)
         EXPECT_EQ(sound.slotOn(channel), -1) << "channel " << channel;
     EXPECT_FALSE(soundsMuted());
+}
+
+TEST_F(WorldSandboxTest, InsideTheFighterIsAloneOnTheLevelWithoutItsItemsAndWhatItLeavesIsFreed) {
+    loadTextLevel(busyLevel);
+    addPlayer(cellX(3), cellY(19));
+    addPlayer(cellX(20), cellY(19));
+    spawnGib(400, 400, 1.0f, -2.0f, 40, 0, 0);
+    const TileMap level = tileMap;
+    const int32_t gibs = gibCount;
+    {
+        WorldSandbox sandbox;
+        ASSERT_EQ(playerCount, 1);
+        EXPECT_EQ(players[0], &sandbox.fighter());
+        int differing = 0;
+        for (int cell = 0; cell < mapCells; ++cell)
+            differing += tileMap.wall[cell] != level.wall[cell] ||
+                         tileMap.attribute[cell] != level.attribute[cell] ||
+                         tileMap.item[cell] != (level.item[cell] == itemLadder ? itemLadder : 0);
+        EXPECT_EQ(differing, 0) << "cells that are not the level with only its ladders left as items";
+        const std::vector<JumpPad*> pads = entitiesOf<JumpPad>();
+        ASSERT_EQ(pads.size(), 1u);
+        EXPECT_EQ(worldEntities().size(), 1u);
+        EXPECT_EQ(pads[0]->age, 0);
+        killPlayer(sandbox.fighter());
+        EXPECT_GT(gibCount, gibs);
+    }
+    EXPECT_EQ(gibCount, gibs);
 }
 
 } // namespace
