@@ -1,4 +1,5 @@
-// The level check over the move map: spawn points that can be left alive, items a fighter can reach.
+// The level check over the move map: spawn points that can be left alive and that meet, items a fighter
+// can reach.
 #include "ai/level_check.h"
 #include "ai/move_map.h"
 #include "world_fixture.h"
@@ -16,7 +17,7 @@ class LevelCheckTest : public ::testing::Test {
     void TearDown() override { clearWorld(); }
 };
 
-TEST_F(LevelCheckTest, FindsUnreachableItemsAndSpawnPointsThatOnlyLeadToDeath) {
+TEST_F(LevelCheckTest, FindsUnreachableItemsAndSpawnPointsThatOnlyLeadToDeathOrNeverMeet) {
     struct Case {
         const char* what;
         std::vector<std::string> rows; // from row 14 down
@@ -26,8 +27,8 @@ TEST_F(LevelCheckTest, FindsUnreachableItemsAndSpawnPointsThatOnlyLeadToDeath) {
     const std::string spawns = "s..............................s";
     const Case cases[] = {
         {"items on the floor, one in the air above it, one up a ladder",
-         {"        c", "       ###H", "          H", "          H", "      u   H", "          H", "s  1  +   H   8 s",
-          floor},
+         {"        c", "       ###H", "          H", "          H", "      u   H", "          H",
+          "s  1  +   H   8 s", floor},
          {}},
         {"an item on a shelf eight rows up with no way there",
          {"     #####", "      u", "", "", "", "", "", "", spawns, floor},
@@ -36,9 +37,18 @@ TEST_F(LevelCheckTest, FindsUnreachableItemsAndSpawnPointsThatOnlyLeadToDeath) {
          {"", "", "", "   #####", "   #g  #", "   #3  #", "   #####", spawns, floor},
          {"4,18: no fighter can reach this item", "4,19: no fighter can reach this item"}},
         {"a spawn point on a pillar in a pit of spikes",
-         {"", "", "", "", "", "               s", "               #", "s..MMMMMMMMMMMM#MMMMMMMMMMMMM..s",
+         {"", "", "", "", "", "               s", "               #", "s.s..MMMMMMMMMM#MMMMMMMMMMMMMMMM",
           floor},
          {"15,19: this spawn point can only be left to die"}},
+        {"a spawn point at the bottom of a pit too deep to jump out of",
+         {"s.s                            s", "##########...###################",
+          "##########...###################", "##########...###################",
+          "##########...###################", "##########...###################",
+          "##########.s.###################", floor},
+         {"11,20: no other spawn point can be reached from this one"}},
+        {"a spawn point on a shelf out of reach",
+         {"    s", "   ####", "", "", "", "", spawns, floor},
+         {"4,14: no other spawn point leads to this one"}},
         {"a spawn point over spikes",
          {"", "", "", "", "", "", "         s", "s........M.....................s", floor},
          {"9,20: a fighter dies on this spawn point"}},

@@ -6,6 +6,7 @@
 #include "map/tilemap.h"
 
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,47 @@ bool leavesAlive(const MoveMap& map, int cell) {
     return false;
 }
 
+// The standing cells a fighter at rest on `start` gets to on foot, `start` among them.
+std::vector<bool> reachOnFoot(const MoveMap& map, int start) {
+    std::vector<bool> reached(mapCells, false);
+    std::deque<int> next{start};
+    reached[start] = true;
+    while (!next.empty()) {
+        const int from = next.front();
+        next.pop_front();
+        for (int32_t i = map.firstMove[from]; i < map.firstMove[from + 1]; ++i) {
+            const Move& move = map.moves[i];
+            if (move.gear == MoveGear::none && move.to >= 0 && !reached[move.to]) {
+                reached[move.to] = true;
+                next.push_back(move.to);
+            }
+        }
+    }
+    return reached;
+}
+
+// Spawn points a fighter can never leave for another one, or never come back to from another one.
+void checkSpawnsMeet(const MoveMap& map, const std::vector<std::pair<int, int>>& landings,
+                     std::vector<std::string>& problems) {
+    std::vector<std::vector<bool>> reach;
+    for (const auto& spawn : landings)
+        reach.push_back(reachOnFoot(map, spawn.second));
+    for (size_t a = 0; a < landings.size(); ++a) {
+        bool leaves = false;
+        bool reached = false;
+        for (size_t b = 0; b < landings.size(); ++b) {
+            if (a == b)
+                continue;
+            leaves = leaves || reach[a][landings[b].second];
+            reached = reached || reach[b][landings[a].second];
+        }
+        if (!leaves)
+            problems.push_back(at(landings[a].first) + "no other spawn point can be reached from this one");
+        if (!reached)
+            problems.push_back(at(landings[a].first) + "no other spawn point leads to this one");
+    }
+}
+
 } // namespace
 
 std::vector<std::string> levelReachProblems(const MoveMap& map) {
@@ -42,6 +84,7 @@ std::vector<std::string> levelReachProblems(const MoveMap& map) {
     std::vector<bool> reached(mapCells, false); // standing cells a fighter gets to
     std::vector<bool> passed(mapCells, false);  // cells a fighter is in on the way
     std::deque<int> next;
+    std::vector<std::pair<int, int>> landings; // spawn points that can be left alive, and where they land
     {
         WorldSandbox sandbox;
         for (int cell = 0; cell < mapCells; ++cell) {
@@ -54,9 +97,12 @@ std::vector<std::string> levelReachProblems(const MoveMap& map) {
                 problems.push_back(at(cell) + "a fighter never comes to rest from this spawn point");
             else if (!leavesAlive(map, landing.to))
                 problems.push_back(at(cell) + "this spawn point can only be left to die");
-            else if (!reached[landing.to]) {
-                reached[landing.to] = true;
-                next.push_back(landing.to);
+            else {
+                landings.emplace_back(cell, landing.to);
+                if (!reached[landing.to]) {
+                    reached[landing.to] = true;
+                    next.push_back(landing.to);
+                }
             }
             passed[cell] = true;
         }
@@ -79,6 +125,8 @@ std::vector<std::string> levelReachProblems(const MoveMap& map) {
             }
         }
     }
+    if (landings.size() > 1)
+        checkSpawnsMeet(map, landings, problems);
     for (int cell = 0; cell < mapCells; ++cell)
         if (holdsItem(cell) && !passed[cell])
             problems.push_back(at(cell) + "no fighter can reach this item");

@@ -18,6 +18,9 @@ constexpr int walkHolds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 
 constexpr int jumpHolds[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 22, 26, 30, 35, 40, 50, 60, 75};
 // After how many frames of running a jump starts: from a standstill, or at nearly full speed.
 constexpr int runUps[] = {0, 5};
+// A jump straight up that steers once it has risen: up through a hole in a ceiling and onto its top.
+constexpr int lateSteers[] = {12, 24};
+constexpr int lateHolds[] = {3, 6, 10, 16, 24, 34};
 // How long the jetpack's thrust is held, and the direction with it.
 constexpr int thrusts[] = {3, 6, 10, 15, 20, 28, 36, 46, 60, 80, 100, 130};
 constexpr int flightHolds[] = {3, 6, 10, 16, 24, 34, 48, 70, 100};
@@ -44,6 +47,13 @@ std::vector<Move> footPatterns() {
         for (int direction : {-1, 1})
             for (int hold : jumpHolds)
                 all.push_back(pattern(MoveGear::none, direction, runUp + hold, runUp, 1));
+    for (int steerFrom : lateSteers)
+        for (int direction : {-1, 1})
+            for (int hold : lateHolds) {
+                Move jump = pattern(MoveGear::none, direction, steerFrom + hold, 0, 1);
+                jump.holdFrom = static_cast<int16_t>(steerFrom);
+                all.push_back(jump);
+            }
     return all;
 }
 
