@@ -41,11 +41,11 @@ struct Move {
 PlayerCommand moveCommand(const Move& move, int frame);
 
 struct MoveMap {
-    std::vector<bool> standing;     // per cell: a fighter can stand at rest on its centre
+    std::vector<bool> standing;     // per cell: a fighter at rest on its centre stays there unharmed
     std::vector<Move> moves;        // grouped by `from`, in cell order
     std::vector<int32_t> firstMove; // per cell, the index of its first move; mapCells + 1 entries
 };
 
-// Builds the map of the loaded, started level (its jump pads as they stand, crushers left out: they
-// move). The world is left exactly as it was: map layers, players, entities, random sequence, sounds.
+// Builds the map of the loaded, started level (its jump pads, each ready to throw; crushers left out:
+// they move). The world is left exactly as it was: map layers, players, entities, random sequence, sounds.
 MoveMap buildMoveMap();
