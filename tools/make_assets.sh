@@ -16,7 +16,12 @@ for src in levels/*.txt; do
   out=../data/maps/$name.map
   [ "$name" = win1 ] && out=../data/maps/win1
   $PY levelmap.py compile "$src" "$out"
-  $PY validate_level.py "$out"
+  # With the game built, the check of what fighters can reach runs too (the game's own movement).
+  if [ -x ../build/tools/level_moves ]; then
+    $PY validate_level.py --moves ../build/tools/level_moves "$out"
+  else
+    $PY validate_level.py "$out"
+  fi
   $PY preview_level.py "$out" "../docs/levels/$name.png" "$name"
 done
 
