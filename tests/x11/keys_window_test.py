@@ -72,12 +72,15 @@ class KeysWindowTest(unittest.TestCase):
                 server.key_down("j")
                 x1, _ = game.wait_for("player 1 at the left wall", self.standing(P1, 1, left_x))
                 server.key_up("j")
-                server.key("i")
+                # Held until seen in the air: a short press may fall between the frames of a busy machine.
+                server.key_down("i")
                 game.wait_for("player 1 in the air", self.standing(P1, 1, [x1], in_air))
+                server.key_up("i")
                 game.wait_for("player 1 landing", self.standing(P1, 1, range(x1 - 2, x1 + 3)))
-                # L turns it round (and runs it, for as long as a frame sees it held).
-                server.key("l")
+                # L turns it round and runs it right.
+                server.key_down("l")
                 game.wait_for("player 1 facing right", self.standing(P1, 0, range(x1 - 2, 20 * RIGHT_WALL - 30)))
+                server.key_up("l")
 
                 # Escape ends the match and, pressed again, the victory screen.
                 deadline = time.time() + PHASE_SECONDS
