@@ -107,7 +107,8 @@ TEST(OptionsTest, PadsAndKeysAreReadAndWrittenAndBadKeyListsNamed) {
     }
 
     std::vector<std::string> ignored;
-    const Options pads = parseOptions("control1=pad\npad1= Virtual Controller \ncontrol2=pad\npad2=Pad #2=B\n", ignored);
+    const Options pads =
+        parseOptions("control1=pad\npad1= Virtual Controller \ncontrol2=pad\npad2=Pad #2=B\n", ignored);
     EXPECT_TRUE(ignored.empty());
     EXPECT_EQ(pads.players[0].control, Control::pad);
     EXPECT_EQ(pads.devices[0].pad, "Virtual Controller");
