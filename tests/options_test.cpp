@@ -94,6 +94,7 @@ TEST(OptionsTest, PadsAndKeysAreReadAndWrittenAndBadKeyListsNamed) {
         {"a name instead of a number", "keys1=a d w tab", std::nullopt, true},
         {"a number too long for any integer", "keys1=99999999999999999999 1 2 3", std::nullopt, true},
         {"empty", "keys1=", std::nullopt, true},
+        {"a zero byte after four numbers", std::string("keys1=97 100 119 9\0 1", 21), std::nullopt, true},
     };
     for (const Case& c : cases) {
         std::vector<std::string> ignored;

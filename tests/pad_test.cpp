@@ -132,6 +132,32 @@ TEST_F(PadTest, StickAndButtonsMakeThePlayersCommand) {
     }
 }
 
+TEST_F(PadTest, WithTheLayerTurnedOffAPadIsReadRaw) {
+    // Shown raw, the virtual pad has no hat and its d-pad buttons mean nothing to the game.
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+    VirtualPad pad;
+    choosePads(false);
+    ASSERT_EQ(playerPads[0], 0);
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        PlayerCommand command;
+    } cases[] = {
+        {"first stick left", [&] { pad.setAxis(padLeftX, -20000); }, {true, false, false, false}},
+        {"button 13 is no d-pad", [&] { pad.setAxis(padLeftX, 0), pad.setButton(padDpadLeft, true); }, {}},
+        {"button 0 jumps", [&] { pad.setButton(padDpadLeft, false), pad.setButton(padA, true); },
+         {false, false, true, false}},
+        {"button 2 fires", [&] { pad.setButton(padA, false), pad.setButton(padX, true); },
+         {false, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        PlayerCommand commands[2];
+        readFrame(commands);
+        EXPECT_TRUE(commands[0] == c.command) << c.what;
+    }
+}
+
 TEST_F(PadTest, AHeldFireButtonKeepsFiringThroughARestingStick) {
     VirtualPad pad;
     choosePads(false);

@@ -76,6 +76,8 @@ int playerOf(const std::string& key, const char* stem) {
 // Four whole decimal numbers apart by blanks, each a possible key symbol; whether each key exists is
 // for the game to judge.
 std::optional<KeyBinding> keysNamed(const std::string& value) {
+    if (value.find('\0') != std::string::npos)
+        return std::nullopt;
     int numbers[4];
     const char* next = value.c_str();
     for (int& number : numbers) {
