@@ -145,9 +145,11 @@ TEST_F(PadTest, WithTheLayerTurnedOffAPadIsReadRaw) {
     } cases[] = {
         {"first stick left", [&] { pad.setAxis(padLeftX, -20000); }, {true, false, false, false}},
         {"button 13 is no d-pad", [&] { pad.setAxis(padLeftX, 0), pad.setButton(padDpadLeft, true); }, {}},
-        {"button 0 jumps", [&] { pad.setButton(padDpadLeft, false), pad.setButton(padA, true); },
+        {"button 0 jumps",
+         [&] { pad.setButton(padDpadLeft, false), pad.setButton(padA, true); },
          {false, false, true, false}},
-        {"button 2 fires", [&] { pad.setButton(padA, false), pad.setButton(padX, true); },
+        {"button 2 fires",
+         [&] { pad.setButton(padA, false), pad.setButton(padX, true); },
          {false, false, false, true}},
     };
     for (const Case& c : cases) {
