@@ -27,3 +27,4 @@ done
 
 $PY contact_sheet.py ../docs/contact_sheet.png
 $PY guide_pictures.py
+$PY pad_picture.py
