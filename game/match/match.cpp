@@ -13,6 +13,7 @@
 #include "players/player.h"
 #include "render/blit.h"
 #include "render/scene.h"
+#include "replay/recorder.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
 #include "startup/sound.h"
@@ -47,7 +48,7 @@ std::string loadLevelOrExit(const char* path, const char* shownName) {
 
 void startMatch() {
     playSound(matchStartSound, 1);
-    loadLevelOrExit(settings.levelPath, settings.levelPath);
+    startRecording(loadLevelOrExit(settings.levelPath, settings.levelPath), matchSeed);
     startLevel();
     // The player table keeps both players for the rest of the run.
     player1 = new Player;
@@ -78,6 +79,7 @@ bool playMatchFrame() {
     // Held keys are read before the wait: nothing takes events during it, so they read the same after.
     PlayerCommand commands[2];
     readCommands(commands);
+    recordCommands(commands);
     waitFrame();
     advanceMatch(commands[0], commands[1]);
     return !keyState[keyEscape] && player1->score < settings.killLimit && player2->score < settings.killLimit;
@@ -85,7 +87,9 @@ bool playMatchFrame() {
 
 void runMatch() {
     startMatch();
+    saveRecordingAtExit();
     while (playMatchFrame()) {
     }
     runVictoryScreen();
+    saveRecording();
 }

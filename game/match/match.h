@@ -28,7 +28,8 @@ void advanceMatch(const PlayerCommand& first, const PlayerCommand& second);
 // False when the match is over.
 bool playMatchFrame();
 
-// The whole match: its start, frames until it is over, then the victory screen.
+// The whole match: its start, frames until it is over, then the victory screen; the match is recorded
+// and kept in replays/ when it is over or the game is closed.
 void runMatch();
 
 // Loads a level file and gives the bytes it was loaded from; when it cannot be read, reports it under

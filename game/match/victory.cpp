@@ -13,6 +13,7 @@
 #include "render/blit.h"
 #include "render/font.h"
 #include "render/scene.h"
+#include "replay/recorder.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
 #include "startup/sound.h"
@@ -95,6 +96,7 @@ bool playVictoryFrame() {
         if (players[i]->respawnTimer == 0)
             updatePlayer(*players[i], false, false, false, false);
     ++frameCounter;
+    recordVictoryFrame();
     return !keyState[keyEscape] && frameCounter < victoryScreenFrames;
 }
 
