@@ -46,6 +46,8 @@ QString describeReplay(const QString& fileName, const ReplayRead& read, const Re
 ReplaysPage::ReplaysPage() : texts_(&czechReplaysTexts) {
     List = place<QListWidget>(this, 4, 4, 203, 168);
     List->setWordWrap(true);
+    // Every match takes two lines; the shading shows which two belong together.
+    List->setAlternatingRowColors(true);
     List->setTextElideMode(Qt::ElideRight);
     Play = place<QPushButton>(this, 8, 178, 90, 25);
     Delete = place<QPushButton>(this, 110, 178, 90, 25);
