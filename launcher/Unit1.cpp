@@ -4,6 +4,8 @@
 #include "form_layout.h"
 #include "game_start.h"
 #include "language_texts.h"
+#include "replays_page.h"
+#include "replays_texts.h"
 #include "settings_file.h"
 #include "windows1250.h"
 
@@ -140,6 +142,17 @@ void TForm1::CreateControls() {
     Label8->setText("Zarbo 1.0");
     Label7 = place<QLabel>(options, 8, 200, 0, 0);
     Label7->setText("© 2026 Zarbo team");
+    Replays = new ReplaysPage;
+    TabbedNotebook1->addTab(Replays, QString());
+    Replays->PlayReplay = [this](const QString& fileName) { PlayReplay(fileName); };
+    Replays->Ask = [this](const QString& question) { return AskYesNo(question); };
+    Replays->Tell = [this](const QString& text) { ShowMessage(text); };
+    // The list is read again whenever the page is opened: a game may have added a match meanwhile.
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] {
+        if (TabbedNotebook1->currentWidget() == Replays)
+            Replays->Refresh();
+    });
+
     for (QWidget* fixedText :
          std::initializer_list<QWidget*>{Label5, Label6, Level, Label8, Label7, Cesky, english})
         growToFitText(fixedText);
@@ -174,6 +187,7 @@ void TForm1::CreateControls() {
 
 void TForm1::FormCreate(QObject*) {
     ExeDir = QFileInfo(exePath_).absolutePath();
+    Replays->Folder = ExeDir + "/replays";
     OpenDialog2->setDirectory(ExeDir + "/maps");
     PictureNo1 = 1;
     PictureNo2 = 3;
@@ -197,6 +211,9 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     Label2->setText(texts.player2);
     TabbedNotebook1->setTabText(0, texts.gamePage);
     TabbedNotebook1->setTabText(1, texts.optionsPage);
+    const ReplaysTexts& replaysTexts = &texts == &czechTexts ? czechReplaysTexts : englishReplaysTexts;
+    TabbedNotebook1->setTabText(2, replaysTexts.page);
+    Replays->ApplyTexts(replaysTexts);
     Start->setText(texts.start);
     Konec->setText(texts.konec);
     Zvuky->setText(texts.sounds);
@@ -323,16 +340,28 @@ void TForm1::StartClick(QObject*) {
         return;
     }
     // A second game would take over the running game's output files and settings.
-    if (reapFinishedGames() > 0) {
-        ShowMessage(CurrentTexts().gameRunning);
-        return;
-    }
-    if (!WriteSettings())
-        return;
+    if (!GameRuns() && WriteSettings())
+        RunGame({});
+}
+
+void TForm1::PlayReplay(const QString& fileName) {
+    // A replay brings its own settings, but the output files would still be the running game's.
+    if (!GameRuns())
+        RunGame({"--replay", QFile::encodeName("replays/" + fileName).toStdString()});
+}
+
+bool TForm1::GameRuns() {
+    if (reapFinishedGames() == 0)
+        return false;
+    ShowMessage(CurrentTexts().gameRunning);
+    return true;
+}
+
+void TForm1::RunGame(const std::vector<std::string>& arguments) {
     GameStart start;
     start.error = "cannot enter " + ExeDir.toStdString();
     if (QDir::setCurrent(ExeDir))
-        start = startGame("Zarbo");
+        start = startGame("Zarbo", arguments);
     if (start.pid < 0) {
         std::fprintf(stderr, "Zarbo: %s\n", start.error.c_str());
         ShowMessage(CurrentTexts().cannotRun);
@@ -360,6 +389,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::ShowMessage(const QString& text) {
     QMessageBox::warning(this, windowTitle(), text);
+}
+
+bool TForm1::AskYesNo(const QString& text) {
+    return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
 }
 
 QString TForm1::ExecuteOpenDialog() {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+#include <vector>
+
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
@@ -15,6 +18,7 @@ class QRadioButton;
 class QSlider;
 class QTabWidget;
 class QToolButton;
+class ReplaysPage;
 struct LanguageTexts;
 
 // The level chooser: the file dialog and the name of the file last accepted, which a cancel keeps.
@@ -65,6 +69,9 @@ class TForm1 : public QWidget {
     QLabel* Label8;
     QLabel* Label7;
 
+    // Third page: the recorded matches.
+    ReplaysPage* Replays;
+
     QString ExeDir;
     int PictureNo1 = 1;
     int PictureNo2 = 3;
@@ -86,6 +93,9 @@ class TForm1 : public QWidget {
     // Writes settings.ini beside the executable; on failure says why in a message box and returns false.
     bool WriteSettings();
 
+    // Runs the game on a replay of replays/, from the game folder as Start runs it.
+    void PlayReplay(const QString& fileName);
+
   protected:
     // Enter starts the game, Escape closes the form as its close box does.
     void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +104,8 @@ class TForm1 : public QWidget {
     // OpenDialog2 run until the player accepts a file (its path) or cancels ("").
     virtual void ShowMessage(const QString& text);
     virtual QString ExecuteOpenDialog();
+    // A yes-or-no question in a message box; true for yes.
+    virtual bool AskYesNo(const QString& text);
 
   private:
     const LanguageTexts& CurrentTexts() const;
@@ -102,6 +114,10 @@ class TForm1 : public QWidget {
     void CreateControls();
     void ShowPicture(QLabel* image, int number);
     void StepPicture(int& number, int step, QLabel* image);
+    // Whether a game started from here still runs, which a message box then says.
+    bool GameRuns();
+    // Starts the game with `arguments` from the game folder; says in a message box what went wrong.
+    void RunGame(const std::vector<std::string>& arguments);
 
     QString exePath_;
 };

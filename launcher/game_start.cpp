@@ -72,7 +72,7 @@ void redirect(posix_spawn_file_actions_t& actions, const LogFile& log, int strea
 
 } // namespace
 
-GameStart startGame(const std::string& program) {
+GameStart startGame(const std::string& program, const std::vector<std::string>& arguments) {
     const std::string path = "./" + program;
     GameStart start;
     // A missing or non-executable program is found before any output file is touched.
@@ -96,8 +96,11 @@ GameStart startGame(const std::string& program) {
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
-    const int result = posix_spawn(&start.pid, path.c_str(), &actions, &attributes, arguments, environ);
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const int result = posix_spawn(&start.pid, path.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (result != 0) {

@@ -13,10 +13,11 @@ struct GameStart {
     std::vector<std::string> lostLogs;
 };
 
-// Starts `program`, a file in the current directory, without a shell and without waiting for it. Its
-// standard output and standard error go to stdout.txt and stderr.txt in the current directory, which
-// the previous game's messages keep until the new game runs; its standard input is /dev/null.
-GameStart startGame(const std::string& program);
+// Starts `program`, a file in the current directory, with `arguments`, without a shell and without
+// waiting for it. Its standard output and standard error go to stdout.txt and stderr.txt in the current
+// directory, which the previous game's messages keep until the new game runs; its standard input is
+// /dev/null.
+GameStart startGame(const std::string& program, const std::vector<std::string>& arguments = {});
 
 // Collects every started game that has ended, so none is left as a zombie; returns how many still run.
 int reapFinishedGames();

@@ -1,15 +1,18 @@
-// UTF-8 to Windows-1250 through iconv, refusing any text that would lose a character on the way.
+// UTF-8 to Windows-1250 and back through iconv, never losing a character without saying so.
 #include "windows1250.h"
 
 #include <iconv.h>
 
-std::optional<std::string> toWindows1250(const std::string& utf8) {
-    const iconv_t converter = iconv_open("WINDOWS-1250", "UTF-8");
+namespace {
+
+// Converts the whole text or nothing; `outPerIn` is the most output bytes one input byte can need.
+std::optional<std::string> convert(const char* to, const char* from, const std::string& text,
+                                   size_t outPerIn) {
+    const iconv_t converter = iconv_open(to, from);
     if (converter == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
-    // Windows-1250 takes one byte for every character, never more than UTF-8 does.
-    std::string in = utf8;
-    std::string out(utf8.size(), '\0');
+    std::string in = text;
+    std::string out(text.size() * outPerIn, '\0');
     char* inPointer = in.data();
     char* outPointer = out.data();
     size_t inLeft = in.size();
@@ -22,4 +25,20 @@ std::optional<std::string> toWindows1250(const std::string& utf8) {
         return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> toWindows1250(const std::string& utf8) {
+    // Windows-1250 takes one byte for every character, never more than UTF-8 does.
+    return convert("WINDOWS-1250", "UTF-8", utf8, 1);
+}
+
+std::string fromWindows1250(const std::string& text) {
+    std::string utf8;
+    for (const char byte : text) {
+        const std::optional<std::string> letter = convert("UTF-8", "WINDOWS-1250", std::string(1, byte), 3);
+        utf8 += letter ? *letter : "?";
+    }
+    return utf8;
 }

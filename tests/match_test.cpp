@@ -2,13 +2,16 @@
 #include "match/match.h"
 
 #include "entities/entity.h"
-#include "map/tilemap.h"
 #include "input/keyboard.h"
+#include "map/tilemap.h"
 #include "match/pacing.h"
 #include "match/victory.h"
 #include "players/player.h"
 #include "render/font.h"
+#include "replay/recorder.h"
+#include "replay/replay_file.h"
 #include "startup/assets.h"
+#include "startup/options.h"
 #include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
@@ -21,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -221,6 +225,96 @@ TEST_F(VictoryTest, APlayerWhoDiesOnTheScreenStaysOutOfIt) {
         ASSERT_TRUE(playVictoryFrame());
     EXPECT_EQ(players[1]->respawnTimer, 100) << "no countdown: the player is not updated";
     EXPECT_EQ(players[1]->x, x);
+}
+
+TEST_F(VictoryTest, TheMatchIsKeptInReplaysFromItsFirstFrameToTheEndOfTheVictoryScreen) {
+    CurrentDirectory here(folder.path());
+    const mode_t umaskBefore = umask(022);
+    clearWorld();
+    matchSeed = 0xC0FFEEu;
+    settings.image2 = 2;
+    options.players[1].control = Control::computer;
+    startMatch();
+    const auto holdKey = [](SDLKey key, bool held) { SDL_GetKeyState(nullptr)[key] = held; };
+    const auto pressKey = [](SDLKey key) {
+        SDL_Event press{};
+        press.type = press.key.type = SDL_KEYDOWN;
+        press.key.keysym.sym = key;
+        ASSERT_EQ(SDL_PushEvent(&press), 0);
+    };
+    // Frames 0-2 idle, 3-6 player 1 runs right, from frame 5 on Tab's key-down fires until Escape's.
+    for (int frame = 0; frame < 7; ++frame) {
+        holdKey(SDLK_d, frame >= 3);
+        if (frame == 5)
+            pressKey(SDLK_TAB);
+        ASSERT_TRUE(playMatchFrame());
+    }
+    holdKey(SDLK_d, false);
+    pressEscape();
+    ASSERT_FALSE(playMatchFrame());
+    SDL_GetKeyState(nullptr)[keyEscape] = 0;
+    startVictoryScreen();
+    for (int frame = 0; frame < 5; ++frame)
+        ASSERT_TRUE(playVictoryFrame());
+    pressEscape();
+    ASSERT_FALSE(playVictoryFrame());
+    players[0]->score = 3;
+    players[1]->score = -1;
+    saveRecording();
+    saveRecording(); // the second changes nothing
+    options = Options{};
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "replays"))
+        kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "one file, and no temporary left";
+    const std::string name = kept[0].filename().string();
+    EXPECT_EQ(name.substr(name.size() - 30), "_level_Koloredina_Dravenka.zrp") << name;
+    struct stat file {};
+    struct stat replays {};
+    ASSERT_EQ(stat(kept[0].c_str(), &file), 0);
+    ASSERT_EQ(stat((folder / "replays").c_str(), &replays), 0);
+    EXPECT_EQ(file.st_mode & 07777, 0644u);
+    EXPECT_EQ(replays.st_mode & 07777, 0755u);
+    umask(umaskBefore);
+
+    const ReplayRead read = readReplayFile(kept[0].c_str());
+    ASSERT_TRUE(read.replay) << read.fault;
+    const Replay& r = *read.replay;
+    EXPECT_EQ(r.levelBytes, levelWithEmptySource());
+    EXPECT_EQ(r.seed, 0xC0FFEEu);
+    EXPECT_EQ(r.settings.name1, "Koloredina");
+    EXPECT_EQ(r.settings.levelPath, (folder / "level.map").string());
+    EXPECT_EQ(r.settings.image2, 2);
+    EXPECT_EQ(r.settings.fps, 100000);
+    EXPECT_EQ(r.optionsText, "# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=keyboard\n"
+                             "skill1=normal\ncontrol2=computer\nskill2=normal\n");
+    ASSERT_EQ(r.commands[0].size(), 8u) << "every match frame, the one Escape ended included";
+    for (int frame = 0; frame < 8; ++frame) {
+        EXPECT_EQ(r.commands[0][frame],
+                  (PlayerCommand{false, frame >= 3 && frame < 7, false, frame == 5 || frame == 6}))
+            << "frame " << frame;
+        EXPECT_EQ(r.commands[1][frame], PlayerCommand{}) << "frame " << frame;
+    }
+    EXPECT_EQ(r.victoryFrames, 6u);
+    EXPECT_EQ(r.score1, 3);
+    EXPECT_EQ(r.score2, -1);
+}
+
+TEST_F(VictoryTest, AReplayThatCannotBeWrittenIsNamedOnceAndTheGameGoesOn) {
+    CurrentDirectory here(folder.path());
+    folder.write("replays", "a file where the folder should be");
+    clearWorld();
+    startMatch();
+    ASSERT_TRUE(playMatchFrame());
+    testing::internal::CaptureStderr();
+    saveRecording();
+    saveRecording();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("Zarbo: the replay could not be written to replays/", 0), 0u) << said;
+    EXPECT_NE(said.find("_level_Koloredina_Dravenka.zrp: Not a directory\n"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    EXPECT_TRUE(playMatchFrame()) << "the game goes on";
 }
 
 TEST_F(VictoryTest, AMissingVictoryMapIsReportedAsWin1Amp) {

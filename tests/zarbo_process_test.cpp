@@ -276,9 +276,9 @@ TEST(ZarboProcessTest, AnAudioDriverThatCannotStartLeavesItPlayingSilently) {
 
 TEST(ZarboProcessTest, TheGameFolderHoldsOnlyWhatAPlayerNeeds) {
     // The programs, their asset list and assets, the asset credits, and what running them leaves there.
-    const std::set<std::string> playerFiles = {"Zarbo",      "launcher",  "seznam.dat", "gfx",
-                                               "sfx",        "maps",      "CREDITS.md", "settings.ini",
-                                               "stdout.txt", "stderr.txt"};
+    const std::set<std::string> playerFiles = {"Zarbo",      "launcher",   "seznam.dat", "gfx",
+                                               "sfx",        "maps",       "CREDITS.md", "settings.ini",
+                                               "stdout.txt", "stderr.txt", "replays"};
     for (const auto& entry : std::filesystem::directory_iterator(GAME_DIR))
         EXPECT_TRUE(playerFiles.count(entry.path().filename().string())) << entry.path();
 }

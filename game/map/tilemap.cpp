@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
-#include <optional>
-#include <string>
 
 TileMap tileMap;
 
@@ -36,21 +34,26 @@ static bool readLayer(const std::string& bytes, size_t offset, uint16_t* layer) 
     return words > 0;
 }
 
-bool loadMap(const char* path) {
+std::optional<std::string> readMapFile(const char* path) {
     // Only the three layers are read; a FIFO or a device named as the level counts as missing.
-    const std::optional<std::string> bytes = readFileStart(path, 3 * mapCells * 2);
-    if (!bytes) {
-        return false;
-    }
+    return readFileStart(path, mapFileBytes);
+}
+
+bool loadMapBytes(const std::string& bytes) {
     size_t offset = 0;
     for (uint16_t* layer : {tileMap.wall, tileMap.item, tileMap.attribute}) {
-        if (!readLayer(*bytes, offset, layer)) {
+        if (!readLayer(bytes, offset, layer)) {
             return false;
         }
         offset += mapCells * 2;
     }
     std::fill(std::begin(tileMap.regrowTimer), std::end(tileMap.regrowTimer), int16_t{0});
     return true;
+}
+
+bool loadMap(const char* path) {
+    const std::optional<std::string> bytes = readMapFile(path);
+    return bytes && loadMapBytes(*bytes);
 }
 
 bool isPassable(int x, int y) {

@@ -13,6 +13,7 @@
 #include "players/player.h"
 #include "render/blit.h"
 #include "render/scene.h"
+#include "replay/recorder.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
 #include "startup/sound.h"
@@ -21,6 +22,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 int32_t frameCounter;
 uint32_t matchSeed;
@@ -34,16 +37,18 @@ Player* player2;
 
 } // namespace
 
-void loadLevelOrExit(const char* path, const char* shownName) {
-    if (loadMap(path))
-        return;
+std::string loadLevelOrExit(const char* path, const char* shownName) {
+    // The level is read once and played from these bytes, so a replay keeps exactly what was played.
+    std::optional<std::string> bytes = readMapFile(path);
+    if (bytes && loadMapBytes(*bytes))
+        return std::move(*bytes);
     std::fprintf(stderr, "Chyba scriptu Mapa %s neexistuje !!!", shownName);
     std::exit(0);
 }
 
 void startMatch() {
     playSound(matchStartSound, 1);
-    loadLevelOrExit(settings.levelPath, settings.levelPath);
+    startRecording(loadLevelOrExit(settings.levelPath, settings.levelPath), matchSeed);
     startLevel();
     // The player table keeps both players for the rest of the run.
     player1 = new Player;
@@ -74,6 +79,7 @@ bool playMatchFrame() {
     // Held keys are read before the wait: nothing takes events during it, so they read the same after.
     PlayerCommand commands[2];
     readCommands(commands);
+    recordCommands(commands);
     waitFrame();
     advanceMatch(commands[0], commands[1]);
     return !keyState[keyEscape] && player1->score < settings.killLimit && player2->score < settings.killLimit;
@@ -81,7 +87,9 @@ bool playMatchFrame() {
 
 void runMatch() {
     startMatch();
+    saveRecordingAtExit();
     while (playMatchFrame()) {
     }
     runVictoryScreen();
+    saveRecording();
 }

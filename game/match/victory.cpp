@@ -13,6 +13,7 @@
 #include "render/blit.h"
 #include "render/font.h"
 #include "render/scene.h"
+#include "replay/recorder.h"
 #include "startup/assets.h"
 #include "startup/settings.h"
 #include "startup/sound.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int victorySound = 3; // the match's start sound
-constexpr int32_t victoryFrames = 2000;
 
 // Fixed when the screen begins: scores that change on the screen show only in the status bars.
 char headline[64];
@@ -96,7 +96,8 @@ bool playVictoryFrame() {
         if (players[i]->respawnTimer == 0)
             updatePlayer(*players[i], false, false, false, false);
     ++frameCounter;
-    return !keyState[keyEscape] && frameCounter < victoryFrames;
+    recordVictoryFrame();
+    return !keyState[keyEscape] && frameCounter < victoryScreenFrames;
 }
 
 void runVictoryScreen() {

@@ -15,10 +15,17 @@ class TestForm : public TForm1 {
     QStringList messages;
     // The file dialog's next answers: a path is accepted, an empty string is a cancel.
     QStringList dialogAnswers;
+    // The questions asked, and the next answers to them (true for yes).
+    QStringList questions;
+    QList<bool> yesNoAnswers;
 
   protected:
     void ShowMessage(const QString& text) override { messages << text; }
     QString ExecuteOpenDialog() override { return dialogAnswers.takeFirst(); }
+    bool AskYesNo(const QString& text) override {
+        questions << text;
+        return yesNoAnswers.takeFirst();
+    }
 };
 
 inline QByteArray readFile(const QString& path) {

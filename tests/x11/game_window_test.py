@@ -4,6 +4,7 @@ fighters under their own keys, the victory screen, keys held through a level sta
 import signal
 import sys
 import unittest
+import zlib
 from pathlib import Path
 
 from xsession import (HEIGHT, WIDTH, Font, Game, Screen, Sheet, XServer, asset_list, find_sprite, intro_end, keyed,
@@ -59,6 +60,17 @@ class GameWindowTest(unittest.TestCase):
         game.wait_for("victory screen", self.victory_check(headlines, language))
         server.key("Escape")
         return game.wait_for_exit()
+
+    def assert_one_whole_replay(self, game):
+        """The match is kept in replays/ under its level's and players' names, whole: the length its
+        header gives and a CRC-32 of everything before the last four bytes in them."""
+        kept = list((game.folder / "replays").iterdir())
+        self.assertEqual(len(kept), 1, kept)
+        self.assertTrue(kept[0].name.endswith("_level_Koloredina_Dravenka.zrp"), kept[0].name)
+        data = kept[0].read_bytes()
+        self.assertEqual(data[:4], b"ZRPY")
+        self.assertEqual(int.from_bytes(data[8:12], "little"), len(data))
+        self.assertEqual(zlib.crc32(data[:-4]), int.from_bytes(data[-4:], "little"))
 
     def picture(self, slot):
         path, mode = self.slots[slot]
@@ -176,6 +188,11 @@ class GameWindowTest(unittest.TestCase):
                         status_code, errors = game.wait_for_exit()
                         self.assertEqual(status_code, 0)
                         self.assertEqual(errors, b"")
+                        # A match closed half-way is kept as far as it was played; none began before.
+                        if stage:
+                            self.assertFalse((game.folder / "replays").exists())
+                        else:
+                            self.assert_one_whole_replay(game)
                     finally:
                         game.cleanup()
 
@@ -243,6 +260,7 @@ class GameWindowTest(unittest.TestCase):
                                                                         language)
                         self.assertEqual(status_code, 0)
                         self.assertEqual(errors, b"")
+                        self.assert_one_whole_replay(game)
                     finally:
                         game.cleanup()
 

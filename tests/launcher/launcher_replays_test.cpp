@@ -1,0 +1,193 @@
+// The Replays page on the real form: recorded matches listed newest first in either language, damaged
+// files named by the reader, Play running the game on the chosen file, Delete asking first.
+#include "game_start.h"
+#include "replay/replay_file.h"
+#include "replays_page.h"
+#include "test_form.h"
+
+#include <QDeadlineTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <ctime>
+#include <sys/stat.h>
+#include <utime.h>
+
+namespace {
+
+constexpr std::time_t newYear = 1767261600; // 2026-01-01 10:00 UTC
+
+Replay match(std::time_t when, const char* levelPath, const char* name2, int frames, int fps) {
+    Replay r;
+    r.gameVersion = "test";
+    r.recordedAt = when;
+    r.settings = {"Koloredina", name2, levelPath, 1, 3, 5, fps, 1, 0, 0};
+    r.levelBytes.assign(4608, '\0');
+    r.commands[0].assign(static_cast<size_t>(frames), PlayerCommand{true, false, false, false});
+    r.commands[1].assign(static_cast<size_t>(frames), PlayerCommand{});
+    r.score1 = 5;
+    r.score2 = 3;
+    return r;
+}
+
+void setModified(const QString& path, std::time_t when) {
+    const utimbuf times{when, when};
+    QVERIFY(utime(QFile::encodeName(path).constData(), &times) == 0);
+}
+
+QStringList listed(const TForm1& form) {
+    QStringList rows;
+    for (int row = 0; row < form.Replays->List->count(); ++row)
+        rows << form.Replays->List->item(row)->text();
+    return rows;
+}
+
+bool waitFor(const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(20000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace
+
+class LauncherReplaysTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        qputenv("TZ", "UTC");
+        tzset();
+    }
+
+    // Three matches (one with a Czech name, one with a Windows path, one an hour long at 30 frames a
+    // second), a file cut short, a folder named as a replay and a file of another kind.
+    void replaysAreListedNewestFirstWithDamagedOnesNamedByTheReader() {
+        QTemporaryDir game;
+        const QString replays = game.filePath("replays");
+        QVERIFY(QDir().mkpath(replays + "/folder.zrp"));
+        writeFile(replays + "/a.zrp",
+                  QByteArray::fromStdString(encodeReplay(
+                      match(newYear, "/home/hra/maps/arena.map", "\x8A\xED\xE8\xE1k", 7230, 60))));
+        writeFile(replays + "/b.zrp", QByteArray::fromStdString(encodeReplay(match(
+                                          newYear + 3600, "C:\\hry\\caves.map", "Dravenka", 3661 * 30, 30))));
+        const std::string whole = encodeReplay(match(newYear, "maps/castle.map", "Dravenka", 10, 60));
+        writeFile(replays + "/cut.zrp", QByteArray::fromStdString(whole.substr(0, 100)));
+        writeFile(replays + "/notes.txt", "not a replay");
+        setModified(replays + "/cut.zrp", newYear + 1800);
+        setModified(replays + "/folder.zrp", newYear - 60);
+
+        TestForm form(game.path());
+        const QString cut = "cut.zrp\n%1the file is truncated: 100 of its " + QString::number(whole.size()) +
+                            " bytes are there";
+        const QString folder = "folder.zrp\n%1the replay cannot be read: it is not a regular file";
+        const QStringList czech = {
+            "2026-01-01 11:00  caves\nKoloredina 5 : 3 Dravenka, 61:01",
+            cut.arg("poškozený: "),
+            "2026-01-01 10:00  arena\nKoloredina 5 : 3 Šíčák, 2:00",
+            folder.arg("poškozený: "),
+        };
+        QCOMPARE(form.TabbedNotebook1->tabText(2), QString("Záznamy"));
+        QCOMPARE(listed(form), czech);
+        QCOMPARE(form.Replays->Play->text(), QString("Přehrát"));
+        QCOMPARE(form.Replays->Delete->text(), QString("Smazat"));
+
+        form.Replays->List->setCurrentRow(2);
+        form.english->click();
+        QCOMPARE(form.TabbedNotebook1->tabText(2), QString("Replays"));
+        QCOMPARE(form.Replays->Play->text(), QString("Play"));
+        QCOMPARE(form.Replays->Delete->text(), QString("Delete"));
+        QCOMPARE(listed(form)[1], cut.arg("damaged: "));
+        QCOMPARE(form.Replays->List->currentRow(), 2); // the chosen match stays chosen
+
+        // Only a match that reads can be played; any file can be deleted.
+        for (int row = 0; row < 4; ++row) {
+            form.Replays->List->setCurrentRow(row);
+            QCOMPARE(form.Replays->Play->isEnabled(), row == 0 || row == 2);
+            QVERIFY(form.Replays->Delete->isEnabled());
+        }
+        QVERIFY(form.messages.isEmpty());
+    }
+
+    void aMissingFolderListsNothingUntilTheGameHasRecordedAMatch() {
+        QTemporaryDir game;
+        TestForm form(game.path());
+        QCOMPARE(form.Replays->List->count(), 0);
+        QVERIFY(!form.Replays->Play->isEnabled());
+        QVERIFY(!form.Replays->Delete->isEnabled());
+        QVERIFY(QDir().mkpath(game.filePath("replays")));
+        writeFile(game.filePath("replays/a.zrp"),
+                  QByteArray::fromStdString(encodeReplay(match(newYear, "arena.map", "Dravenka", 60, 60))));
+        form.TabbedNotebook1->setCurrentIndex(2);
+        QCOMPARE(listed(form), QStringList{"2026-01-01 10:00  arena\nKoloredina 5 : 3 Dravenka, 0:01"});
+        QVERIFY(form.Replays->Play->isEnabled());
+    }
+
+    void playRunsTheGameOnTheChosenReplayFromTheGameFolder() {
+        KeepCurrentDirectory keep;
+        QTemporaryDir game;
+        writeFile(game.filePath("Zarbo"), "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > arguments\n");
+        QFile::setPermissions(game.filePath("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QDir().mkpath(game.filePath("replays")));
+        const QByteArray bytes =
+            QByteArray::fromStdString(encodeReplay(match(newYear, "a.map", "D", 60, 60)));
+        writeFile(game.filePath("replays/my match.zrp"), bytes);
+        writeFile(game.filePath("replays/older.zrp"),
+                  QByteArray::fromStdString(encodeReplay(match(newYear - 1, "a.map", "D", 60, 60))));
+        TestForm form(game.path());
+        QCOMPARE(form.Replays->List->currentRow(), 0);
+        form.Replays->Play->click();
+        QVERIFY(waitFor([&] { return readFile(game.filePath("arguments")).endsWith("\n"); }));
+        QCOMPARE(readFile(game.filePath("arguments")), QByteArray("--replay\nreplays/my match.zrp\n"));
+        QCOMPARE(QDir::currentPath(), game.path());
+        QVERIFY2(!QFile::exists(game.filePath("settings.ini")), "a replay brings its own settings");
+        QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
+        QVERIFY(form.messages.isEmpty());
+    }
+
+    void deleteAsksFirstAndSaysWhenItCannot() {
+        QTemporaryDir game;
+        const QString replays = game.filePath("replays");
+        QVERIFY(QDir().mkpath(replays + "/stuck.zrp"));
+        writeFile(replays + "/stuck.zrp/inside", "");
+        writeFile(replays + "/a.zrp",
+                  QByteArray::fromStdString(encodeReplay(match(newYear + 60, "a.map", "D", 60, 60))));
+        writeFile(replays + "/cut.zrp", "ZRPY");
+        setModified(replays + "/cut.zrp", newYear);
+        setModified(replays + "/stuck.zrp", newYear - 60);
+        TestForm form(game.path());
+        QCOMPARE(form.Replays->List->count(), 3);
+
+        form.yesNoAnswers = {false, true, true, true};
+        form.Replays->List->setCurrentRow(0);
+        form.Replays->Delete->click();
+        QVERIFY(QFile::exists(replays + "/a.zrp"));
+        QCOMPARE(form.Replays->List->count(), 3);
+        form.Replays->Delete->click();
+        QVERIFY(!QFile::exists(replays + "/a.zrp"));
+        QCOMPARE(form.questions, (QStringList{"Smazat záznam a.zrp?", "Smazat záznam a.zrp?"}));
+        QCOMPARE(listed(form)[0].left(8), QString("cut.zrp\n"));
+
+        form.english->click();
+        form.Replays->List->setCurrentRow(0);
+        form.Replays->Delete->click();
+        QVERIFY2(!QFile::exists(replays + "/cut.zrp"), "a damaged file goes too");
+        form.Replays->List->setCurrentRow(0);
+        form.Replays->Delete->click();
+        QCOMPARE(form.questions.last(), QString("Delete the replay stuck.zrp?"));
+        QCOMPARE(form.messages.size(), 1);
+        QVERIFY2(form.messages[0].startsWith("The replay stuck.zrp cannot be deleted: "),
+                 qPrintable(form.messages[0]));
+        QCOMPARE(form.Replays->List->count(), 1);
+    }
+};
+
+QTEST_MAIN(LauncherReplaysTest)
+#include "launcher_replays_test.moc"

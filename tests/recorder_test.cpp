@@ -1,0 +1,121 @@
+// Keeping replays: file names that any file system takes, files that never replace one another, and the
+// size of a long match.
+#include "replay/recorder.h"
+
+#include "replay/replay_file.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs the scope in the given time zone.
+class TimeZone {
+  public:
+    explicit TimeZone(const char* zone) {
+        const char* before = std::getenv("TZ");
+        had_ = before != nullptr;
+        if (had_)
+            before_ = before;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~TimeZone() {
+        if (had_)
+            setenv("TZ", before_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+  private:
+    bool had_ = false;
+    std::string before_;
+};
+
+TEST(RecorderTest, FileNamesHoldTheTimeTheLevelAndPlainNames) {
+    const TimeZone prague("CET-1");
+    // 2026-12-16 11:05:09 UTC, 12:05:09 in Prague.
+    const std::time_t when = 1797419109;
+    const struct {
+        std::string levelPath, name1, name2, fileName;
+    } cases[] = {
+        {"/home/hra/maps/arena.map", "Koloredina", "Dravenka",
+         "2026-12-16_12-05-09_arena_Koloredina_Dravenka.zrp"},
+        {"maps/caves", "a-b_c", "X9", "2026-12-16_12-05-09_caves_a-b_c_X9.zrp"},
+        {"C:\\hry\\m\xF9j level.v2.map", "\x8A\xED\xE8\xE1k", "\xC8\xE1\xF8\xEC",
+         "2026-12-16_12-05-09_muj_level_v2_Sicak_Care.zrp"},
+        {"../.hidden", "\x9E\xBE\xB3\xB9\xDF", "../x", "2026-12-16_12-05-09__hidden_zllas____x.zrp"},
+        {"", "", "", "2026-12-16_12-05-09___.zrp"},
+        {"a/b/", "\xD7\x80\xFF", "\t", "2026-12-16_12-05-09_______.zrp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replayFileName(when, c.levelPath, c.name1, c.name2), c.fileName) << c.levelPath;
+}
+
+TEST(RecorderTest, AReplayNeverReplacesAnotherOfTheSameName) {
+    const ScratchFolder folder;
+    const std::string replays = (folder / "replays").string();
+    std::string fault;
+    const std::string name = "2026-12-16_12-05-09_arena_a_b.zrp";
+    EXPECT_EQ(writeReplayFile(replays, name, "first", fault), replays + "/" + name) << fault;
+    EXPECT_EQ(writeReplayFile(replays, name, "second", fault),
+              replays + "/2026-12-16_12-05-09_arena_a_b-2.zrp");
+    EXPECT_EQ(writeReplayFile(replays, name, "third", fault),
+              replays + "/2026-12-16_12-05-09_arena_a_b-3.zrp");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(replays))
+        ++files;
+    EXPECT_EQ(files, 3) << "no temporary file is left";
+    EXPECT_EQ(readFile(replays + "/" + name), "first");
+    EXPECT_EQ(readFile(replays + "/2026-12-16_12-05-09_arena_a_b-3.zrp"), "third");
+
+    EXPECT_EQ(writeReplayFile((folder / "missing/replays").string(), name, "x", fault), "");
+    EXPECT_EQ(fault, "No such file or directory");
+}
+
+// Ten minutes at 60 frames a second as two people play: each player holds a direction for a second or
+// so, jumps now and then and taps fire in bursts.
+TEST(RecorderTest, ATenMinuteMatchTakesAFewKilobytes) {
+    std::mt19937 chance(20);
+    Replay r;
+    r.levelBytes.assign(4608, '\x01');
+    for (auto& commands : r.commands) {
+        PlayerCommand held;
+        while (commands.size() < 36000) {
+            const int roll = static_cast<int>(chance() % 10);
+            held.left = roll < 4;
+            held.right = roll >= 4 && roll < 8;
+            held.jump = chance() % 4 == 0;
+            const int frames = 20 + static_cast<int>(chance() % 100);
+            const bool shooting = chance() % 3 == 0;
+            for (int f = 0; f < frames; ++f) {
+                held.fire = shooting && f % 12 < 3;
+                commands.push_back(held);
+                if (f == 8)
+                    held.jump = false;
+            }
+        }
+        commands.resize(36000);
+    }
+    const std::string bytes = encodeReplay(r);
+    std::printf("A ten-minute match of scripted play: %zu bytes, %zu of them the level\n", bytes.size(),
+                r.levelBytes.size());
+    EXPECT_LT(bytes.size(), 40000u);
+}
+
+} // namespace
