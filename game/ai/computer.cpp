@@ -12,6 +12,7 @@
 #include "players/player.h"
 #include "startup/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -35,13 +36,15 @@ constexpr int healthWorth = 700;
 constexpr int weaponWorth = 800;
 constexpr int gearWorth = 150;
 constexpr int attackWorth = 500;
-constexpr int chaseWorth = 250;
+constexpr int chaseWorth = 400;
+constexpr int stompWorth = 300;
 constexpr int deadlyWorth = -3000;
 constexpr int hazardWorth = -100;
 constexpr int lineOfFireWorth = -400;
 constexpr int hurtBelow = 70;
 constexpr int weakAtOrBelow = 40;
-constexpr int attackRange = 220; // pixels around the other fighter worth testing as places to fire from
+constexpr int attackReachX = 300; // how far from the other fighter a place to fire from is looked for
+constexpr int attackReachY = 240;
 constexpr int missesBeforeWander = 3;
 constexpr int wanderFrames = 12;
 
@@ -83,17 +86,39 @@ MoveGear gearOf(const Player& self) {
     }
 }
 
-bool isWeaponItem(int item) {
-    return item >= itemBlow && item <= itemGun;
+int seenCell(const SeenFighter& seen) {
+    const int column = truncated(seen.x / cellSize);
+    const int row = truncated(seen.y / cellSize - 1);
+    if (!seen.inPlay || column < 0 || column >= mapColumns || row < 0 || row >= mapRows)
+        return -1;
+    return row * mapColumns + column;
+}
+
+// The weapon an item gives; weaponNone for any other item.
+int weaponOfItem(int item) {
+    switch (item) {
+    case itemBlow:
+        return weaponBlow;
+    case itemBombs:
+        return weaponBomb;
+    case itemGrenades:
+        return weaponGrenade;
+    case itemGun:
+        return weaponGun;
+    default:
+        return weaponNone;
+    }
 }
 
 // What standing on `cell` is worth to `self`, who has seen the other fighter at `seen`.
-int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool attacks) {
+int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool attacks, bool armed) {
     const int item = tileMap.item[cell];
     int value = 0;
     if (item == itemHealth && self.health < hurtBelow)
         value += healthWorth - 5 * self.health;
-    if (isWeaponItem(item) && self.weapon == weaponNone)
+    // A weapon when empty-handed; another one when the weapon in hand can hurt from nowhere in reach.
+    const int weapon = weaponOfItem(item);
+    if (weapon != weaponNone && (self.weapon == weaponNone || (!armed && weapon != self.weapon)))
         value += weaponWorth;
     if ((item == itemJetpack || item == itemParachute) && self.gear == gearNone)
         value += gearWorth;
@@ -105,7 +130,12 @@ int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool
         value += hazardWorth;
     if (seen.inPlay) {
         const double distance = std::hypot(centreX(cell) - seen.x, centreY(cell) - seen.y);
-        value += std::max(0, chaseWorth - static_cast<int>(distance) / 2);
+        // Near, but not on top of it: nothing hits from there but a stomp.
+        const int gap = static_cast<int>(distance);
+        value += gap < cellSize ? chaseWorth / 2 : std::max(0, chaseWorth - gap);
+        // Landing on the other fighter from above kills it, whatever is in hand.
+        if (cell == seenCell(seen) && cell != fighterCell(self))
+            value += stompWorth;
         if (self.health <= weakAtOrBelow && seen.weapon == weaponGun &&
             std::fabs(centreY(cell) - seen.y) < cellSize && clearRow(centreX(cell), seen.x, seen.y))
             value += lineOfFireWorth;
@@ -121,26 +151,43 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     const Routes routes = planRoutes(*computer.map, from, gearOf(self), harm, computer.profile.horizon);
     std::vector<int> near;
     for (int cell = 0; cell < mapCells; ++cell)
-        if (routes.cost[cell] >= 0 && std::fabs(centreX(cell) - seen.x) < attackRange &&
-            std::fabs(centreY(cell) - seen.y) < attackRange)
+        if (routes.cost[cell] >= 0 && std::fabs(centreX(cell) - seen.x) < attackReachX &&
+            std::fabs(centreY(cell) - seen.y) < attackReachY)
             near.push_back(cell);
     const std::vector<bool> attacks = attackCells(self.weapon, seen, near);
+    bool armed = false;
+    for (int cell : near)
+        armed = armed || attacks[cell];
     int best = from;
-    int bestScore = worth(from, self, seen, harm[from], attacks[from]);
+    int bestScore = worth(from, self, seen, harm[from], attacks[from], armed);
     for (int cell = 0; cell < mapCells; ++cell) {
         if (routes.cost[cell] < 0 || cell == from)
             continue;
-        const int score = worth(cell, self, seen, harm[cell], attacks[cell]) - routes.cost[cell];
+        const int score = worth(cell, self, seen, harm[cell], attacks[cell], armed) - routes.cost[cell];
         if (score > bestScore) {
             bestScore = score;
             best = cell;
         }
     }
-    if (best == from || routes.firstMove[best] < 0)
+    if (best == from) {
+        // Staying: the place was judged from the cell's centre, so it stands there.
+        if (!atRestOnCentre(self)) {
+            Move settle{};
+            settle.from = static_cast<int16_t>(from);
+            settle.to = static_cast<int16_t>(from);
+            computer.expectedCell = from;
+            computer.runner.begin(settle);
+        }
         return;
+    }
     const Move& move = computer.map->moves[routes.firstMove[best]];
     computer.expectedCell = move.to;
     computer.runner.begin(move);
+}
+
+// Whether the other fighter stands on this row a step or two away, where the blow nearly reaches.
+bool closeEnoughToStep(const Player& self, const SeenFighter& target) {
+    return target.inPlay && std::fabs(target.y - self.y) < cellSize / 2 && std::fabs(target.x - self.x) < 2 * cellSize;
 }
 
 // Presses that shake a fighter loose from a place the move map has no way out of.
@@ -154,7 +201,8 @@ PlayerCommand wanderPress(Computer& computer) {
 }
 
 // The moves and turns of this frame; fire is decided apart.
-PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
+PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
+                    int player) {
     if (computer.wander > 0) {
         --computer.wander;
         return wanderPress(computer);
@@ -189,21 +237,17 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     }
     // Standing where it wants to be: it turns to face a fighter it could hit from here.
     PlayerCommand command;
-    if (hitsWhenTurned(self, seen) && !fireHits(self, seen)) {
+    if (fireHits(self, aimed))
+        return command;
+    if (hitsWhenTurned(self, aimed)) {
         command.right = self.facing == 1;
         command.left = self.facing == 0;
+    } else if (self.weapon == weaponBlow && closeEnoughToStep(self, aimed)) {
+        // A step toward it (or a turn, when facing away) brings the blow within reach.
+        command.right = aimed.x > self.x;
+        command.left = aimed.x < self.x;
     }
     return command;
-}
-
-// Whether a shot now hurts the other fighter and spares the shooter.
-bool wantsFire(const Player& self, const SeenFighter& seen) {
-    if (!fireHits(self, seen))
-        return false;
-    if (self.weapon == weaponGrenade)
-        return !burstReaches(thrownGrenadeBurst(truncated(self.x), truncated(self.y), self.facing), self.x, self.y,
-                             cellSize);
-    return true;
 }
 
 } // namespace
@@ -232,20 +276,22 @@ PlayerCommand computerCommand(int player) {
         return {};
     Computer& computer = computers[player];
     const Player& self = *players[player];
-    SeenFighter seen = computer.sight.look(*players[1 - player]);
+    const SeenFighter seen = computer.sight.look(*players[1 - player]);
+    // Where it aims strays from where it saw the other fighter, and wanders once per reaction time.
     if (computer.aimFor-- <= 0) {
         computer.aimX = computer.chance.within(computer.profile.aimError);
         computer.aimY = computer.chance.within(computer.profile.aimError);
         computer.aimFor = computer.reactionFrames;
     }
-    seen.x += computer.aimX;
-    seen.y += computer.aimY;
+    SeenFighter aimed = seen;
+    aimed.x += computer.aimX;
+    aimed.y += computer.aimY;
     if (self.respawnTimer > 0) {
         computer.runner.stop();
         computer.expectedCell = -1;
         return {};
     }
-    PlayerCommand command = steer(computer, self, seen, player);
-    command.fire = wantsFire(self, seen);
+    PlayerCommand command = steer(computer, self, seen, aimed, player);
+    command.fire = fireHits(self, aimed);
     return command;
 }

@@ -81,8 +81,11 @@ PlayerCommand MoveRunner::step(const Player& self) {
         }
         phase = Phase::play;
     }
-    command = moveCommand(move, frame++);
-    if (frame >= move.frames)
+    if (frame >= move.frames) {
         running = false;
+        return command;
+    }
+    command = moveCommand(move, frame++);
+    running = frame < move.frames;
     return command;
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-// The blow hits a centre inside the 19 x 19 square 12 pixels in front; kept a little inside it.
+// The blow hits a centre inside the 19 x 19 square 12 pixels in front.
 constexpr int blowReach = 12;
-constexpr int blowSlack = 7;
+constexpr int blowSlack = 10;
 // A bullet hits within 10 pixels; a shot is only worth it when the rows line up closer than that.
 constexpr int shotSlack = 7;
 // A bomb is only dropped with the other fighter well inside its cross.
@@ -39,8 +39,11 @@ bool hitsFrom(int weapon, double x, double y, int facing, const SeenFighter& tar
         return std::fabs(dx - ahead * blowReach) < blowSlack && std::fabs(dy) < blowSlack;
     case weaponGun:
         return dx * ahead > 0 && std::fabs(dy) < shotSlack && clearRow(x, target.x, y);
-    case weaponGrenade:
-        return burstReaches(thrownGrenadeBurst(truncated(x), truncated(y), facing), target.x, target.y, -6);
+    case weaponGrenade: {
+        // Worth it only when the thrower, standing where it threw, is well out of the blast.
+        const Burst burst = thrownGrenadeBurst(truncated(x), truncated(y), facing);
+        return burstReaches(burst, target.x, target.y, -6) && !burstReaches(burst, x, y, cellSize);
+    }
     case weaponBomb: {
         const int gapX = static_cast<int>(std::fabs(dx)) + crossSlack;
         const int gapY = static_cast<int>(std::fabs(dy)) + crossSlack;
@@ -78,7 +81,10 @@ std::vector<bool> attackCells(int weapon, const SeenFighter& target, const std::
     for (int cell : near) {
         const double x = centreX(cell);
         const double y = centreY(cell);
-        cells[cell] = hitsFrom(weapon, x, y, facingToward(x, target.x), target);
+        // A grenade may also be thrown away from the fighter, to fall from a ledge onto it.
+        const int toward = facingToward(x, target.x);
+        cells[cell] = hitsFrom(weapon, x, y, toward, target) ||
+                      (weapon == weaponGrenade && hitsFrom(weapon, x, y, 1 - toward, target));
     }
     return cells;
 }

@@ -9,7 +9,8 @@
 struct Player;
 
 // Whether firing now, facing as `self` faces, hurts the fighter seen at `target`: the blow at reach,
-// the gun along a clear row, a grenade whose burst lands on it, a bomb with it in the cross.
+// the gun along a clear row, a grenade whose burst lands on it and far from the thrower, a bomb with
+// it in the cross.
 bool fireHits(const Player& self, const SeenFighter& target);
 
 // Whether turning round would make fireHits true: the fighter is behind.
