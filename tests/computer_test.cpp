@@ -93,6 +93,7 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         int facing;
         double targetX, targetY;
         bool fires;
+        int targetHealth = 50;
     };
     const double y = cellY(20);
     const Case cases[] = {
@@ -107,6 +108,9 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         {"gun a row off", weaponGun, 100, 0, 380, y - 10, false},
         {"bomb with it in the row", weaponBomb, 100, 1, 170, y, true},
         {"bomb with it near the end of the cross", weaponBomb, 100, 1, 190, y, false},
+        // A full health dies of the blast uncredited.
+        {"bomb on a fighter at full health", weaponBomb, 100, 1, 170, y, false, 100},
+        {"bomb on a fighter one point down", weaponBomb, 100, 1, 170, y, true, 99},
         // Thrown from x 100 along this floor it bursts at (322, 439).
         {"grenade onto it", weaponGrenade, 100, 0, 320, y, true},
         {"grenade at the edge of its aim", weaponGrenade, 100, 0, 345, y, true},
@@ -124,6 +128,7 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         target.inPlay = true;
         target.x = c.targetX;
         target.y = c.targetY;
+        target.health = c.targetHealth;
         EXPECT_EQ(fireHits(self, target), c.fires) << c.what;
         // Never while the weapon cools down.
         self.fireCooldown = 1;
