@@ -50,7 +50,7 @@ TEST_P(ComputerMatchTest, HardComputerReachesTheKillLimitAgainstAFighterStanding
 TEST_P(ComputerMatchTest, HardComputerWinsMostMatchesAgainstTheEasyOne) {
     // The hard one plays either side, so neither spawn order nor update order decides.
     int hardWins = 0;
-    const int matches = 3;
+    const int matches = 5;
     for (uint32_t seed = 1; seed <= matches; ++seed) {
         const bool hardFirst = seed % 2 == 1;
         const MatchFigures figures = play(hardFirst ? hard : easy, hardFirst ? easy : hard, seed, 5, frameBound);
@@ -58,7 +58,7 @@ TEST_P(ComputerMatchTest, HardComputerWinsMostMatchesAgainstTheEasyOne) {
         const int easyScore = figures.score[hardFirst ? 1 : 0];
         hardWins += hardScore > easyScore;
     }
-    EXPECT_GE(hardWins, 2);
+    EXPECT_GE(hardWins, 3);
 }
 
 TEST_P(ComputerMatchTest, TwoNormalComputersBothScoreAndKeepMoving) {

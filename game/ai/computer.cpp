@@ -26,8 +26,8 @@ struct Profile {
     int idleThought;  // frames between second thoughts while it stands
 };
 constexpr Profile profiles[] = {
-    {400, 12, 80, 12},  // easy
-    {260, 6, 300, 6},   // normal
+    {400, 12, 80, 24},  // easy
+    {260, 6, 300, 12},  // normal
     {150, 2, 2000, 3},  // hard
 };
 
