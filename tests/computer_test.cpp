@@ -49,7 +49,8 @@ TEST_F(ComputerTest, ItActsOnTheOtherFighterAsItStoodAReactionTimeAgo) {
 
 TEST_F(ComputerTest, ItForeseesWhereAGrenadeBurstsByTheGrenadesOwnFlight) {
     // A room with a low ceiling and a wall, so the flight meets both.
-    loadTextLevel(rowsFrom(14, {"", "   ##########", "", "", "", "                   #", "", "################################"}));
+    loadTextLevel(rowsFrom(14, {"", "   ##########", "", "", "", "                   #", "",
+                                "################################"}));
     struct Throw {
         int x, y, facing, watchedFor; // frames the grenade has flown when the forecast is made
     };
@@ -142,13 +143,13 @@ std::string worldPrint() {
     char line[160];
     for (int i = 0; i < playerCount; ++i) {
         const Player& p = *players[i];
-        std::snprintf(line, sizeof line, "p%d %.6f %.6f %.6f %.6f %d %d %d %d %d\n", i, p.x, p.y, p.vx, p.vy, p.health,
-                      p.score, p.weapon, p.respawnTimer, p.facing);
+        std::snprintf(line, sizeof line, "p%d %.6f %.6f %.6f %.6f %d %d %d %d %d\n", i, p.x, p.y, p.vx, p.vy,
+                      p.health, p.score, p.weapon, p.respawnTimer, p.facing);
         print += line;
     }
     for (Entity* entity : worldEntities()) {
-        std::snprintf(line, sizeof line, "e %d %d %d %d %.4f %.4f\n", entity->x, entity->y, entity->age, entity->owner,
-                      entity->vx, entity->vy);
+        std::snprintf(line, sizeof line, "e %d %d %d %d %.4f %.4f\n", entity->x, entity->y, entity->age,
+                      entity->owner, entity->vx, entity->vy);
         print += line;
     }
     return print + std::to_string(randomState());

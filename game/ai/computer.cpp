@@ -21,14 +21,14 @@ namespace {
 // A skill is a person's limits: how late it sees, how far its aim strays, how far ahead it plans.
 struct Profile {
     int reactionMs;
-    int aimError;     // pixels either way
-    int horizon;      // frames of route it looks at
-    int idleThought;  // frames between second thoughts while it stands
+    int aimError;    // pixels either way
+    int horizon;     // frames of route it looks at
+    int idleThought; // frames between second thoughts while it stands
 };
 constexpr Profile profiles[] = {
-    {400, 12, 80, 24},  // easy
-    {260, 6, 300, 12},  // normal
-    {150, 2, 2000, 3},  // hard
+    {400, 12, 80, 24}, // easy
+    {260, 6, 300, 12}, // normal
+    {150, 2, 2000, 3}, // hard
 };
 
 // What the cells are worth to a fighter, in frames of walking it would spend to get there.
@@ -193,7 +193,8 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
 
 // Whether the other fighter stands on this row a step or two away, where the blow nearly reaches.
 bool closeEnoughToStep(const Player& self, const SeenFighter& target) {
-    return target.inPlay && std::fabs(target.y - self.y) < cellSize / 2 && std::fabs(target.x - self.x) < 2 * cellSize;
+    return target.inPlay && std::fabs(target.y - self.y) < cellSize / 2 &&
+           std::fabs(target.x - self.x) < 2 * cellSize;
 }
 
 // Starts a jump that steers one way, chosen by chance, once it is in the air.

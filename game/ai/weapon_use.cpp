@@ -51,7 +51,8 @@ bool hitsFrom(int weapon, double x, double y, int facing, const SeenFighter& tar
             return false;
         const int gapX = static_cast<int>(std::fabs(dx)) + crossSlack;
         const int gapY = static_cast<int>(std::fabs(dy)) + crossSlack;
-        return inBombCross(gapX, static_cast<int>(std::fabs(dy))) || inBombCross(static_cast<int>(std::fabs(dx)), gapY);
+        return inBombCross(gapX, static_cast<int>(std::fabs(dy))) ||
+               inBombCross(static_cast<int>(std::fabs(dx)), gapY);
     }
     default:
         return false;
