@@ -15,8 +15,6 @@ class MoveRunner {
     void stop() { running = false; }
     // Whether a move is taken up and not yet over.
     bool busy() const { return running; }
-    // Whether the move's own presses have begun (it can no longer be dropped without harm).
-    bool committed() const { return running && phase == Phase::play; }
     // This frame's presses for `self`; the move is over (or given up, when the fighter is not where it
     // should be) once busy() turns false.
     PlayerCommand step(const Player& self);

@@ -16,10 +16,8 @@ const SeenFighter& Sight::look(const Player& other) {
     now.inPlay = other.respawnTimer <= 0;
     now.x = other.x;
     now.y = other.y;
-    now.vy = other.vy;
     now.health = other.health;
     now.weapon = other.weapon;
-    now.facing = other.facing;
     if (taken < size)
         ++taken;
     // The oldest look kept: the slot after the newest once the ring is full, the first one before.

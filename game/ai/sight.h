@@ -12,10 +12,8 @@ struct SeenFighter {
     bool inPlay = false;
     double x = 0;
     double y = 0;
-    double vy = 0;
     int32_t health = 0;
     int32_t weapon = -1;
-    int32_t facing = 0;
 };
 
 class Sight {
