@@ -15,3 +15,7 @@ int32_t nextRandom() {
     state = state * 1103515245u + 12345u;
     return static_cast<int32_t>(state / 65536 % 32768);
 }
+
+uint32_t randomState() {
+    return state;
+}

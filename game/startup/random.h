@@ -10,3 +10,6 @@ void seedRandom(uint32_t seed);
 
 // The next value of the sequence, 0..randomMax.
 int32_t nextRandom();
+
+// Where the sequence stands: seeding with it continues the sequence from here.
+uint32_t randomState();
