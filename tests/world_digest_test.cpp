@@ -55,17 +55,27 @@ struct Change {
 
 std::vector<Change> changes() {
     std::vector<Change> list;
-    const std::pair<const char*, int32_t Player::*> playerInts[] = {
-        {"health", &Player::health},       {"respawnTimer", &Player::respawnTimer},
-        {"fireCooldown", &Player::fireCooldown}, {"fireAnimTimer", &Player::fireAnimTimer},
-        {"weapon", &Player::weapon},       {"facing", &Player::facing},
-        {"runFrame", &Player::runFrame},   {"ammo", &Player::ammo},
-        {"fallDistance", &Player::fallDistance}, {"pose", &Player::pose},
-        {"gear", &Player::gear},           {"gearCharge", &Player::gearCharge},
-        {"index", &Player::index},         {"explosiveBody", &Player::explosiveBody},
-        {"picture", &Player::picture},     {"score", &Player::score}};
-    const std::pair<const char*, double Player::*> playerDoubles[] = {
-        {"x", &Player::x}, {"y", &Player::y}, {"vx", &Player::vx}, {"vy", &Player::vy}, {"pushVx", &Player::pushVx}};
+    const std::pair<const char*, int32_t Player::*> playerInts[] = {{"health", &Player::health},
+                                                                    {"respawnTimer", &Player::respawnTimer},
+                                                                    {"fireCooldown", &Player::fireCooldown},
+                                                                    {"fireAnimTimer", &Player::fireAnimTimer},
+                                                                    {"weapon", &Player::weapon},
+                                                                    {"facing", &Player::facing},
+                                                                    {"runFrame", &Player::runFrame},
+                                                                    {"ammo", &Player::ammo},
+                                                                    {"fallDistance", &Player::fallDistance},
+                                                                    {"pose", &Player::pose},
+                                                                    {"gear", &Player::gear},
+                                                                    {"gearCharge", &Player::gearCharge},
+                                                                    {"index", &Player::index},
+                                                                    {"explosiveBody", &Player::explosiveBody},
+                                                                    {"picture", &Player::picture},
+                                                                    {"score", &Player::score}};
+    const std::pair<const char*, double Player::*> playerDoubles[] = {{"x", &Player::x},
+                                                                      {"y", &Player::y},
+                                                                      {"vx", &Player::vx},
+                                                                      {"vy", &Player::vy},
+                                                                      {"pushVx", &Player::pushVx}};
     for (int p = 0; p < 2; ++p) {
         const std::string who = "player " + std::to_string(p + 1) + " ";
         for (const auto& [name, field] : playerInts)
@@ -78,8 +88,9 @@ std::vector<Change> changes() {
                             }});
     }
     const std::pair<const char*, int32_t Entity::*> entityInts[] = {
-        {"alive", &Entity::alive},       {"age", &Entity::age},     {"x", &Entity::x}, {"y", &Entity::y},
-        {"passable", &Entity::passable}, {"owner", &Entity::owner}, {"frame", &Entity::frame}};
+        {"alive", &Entity::alive}, {"age", &Entity::age},           {"x", &Entity::x},
+        {"y", &Entity::y},         {"passable", &Entity::passable}, {"owner", &Entity::owner},
+        {"frame", &Entity::frame}};
     // Base fields of the last entity on the list (the first one made after the machines).
     for (const auto& [name, field] : entityInts)
         list.push_back({std::string("entity ") + name, [field = field] { ++(entityHead->prev->*field); }});
@@ -93,6 +104,7 @@ std::vector<Change> changes() {
     list.push_back({"effect countdown", [] { ++first<Effect>().countdown; }});
     list.push_back({"effect sheet", [] { first<Effect>().sheet = images[weaponSheet]; }});
     list.push_back({"grenade sheet", [] { first<Grenade>().sheet = images[blastSheet]; }});
+    list.push_back({"grenade bodyPiece", [] { first<Grenade>().bodyPiece ^= true; }});
     list.push_back({"one entity fewer", [] { removeEntity(first<Gib>().prev); }});
     list.push_back({"wall layer", [] { tileMap.wall[mapCells - 1] ^= 1; }});
     list.push_back({"item layer", [] { tileMap.item[mapCells - 1] ^= 1; }});

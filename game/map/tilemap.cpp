@@ -39,12 +39,13 @@ static bool readLayer(const std::string& bytes, size_t offset, uint16_t* layer) 
 bool loadMap(const char* path) {
     // Only the three layers are read; a FIFO or a device named as the level counts as missing.
     const std::optional<std::string> bytes = readFileStart(path, 3 * mapCells * 2);
-    if (!bytes) {
-        return false;
-    }
+    return bytes && loadMapBytes(*bytes);
+}
+
+bool loadMapBytes(const std::string& bytes) {
     size_t offset = 0;
     for (uint16_t* layer : {tileMap.wall, tileMap.item, tileMap.attribute}) {
-        if (!readLayer(*bytes, offset, layer)) {
+        if (!readLayer(bytes, offset, layer)) {
             return false;
         }
         offset += mapCells * 2;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int mapColumns = 32;
 constexpr int mapRows = 24;
@@ -47,6 +48,9 @@ extern TileMap tileMap;
 
 // Reads a map file into the layers; false when it cannot be opened or is too short.
 bool loadMap(const char* path);
+
+// Reads a map file's bytes into the layers as loadMap does; false when not one whole word of a layer is there.
+bool loadMapBytes(const std::string& bytes);
 
 // Whether a moving thing may be at screen pixel (x, y).
 bool isPassable(int x, int y);

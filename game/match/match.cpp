@@ -44,6 +44,10 @@ void loadLevelOrExit(const char* path, const char* shownName) {
 void startMatch() {
     playSound(matchStartSound, 1);
     loadLevelOrExit(settings.levelPath, settings.levelPath);
+    startLoadedMatch();
+}
+
+void startLoadedMatch() {
     startLevel();
     // The player table keeps both players for the rest of the run.
     player1 = new Player;

@@ -21,7 +21,16 @@
 
 namespace {
 
-enum EntityKind : int32_t { kindOther, kindBomb, kindBullet, kindCrusher, kindEffect, kindGib, kindGrenade, kindJumpPad };
+enum EntityKind : int32_t {
+    kindOther,
+    kindBomb,
+    kindBullet,
+    kindCrusher,
+    kindEffect,
+    kindGib,
+    kindGrenade,
+    kindJumpPad
+};
 
 class Digest {
   public:
@@ -62,9 +71,9 @@ int32_t slotOf(const SDL_Surface* sheet) {
 }
 
 void addPlayer(Digest& digest, const Player& p) {
-    for (int32_t v : {p.health, p.respawnTimer, p.fireCooldown, p.fireAnimTimer, p.weapon, p.facing, p.runFrame,
-                      p.ammo, p.fallDistance, p.pose, p.gear, p.gearCharge, p.index, p.explosiveBody, p.picture,
-                      p.score})
+    for (int32_t v :
+         {p.health, p.respawnTimer, p.fireCooldown, p.fireAnimTimer, p.weapon, p.facing, p.runFrame, p.ammo,
+          p.fallDistance, p.pose, p.gear, p.gearCharge, p.index, p.explosiveBody, p.picture, p.score})
         digest.add(v);
     for (double v : {p.x, p.y, p.vx, p.vy, p.pushVx})
         digest.add(v);
@@ -93,6 +102,7 @@ void addEntity(Digest& digest, Entity& e) {
     } else if (const auto* grenade = dynamic_cast<const Grenade*>(&e)) {
         digest.add(int32_t{kindGrenade});
         digest.add(slotOf(grenade->sheet));
+        digest.add(int32_t{grenade->bodyPiece});
     } else if (dynamic_cast<const JumpPad*>(&e)) {
         digest.add(int32_t{kindJumpPad});
     } else {

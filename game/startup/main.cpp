@@ -1,6 +1,9 @@
 // Zarbo's entry point: the command line, settings, SDL, assets, the intro, one match with its victory screen.
 #include "match/match.h"
 #include "render/font.h"
+#include "replay/playback.h"
+#include "replay/replay_open.h"
+#include "replay/watch.h"
 #include "startup/assets.h"
 #include "startup/command_line.h"
 #include "startup/intro.h"
@@ -13,6 +16,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
@@ -25,9 +29,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     ignoreWriteSignals();
-    readSettings();
-    readOptions();
-    applyCommandLine(commandLine, options);
+    if (!commandLine.statisticsPath.empty()) {
+        const std::optional<Replay> replay = readReplayOrReport(commandLine.statisticsPath.c_str());
+        if (!replay)
+            return 1;
+        std::fputs(replayStatisticsText(*replay).c_str(), stdout);
+        return 0;
+    }
+    // A replay brings its own settings and choices.
+    std::optional<Replay> replay;
+    if (!commandLine.replayPath.empty()) {
+        replay = readReplayOrReport(commandLine.replayPath.c_str());
+        if (!replay)
+            return 1;
+        applyReplaySettings(*replay);
+    } else {
+        readSettings();
+        readOptions();
+        applyCommandLine(commandLine, options);
+    }
     startVideo();
     endOnHangUp();
     openAudio();
@@ -35,6 +55,13 @@ int main(int argc, char** argv) {
     introFont = loadImage("gfx/myfont.gif", 0);
     gameFont = loadImage("gfx/myfont.gif", 1);
     loadAssets();
+    if (replay) {
+        if (!watchReplay(*replay)) {
+            std::fputs("Problem: the replay holds no level\n", stderr);
+            return 1;
+        }
+        return 0;
+    }
     playIntro();
     matchSeed = SDL_GetTicks();
     seedRandom(matchSeed);

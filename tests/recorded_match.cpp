@@ -1,0 +1,104 @@
+// Playing and replaying matches for the replay tests.
+#include "recorded_match.h"
+
+#include "input/controls.h"
+#include "map/tilemap.h"
+#include "match/match.h"
+#include "players/player.h"
+#include "replay/playback.h"
+#include "replay/world_digest.h"
+#include "startup/options.h"
+#include "startup/random.h"
+#include "startup/settings.h"
+#include "world_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Held keys that change now and then, as a player's would.
+struct Steering {
+    PlayerCommand held;
+    void change(std::mt19937& dice) {
+        held.left = dice() % 3 == 0;
+        held.right = !held.left && dice() % 2 == 0;
+        held.jump = dice() % 4 == 0;
+    }
+};
+
+} // namespace
+
+RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
+    stopReplay();
+    clearWorld();
+    std::snprintf(settings.name1, sizeof settings.name1, "%s", "Ada");
+    std::snprintf(settings.name2, sizeof settings.name2, "%s", "Bob");
+    std::snprintf(settings.levelPath, sizeof settings.levelPath, "%s", level.c_str());
+    settings.image1 = 2;
+    settings.image2 = 3;
+    settings.killLimit = 1000;
+    settings.fps = 60;
+    options = Options{};
+    // As the game's one match starts: counters at zero, the sequence seeded just before.
+    frameCounter = 0;
+    matchSeed = seed;
+    seedRandom(seed);
+    startMatch();
+
+    RecordedMatch match;
+    Replay& replay = match.replay;
+    replay.settings = {settings.name1,    settings.name2,     settings.levelPath, settings.image1,
+                       settings.image2,   settings.killLimit, settings.fps,       settings.soundsOn,
+                       settings.windowed, settings.language};
+    replay.optionsText = formatOptions(options);
+    replay.levelBytes = fileBytes(level);
+    replay.seed = seed;
+    std::mt19937 dice(seed * 7 + 3);
+    Steering steering[2];
+    for (int frame = 0; frame < frames; ++frame) {
+        for (Steering& keys : steering)
+            if (dice() % 20 == 0)
+                keys.change(dice);
+        const unsigned fire = dice() % 4;
+        PlayerCommand commands[2] = {steering[0].held, steering[1].held};
+        commands[0].fire = fire == 1;
+        commands[1].fire = fire == 2;
+        advanceMatch(commands[0], commands[1]);
+        for (int player = 0; player < 2; ++player)
+            replay.commands[player].push_back(commands[player]);
+        match.digests.push_back(worldDigest());
+    }
+    replay.score1 = players[0]->score;
+    replay.score2 = players[1]->score;
+    return match;
+}
+
+std::vector<uint64_t> replayDigests(const Replay& replay) {
+    std::vector<uint64_t> digests;
+    playReplayHeadless(replay, [&digests](int32_t) { digests.push_back(worldDigest()); });
+    return digests;
+}
+
+int32_t firstDifferingFrame(const std::vector<uint64_t>& expected, const std::vector<uint64_t>& seen) {
+    const auto [a, b] = std::mismatch(expected.begin(), expected.end(), seen.begin(), seen.end());
+    if (a == expected.end() && b == seen.end())
+        return -1;
+    return static_cast<int32_t>(a - expected.begin());
+}
+
+std::vector<std::filesystem::path> shippedLevels() {
+    std::vector<std::filesystem::path> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GAME_DIR) / "maps"))
+        levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}

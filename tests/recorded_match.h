@@ -1,0 +1,31 @@
+// Matches played for the replay tests: the game's own start, commands from a seeded generator, and the
+// world digest after every frame, kept as a replay would keep them.
+#pragma once
+
+#include "replay/replay_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct RecordedMatch {
+    Replay replay;
+    std::vector<uint64_t> digests; // after each frame of the match
+};
+
+// Plays `frames` frames of a match on the level file at `level`, started the way the game starts one
+// (the settings' level path, the random sequence seeded with `seed`). Each player holds its keys for
+// stretches, jumps now and then and fires often; at most one of them fires in a frame, as with the
+// keyboard's one event record.
+RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames);
+
+// The world digest after each frame of a headless replay.
+std::vector<uint64_t> replayDigests(const Replay& replay);
+
+// The first frame at which two digest trails differ, or -1 when they are the same; a shorter trail
+// differs at its end.
+int32_t firstDifferingFrame(const std::vector<uint64_t>& expected, const std::vector<uint64_t>& seen);
+
+// The shipped levels in the game folder, by name.
+std::vector<std::filesystem::path> shippedLevels();
