@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
-#include <optional>
-#include <string>
 
 TileMap tileMap;
 
@@ -36,10 +34,9 @@ static bool readLayer(const std::string& bytes, size_t offset, uint16_t* layer) 
     return words > 0;
 }
 
-bool loadMap(const char* path) {
+std::optional<std::string> readMapFile(const char* path) {
     // Only the three layers are read; a FIFO or a device named as the level counts as missing.
-    const std::optional<std::string> bytes = readFileStart(path, 3 * mapCells * 2);
-    return bytes && loadMapBytes(*bytes);
+    return readFileStart(path, mapFileBytes);
 }
 
 bool loadMapBytes(const std::string& bytes) {
@@ -52,6 +49,11 @@ bool loadMapBytes(const std::string& bytes) {
     }
     std::fill(std::begin(tileMap.regrowTimer), std::end(tileMap.regrowTimer), int16_t{0});
     return true;
+}
+
+bool loadMap(const char* path) {
+    const std::optional<std::string> bytes = readMapFile(path);
+    return bytes && loadMapBytes(*bytes);
 }
 
 bool isPassable(int x, int y) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 constexpr int mapColumns = 32;
@@ -36,6 +37,11 @@ enum AttributeCode : uint16_t {
     attrLastSource = 16,
 };
 
+// A map file: the three layers, 1536 bytes each; bytes past them are ignored. A shorter file loads
+// when it gives each layer at least one whole word.
+constexpr int mapFileBytes = 3 * mapCells * 2;
+constexpr int mapFileLeastBytes = 2 * mapCells * 2 + 2;
+
 struct TileMap {
     uint16_t wall[mapCells];
     uint16_t item[mapCells];
@@ -49,8 +55,12 @@ extern TileMap tileMap;
 // Reads a map file into the layers; false when it cannot be opened or is too short.
 bool loadMap(const char* path);
 
-// Reads a map file's bytes into the layers as loadMap does; false when not one whole word of a layer is there.
+// Fills the layers from a map file's bytes, as loadMap does with the file's; false when they are too
+// few. A short file fills each layer as far as it reaches and leaves the rest as it was.
 bool loadMapBytes(const std::string& bytes);
+
+// The bytes loadMap would read from a map file: its first mapFileBytes; nothing when it cannot be read.
+std::optional<std::string> readMapFile(const char* path);
 
 // Whether a moving thing may be at screen pixel (x, y).
 bool isPassable(int x, int y);

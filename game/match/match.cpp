@@ -21,6 +21,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 int32_t frameCounter;
 uint32_t matchSeed;
@@ -34,9 +36,11 @@ Player* player2;
 
 } // namespace
 
-void loadLevelOrExit(const char* path, const char* shownName) {
-    if (loadMap(path))
-        return;
+std::string loadLevelOrExit(const char* path, const char* shownName) {
+    // The level is read once and played from these bytes, so a replay keeps exactly what was played.
+    std::optional<std::string> bytes = readMapFile(path);
+    if (bytes && loadMapBytes(*bytes))
+        return std::move(*bytes);
     std::fprintf(stderr, "Chyba scriptu Mapa %s neexistuje !!!", shownName);
     std::exit(0);
 }

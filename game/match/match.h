@@ -4,6 +4,7 @@
 #include "input/command.h"
 
 #include <cstdint>
+#include <string>
 
 // Frames run since the match began.
 extern int32_t frameCounter;
@@ -33,6 +34,6 @@ bool playMatchFrame();
 // The whole match: its start, frames until it is over, then the victory screen.
 void runMatch();
 
-// Loads a level file; when it cannot be read, reports it under `shownName` and ends the program with
-// status 0.
-void loadLevelOrExit(const char* path, const char* shownName);
+// Loads a level file and gives the bytes it was loaded from; when it cannot be read, reports it under
+// `shownName` and ends the program with status 0.
+std::string loadLevelOrExit(const char* path, const char* shownName);

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int victorySound = 3; // the match's start sound
-constexpr int32_t victoryFrames = 2000;
 
 // Fixed when the screen begins: scores that change on the screen show only in the status bars.
 char headline[64];
@@ -96,7 +95,7 @@ bool playVictoryFrame() {
         if (players[i]->respawnTimer == 0)
             updatePlayer(*players[i], false, false, false, false);
     ++frameCounter;
-    return !keyState[keyEscape] && frameCounter < victoryFrames;
+    return !keyState[keyEscape] && frameCounter < victoryScreenFrames;
 }
 
 void runVictoryScreen() {

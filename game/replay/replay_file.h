@@ -4,6 +4,7 @@
 
 #include "input/command.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,16 @@
 
 // Bumped whenever the stored layout changes; a newer file is refused with a clear message.
 constexpr uint32_t replayFormatVersion = 1;
+
+// What a replay may hold: the game's own fields (names of 29 bytes, paths of 255), and a match of at
+// most eight hours at 100 frames a second. A file is read only up to replayFileLimit bytes, far above a
+// recording of that length even with inputs that change every frame.
+constexpr size_t replayNameLimit = 29;
+constexpr size_t replayPathLimit = 255;
+constexpr size_t replayVersionLimit = 64;
+constexpr size_t replayOptionsLimit = 65536;
+constexpr uint32_t replayFramesLimit = 100 * 60 * 60 * 8;
+constexpr size_t replayFileLimit = size_t{8} << 20;
 
 // The ten settings of the match, as the game read them from settings.ini.
 struct ReplaySettings {
@@ -35,6 +46,7 @@ struct Replay {
     std::string levelBytes;  // the level file as it was, so the replay plays if the file changes later
     uint32_t seed = 0;
     // Per match frame, both players' commands; the match ended after the last one (kill limit or Escape).
+    // Both lists hold the same number of frames.
     std::vector<PlayerCommand> commands[2];
     uint32_t victoryFrames = 0; // frames the victory screen ran before it ended
     int32_t score1 = 0;         // the final score
@@ -54,3 +66,6 @@ ReplayRead decodeReplay(const std::string& bytes);
 
 // Reads and decodes a replay file, read with a bound far above any real recording.
 ReplayRead readReplayFile(const char* path);
+
+// The CRC-32 (the one of zip and PNG) that closes every replay file.
+uint32_t replayChecksum(const char* data, size_t size);

@@ -1,0 +1,299 @@
+// Replay files: a little-endian header, the run-length coded commands, the outcome and a CRC-32 of it all.
+#include "replay/replay_file.h"
+
+#include "map/tilemap.h"
+#include "match/victory.h"
+#include "startup/file_read.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+// Every version keeps the frame of the file: the magic, the version and the file's whole length first,
+// the checksum last. So a truncated or damaged file is told apart from one a newer game wrote.
+//
+//   "ZRPY"  format version u32  file length u32
+//   game version  recorded-at i64  name1  name2  level path  seven settings i32  options text  level bytes
+//   seed u32  frames u32  coded commands  victory frames u32  score1 i32  score2 i32
+//   CRC-32 u32 of all the bytes before it
+//
+// Texts and byte strings are a u32 length and the bytes. The commands are runs: one byte holding both
+// players' commands (player 1 in the low four bits) and the run's length in frames as a base-128 varint.
+
+namespace {
+
+constexpr char magic[4] = {'Z', 'R', 'P', 'Y'};
+constexpr size_t frameBytes = 12; // magic, version, length
+constexpr size_t checksumBytes = 4;
+
+uint8_t packCommand(const PlayerCommand& c) {
+    return static_cast<uint8_t>(c.left | c.right << 1 | c.jump << 2 | c.fire << 3);
+}
+
+PlayerCommand unpackCommand(unsigned bits) {
+    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+}
+
+class Writer {
+  public:
+    void u32(uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<char>(v >> 8 * i & 0xFF));
+    }
+    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
+    void i64(int64_t v) {
+        u32(static_cast<uint32_t>(static_cast<uint64_t>(v)));
+        u32(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
+    }
+    void text(const std::string& s) {
+        u32(static_cast<uint32_t>(s.size()));
+        bytes_ += s;
+    }
+    void raw(const char* data, size_t size) { bytes_.append(data, size); }
+    void patchU32(size_t offset, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes_[offset + i] = static_cast<char>(v >> 8 * i & 0xFF);
+    }
+    std::string& bytes() { return bytes_; }
+
+  private:
+    std::string bytes_;
+};
+
+std::string codeCommands(const std::vector<PlayerCommand>& first, const std::vector<PlayerCommand>& second,
+                         size_t frames) {
+    std::string coded;
+    size_t frame = 0;
+    while (frame < frames) {
+        const uint8_t both =
+            static_cast<uint8_t>(packCommand(first[frame]) | packCommand(second[frame]) << 4);
+        size_t end = frame + 1;
+        while (end < frames && packCommand(first[end]) == (both & 15) &&
+               packCommand(second[end]) == both >> 4)
+            ++end;
+        coded.push_back(static_cast<char>(both));
+        for (size_t run = end - frame; run != 0; run >>= 7)
+            coded.push_back(static_cast<char>((run & 127) | (run > 127 ? 128 : 0)));
+        frame = end;
+    }
+    return coded;
+}
+
+// Reads fields from untrusted bytes; the first field that does not fit or does not make sense stops it
+// and names itself in `fault`.
+class Reader {
+  public:
+    Reader(const std::string& bytes, size_t begin, size_t end) : bytes_(bytes), at_(begin), end_(end) {}
+
+    bool u32(uint32_t& v, const char* field) {
+        if (!need(4, field))
+            return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])) << 8 * i;
+        at_ += 4;
+        return true;
+    }
+    bool i32(int32_t& v, const char* field) {
+        uint32_t u = 0;
+        if (!u32(u, field))
+            return false;
+        v = static_cast<int32_t>(u);
+        return true;
+    }
+    bool i64(int64_t& v, const char* field) {
+        uint32_t low = 0;
+        uint32_t high = 0;
+        if (!u32(low, field) || !u32(high, field))
+            return false;
+        v = static_cast<int64_t>(static_cast<uint64_t>(high) << 32 | low);
+        return true;
+    }
+    // A length-prefixed string of at most `limit` bytes; `plainText` refuses zero bytes, which a name or
+    // a path read into the game's fixed fields would end at.
+    bool text(std::string& s, size_t limit, const char* field, bool plainText) {
+        uint32_t size = 0;
+        if (!u32(size, field) || !need(size, field))
+            return false;
+        if (size > limit)
+            return refuse(field, " is too long");
+        s.assign(bytes_, at_, size);
+        at_ += size;
+        if (plainText && s.find('\0') != std::string::npos)
+            return refuse(field, " holds a zero byte");
+        return true;
+    }
+    bool inRange(int64_t v, int64_t low, int64_t high, const char* field) {
+        return (v >= low && v <= high) || refuse(field, " is out of range");
+    }
+    bool commands(std::vector<PlayerCommand> (&lists)[2], uint32_t frames) {
+        uint32_t size = 0;
+        if (!u32(size, "the command list") || !need(size, "the command list"))
+            return false;
+        const size_t end = at_ + size;
+        for (auto& list : lists)
+            list.reserve(frames);
+        while (at_ < end) {
+            const auto both = static_cast<unsigned char>(bytes_[at_++]);
+            uint64_t run = 0;
+            for (int shift = 0;; shift += 7) {
+                if (at_ == end)
+                    return refuse("the command list", " ends inside a run");
+                const auto b = static_cast<unsigned char>(bytes_[at_++]);
+                run |= static_cast<uint64_t>(b & 127) << shift;
+                if (!(b & 128))
+                    break;
+                if (shift == 28)
+                    return refuse("the command list", " holds a run too long");
+            }
+            if (run == 0 || run > frames - lists[0].size())
+                return refuse("the command list",
+                              run == 0 ? " holds an empty run" : " runs past the frame count");
+            lists[0].insert(lists[0].end(), run, unpackCommand(both & 15));
+            lists[1].insert(lists[1].end(), run, unpackCommand(both >> 4));
+        }
+        return lists[0].size() == frames || refuse("the command list", " ends before the frame count");
+    }
+    bool atEnd() const { return at_ == end_; }
+    std::string fault;
+
+  private:
+    bool need(size_t size, const char* field) {
+        return size <= end_ - at_ || refuse(field, " runs past the end of the file");
+    }
+    bool refuse(const char* field, const char* why) {
+        fault = std::string("the file is damaged: ") + field + why;
+        return false;
+    }
+
+    const std::string& bytes_;
+    size_t at_;
+    size_t end_;
+};
+
+uint32_t readU32(const std::string& bytes, size_t offset) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << 8 * i;
+    return v;
+}
+
+ReplayRead refused(std::string fault) {
+    return {std::nullopt, std::move(fault)};
+}
+
+// The fields after the frame; the checksum has held, so a fault here means a file written wrongly.
+ReplayRead decodeFields(const std::string& bytes, uint32_t version) {
+    Reader in(bytes, frameBytes, bytes.size() - checksumBytes);
+    Replay r;
+    r.formatVersion = version;
+    ReplaySettings& s = r.settings;
+    uint32_t frames = 0;
+    const bool read =
+        in.text(r.gameVersion, replayVersionLimit, "the game version", true) &&
+        in.i64(r.recordedAt, "the recording time") &&
+        in.text(s.name1, replayNameLimit, "player 1's name", true) &&
+        in.text(s.name2, replayNameLimit, "player 2's name", true) &&
+        in.text(s.levelPath, replayPathLimit, "the level path", true) && in.i32(s.image1, "a picture") &&
+        in.inRange(s.image1, 1, 3, "player 1's picture") && in.i32(s.image2, "a picture") &&
+        in.inRange(s.image2, 1, 3, "player 2's picture") && in.i32(s.killLimit, "the kill limit") &&
+        in.i32(s.fps, "the frame rate") && in.inRange(s.fps, 1, INT32_MAX, "the frame rate") &&
+        in.i32(s.soundsOn, "the sounds switch") && in.i32(s.windowed, "the window switch") &&
+        in.i32(s.language, "the language") &&
+        in.text(r.optionsText, replayOptionsLimit, "the options text", false) &&
+        in.text(r.levelBytes, mapFileBytes, "the level", false) &&
+        in.inRange(static_cast<int64_t>(r.levelBytes.size()), mapFileLeastBytes, mapFileBytes, "the level") &&
+        in.u32(r.seed, "the seed") && in.u32(frames, "the frame count") &&
+        in.inRange(frames, 0, replayFramesLimit, "the frame count") && in.commands(r.commands, frames) &&
+        in.u32(r.victoryFrames, "the victory screen's length") &&
+        in.inRange(r.victoryFrames, 0, victoryScreenFrames, "the victory screen's length") &&
+        in.i32(r.score1, "the score") && in.i32(r.score2, "the score");
+    if (!read)
+        return refused(in.fault);
+    if (!in.atEnd())
+        return refused("the file is damaged: there are bytes after the score");
+    return {std::move(r), ""};
+}
+
+} // namespace
+
+uint32_t replayChecksum(const char* data, size_t size) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ c >> 1 : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ crc >> 8;
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string encodeReplay(const Replay& replay) {
+    const ReplaySettings& s = replay.settings;
+    const size_t frames = std::min(replay.commands[0].size(), replay.commands[1].size());
+    Writer out;
+    out.raw(magic, sizeof magic);
+    out.u32(replay.formatVersion);
+    out.u32(0); // the length, known at the end
+    out.text(replay.gameVersion);
+    out.i64(replay.recordedAt);
+    out.text(s.name1);
+    out.text(s.name2);
+    out.text(s.levelPath);
+    for (int32_t v : {s.image1, s.image2, s.killLimit, s.fps, s.soundsOn, s.windowed, s.language})
+        out.i32(v);
+    out.text(replay.optionsText);
+    out.text(replay.levelBytes);
+    out.u32(replay.seed);
+    out.u32(static_cast<uint32_t>(frames));
+    out.text(codeCommands(replay.commands[0], replay.commands[1], frames));
+    out.u32(replay.victoryFrames);
+    out.i32(replay.score1);
+    out.i32(replay.score2);
+    out.patchU32(8, static_cast<uint32_t>(out.bytes().size() + checksumBytes));
+    out.u32(replayChecksum(out.bytes().data(), out.bytes().size()));
+    return std::move(out.bytes());
+}
+
+ReplayRead decodeReplay(const std::string& bytes) {
+    if (bytes.empty())
+        return refused("the file is empty");
+    const size_t magicSeen = std::min(bytes.size(), sizeof magic);
+    if (std::memcmp(bytes.data(), magic, magicSeen) != 0)
+        return refused("this is not a Zarbo replay");
+    const std::string truncated = "the file is truncated: ";
+    if (bytes.size() < frameBytes)
+        return refused(truncated + "its header is cut short");
+    const uint32_t length = readU32(bytes, 8);
+    if (length < frameBytes + checksumBytes || length > replayFileLimit)
+        return refused("the file is damaged: its length field is impossible");
+    if (bytes.size() < length)
+        return refused(truncated + std::to_string(bytes.size()) + " of its " + std::to_string(length) +
+                       " bytes are there");
+    if (bytes.size() > length)
+        return refused("the file is damaged: it holds " + std::to_string(bytes.size()) +
+                       " bytes where its header says " + std::to_string(length));
+    if (replayChecksum(bytes.data(), length - checksumBytes) != readU32(bytes, length - checksumBytes))
+        return refused("the file is damaged: its checksum does not match");
+    const uint32_t version = readU32(bytes, 4);
+    if (version > replayFormatVersion)
+        return refused("the file was recorded by a newer Zarbo (replay format " + std::to_string(version) +
+                       "; this game reads up to " + std::to_string(replayFormatVersion) + ")");
+    if (version == 0)
+        return refused("the file is damaged: its format version is 0");
+    return decodeFields(bytes, version);
+}
+
+ReplayRead readReplayFile(const char* path) {
+    WholeFile file = readWholeFile(path, replayFileLimit);
+    if (!file.bytes)
+        return refused(std::string("the replay cannot be read: ") + file.fault);
+    return decodeReplay(*file.bytes);
+}
