@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -25,13 +26,25 @@ std::string fileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// Held keys that change now and then, as a player's would.
+// Held keys that change now and then, as a player's would; in a chase the player runs toward the other
+// one, which brings blows and stomps.
 struct Steering {
     PlayerCommand held;
+    bool chasing = false;
     void change(std::mt19937& dice) {
+        chasing = dice() % 2 == 0;
         held.left = dice() % 3 == 0;
         held.right = !held.left && dice() % 2 == 0;
         held.jump = dice() % 4 == 0;
+    }
+    PlayerCommand now(const Player& self, const Player& other) const {
+        PlayerCommand command = held;
+        if (chasing) {
+            command.left = other.x < self.x - 12;
+            command.right = other.x > self.x + 12;
+            command.jump = held.jump || other.y < self.y - 10;
+        }
+        return command;
     }
 };
 
@@ -69,7 +82,8 @@ RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed,
             if (dice() % 20 == 0)
                 keys.change(dice);
         const unsigned fire = dice() % 4;
-        PlayerCommand commands[2] = {steering[0].held, steering[1].held};
+        PlayerCommand commands[2] = {steering[0].now(*players[0], *players[1]),
+                                     steering[1].now(*players[1], *players[0])};
         commands[0].fire = fire == 1;
         commands[1].fire = fire == 2;
         advanceMatch(commands[0], commands[1]);
@@ -101,4 +115,55 @@ std::vector<std::filesystem::path> shippedLevels() {
         levels.push_back(entry.path());
     std::sort(levels.begin(), levels.end());
     return levels;
+}
+
+const GuardMatch guardMatches[6] = {{"arena.map", 101, 3600},   {"castle.map", 202, 3600},
+                                    {"caves.map", 303, 3600},   {"factory.map", 404, 3600},
+                                    {"icepeak.map", 505, 3600}, {"volcano.map", 606, 3600}};
+
+std::filesystem::path guardFolder() {
+    return std::filesystem::path(ZARBO_SOURCE_DIR) / "tests" / "replays";
+}
+
+std::string trailText(const std::vector<uint64_t>& digests) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%016llx\n",
+                  static_cast<unsigned long long>(digests.empty() ? 0 : digests.back()));
+    std::string text = line;
+    for (uint64_t frame : trailFrames(digests)) {
+        std::snprintf(line, sizeof line, "%08llx\n", static_cast<unsigned long long>(frame));
+        text += line;
+    }
+    return text;
+}
+
+Trail parseTrail(const std::string& text) {
+    Trail trail;
+    std::istringstream lines(text);
+    std::string line;
+    if (std::getline(lines, line))
+        trail.last = std::stoull(line, nullptr, 16);
+    while (std::getline(lines, line))
+        trail.frames.push_back(std::stoull(line, nullptr, 16));
+    return trail;
+}
+
+std::vector<uint64_t> trailFrames(const std::vector<uint64_t>& digests) {
+    std::vector<uint64_t> low;
+    for (uint64_t digest : digests)
+        low.push_back(digest & 0xffffffffu);
+    return low;
+}
+
+void recordGuardMatches(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const GuardMatch& guard : guardMatches) {
+        RecordedMatch match =
+            playRandomMatch(std::filesystem::path(GAME_DIR) / "maps" / guard.level, guard.seed, guard.frames);
+        // The recording names the level as the launcher would, inside the game folder.
+        match.replay.settings.levelPath = std::string("maps/") + guard.level;
+        const std::string stem = std::filesystem::path(guard.level).stem().string();
+        std::ofstream(folder / (stem + ".zrp"), std::ios::binary) << encodeReplay(match.replay);
+        std::ofstream(folder / (stem + ".trail"), std::ios::binary) << trailText(match.digests);
+    }
 }

@@ -16,8 +16,8 @@ struct RecordedMatch {
 
 // Plays `frames` frames of a match on the level file at `level`, started the way the game starts one
 // (the settings' level path, the random sequence seeded with `seed`). Each player holds its keys for
-// stretches, jumps now and then and fires often; at most one of them fires in a frame, as with the
-// keyboard's one event record.
+// stretches or chases the other, jumps now and then and fires often; at most one of them fires in a frame, as
+// with the keyboard's one event record.
 RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames);
 
 // The world digest after each frame of a headless replay.
@@ -29,3 +29,31 @@ int32_t firstDifferingFrame(const std::vector<uint64_t>& expected, const std::ve
 
 // The shipped levels in the game folder, by name.
 std::vector<std::filesystem::path> shippedLevels();
+
+// The recorded matches kept under tests/replays that guard the rules of play: one per shipped level.
+struct GuardMatch {
+    const char* level; // file name in the game folder's maps/
+    uint32_t seed;
+    int frames;
+};
+extern const GuardMatch guardMatches[6];
+
+// Where the guard recordings live in the source tree.
+std::filesystem::path guardFolder();
+
+// A digest trail as text: the whole last digest on the first line, then each frame's digest cut to its
+// low 32 bits, one a line in hexadecimal.
+std::string trailText(const std::vector<uint64_t>& digests);
+
+// The trail back from its text: the last digest, and each frame's low 32 bits.
+struct Trail {
+    uint64_t last = 0;
+    std::vector<uint64_t> frames;
+};
+Trail parseTrail(const std::string& text);
+
+// The low 32 bits of each digest, as a trail keeps them.
+std::vector<uint64_t> trailFrames(const std::vector<uint64_t>& digests);
+
+// Records every guard match into `folder` as NAME.zrp and NAME.trail.
+void recordGuardMatches(const std::filesystem::path& folder);
