@@ -5,6 +5,7 @@
 #include "players/player.h"
 #include "recorded_match.h"
 #include "replay/playback.h"
+#include "replay/replay_file.h"
 #include "replay/world_digest.h"
 #include "startup/command_line.h"
 #include "test_support.h"
@@ -39,8 +40,10 @@ TEST_F(ReplayPlaybackTest, RecordThenReplayGivesTheSameWorldEveryFrameOnEveryShi
     for (const std::filesystem::path& level : levels) {
         const RecordedMatch match = playRandomMatch(level, seed++, REPLAY_FRAMES);
         const int32_t recordedScores[] = {players[0]->score, players[1]->score};
-        // The replay starts from whatever the recording left behind: entities, players, debris.
-        const std::vector<uint64_t> replayed = replayDigests(match.replay);
+        // Through the file's bytes, and from whatever the recording left behind: entities, players, debris.
+        const ReplayRead read = decodeReplay(encodeReplay(match.replay));
+        ASSERT_TRUE(read.replay) << level.filename() << ": " << read.fault;
+        const std::vector<uint64_t> replayed = replayDigests(*read.replay);
         EXPECT_EQ(firstDifferingFrame(match.digests, replayed), -1) << level.filename();
         EXPECT_EQ(players[0]->score, recordedScores[0]) << level.filename();
         EXPECT_EQ(players[1]->score, recordedScores[1]) << level.filename();
@@ -71,11 +74,18 @@ TEST_F(ReplayPlaybackTest, EndsWhereTheRecordingEndsAndOnlyItsCommandsSteer) {
     PlayerCommand none[2];
     EXPECT_FALSE(nextReplayCommands(none)) << "a finished replay lets go of the commands";
 
-    // One command changed: the world is the same up to that frame and differs from the next one on.
-    PlayerCommand& changed = match.replay.commands[1][250];
+    // One command changed, in a frame where the second player is in play to take it: the world is the
+    // same up to that frame and differs from it on.
+    int32_t inPlay = -1;
+    playReplayHeadless(match.replay, [&inPlay](int32_t frame) {
+        if (inPlay < 0 && frame >= 250 && players[1]->respawnTimer == 0)
+            inPlay = frame + 1;
+    });
+    ASSERT_GT(inPlay, 0);
+    PlayerCommand& changed = match.replay.commands[1][inPlay];
     changed.left = !changed.left;
     changed.right = false;
-    EXPECT_EQ(firstDifferingFrame(match.digests, replayDigests(match.replay)), 250);
+    EXPECT_EQ(firstDifferingFrame(match.digests, replayDigests(match.replay)), inPlay);
 }
 
 TEST(ReplayCommandLineTest, NamesAReplayToWatchOrToCount) {
