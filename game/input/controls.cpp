@@ -1,15 +1,39 @@
-// The frame's commands: a replay's while one plays, else the keyboard for each player the options leave to a person.
+// The frame's commands: a replay's while one plays, else the computer for each player the options give
+// to it, and the keyboard for the others.
 #include "input/controls.h"
 
+#include "ai/computer.h"
+#include "ai/move_map.h"
 #include "input/keyboard.h"
 #include "replay/playback.h"
 #include "startup/options.h"
 
-void startControls(uint32_t) {}
+namespace {
+
+// The started level's moves, made once a match when a computer plays in it.
+MoveMap levelMoves;
+
+bool computerSteers(int player) {
+    return options.players[player].control == Control::computer;
+}
+
+} // namespace
+
+void startControls(uint32_t seed) {
+    if (!computerSteers(0) && !computerSteers(1))
+        return;
+    levelMoves = buildMoveMap();
+    for (int player = 0; player < 2; ++player) {
+        if (computerSteers(player))
+            startComputer(player, options.players[player].skill, seed, levelMoves);
+        else
+            stopComputer(player);
+    }
+}
 
 void readCommands(PlayerCommand commands[2]) {
     if (nextReplayCommands(commands))
         return;
     for (int player = 0; player < 2; ++player)
-        commands[player] = keyboardCommand(defaultKeys[player]);
+        commands[player] = computerSteers(player) ? computerCommand(player) : keyboardCommand(defaultKeys[player]);
 }
