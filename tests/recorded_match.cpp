@@ -50,7 +50,9 @@ struct Steering {
 
 } // namespace
 
-RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
+namespace {
+
+RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int frames, bool computers) {
     stopReplay();
     clearWorld();
     std::snprintf(settings.name1, sizeof settings.name1, "%s", "Ada");
@@ -61,6 +63,9 @@ RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed,
     settings.killLimit = 1000;
     settings.fps = 60;
     options = Options{};
+    if (computers)
+        for (PlayerOptions& side : options.players)
+            side = {Control::computer, Skill::hard};
     // As the game's one match starts: counters at zero, the sequence seeded just before.
     frameCounter = 0;
     matchSeed = seed;
@@ -86,6 +91,8 @@ RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed,
                                      steering[1].now(*players[1], *players[0])};
         commands[0].fire = fire == 1;
         commands[1].fire = fire == 2;
+        if (computers)
+            readCommands(commands);
         advanceMatch(commands[0], commands[1]);
         for (int player = 0; player < 2; ++player)
             replay.commands[player].push_back(commands[player]);
@@ -94,6 +101,16 @@ RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed,
     replay.score1 = players[0]->score;
     replay.score2 = players[1]->score;
     return match;
+}
+
+} // namespace
+
+RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
+    return playMatch(level, seed, frames, false);
+}
+
+RecordedMatch playComputerMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
+    return playMatch(level, seed, frames, true);
 }
 
 std::vector<uint64_t> replayDigests(const Replay& replay) {
@@ -158,8 +175,8 @@ std::vector<uint64_t> trailFrames(const std::vector<uint64_t>& digests) {
 void recordGuardMatches(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     for (const GuardMatch& guard : guardMatches) {
-        RecordedMatch match =
-            playRandomMatch(std::filesystem::path(GAME_DIR) / "maps" / guard.level, guard.seed, guard.frames);
+        RecordedMatch match = playComputerMatch(std::filesystem::path(GAME_DIR) / "maps" / guard.level,
+                                                guard.seed, guard.frames);
         // The recording names the level as the launcher would, inside the game folder.
         match.replay.settings.levelPath = std::string("maps/") + guard.level;
         const std::string stem = std::filesystem::path(guard.level).stem().string();

@@ -20,6 +20,9 @@ struct RecordedMatch {
 // with the keyboard's one event record.
 RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames);
 
+// The same between two hard computer players, whose commands are recorded as a person's would be.
+RecordedMatch playComputerMatch(const std::filesystem::path& level, uint32_t seed, int frames);
+
 // The world digest after each frame of a headless replay.
 std::vector<uint64_t> replayDigests(const Replay& replay);
 
@@ -30,7 +33,8 @@ int32_t firstDifferingFrame(const std::vector<uint64_t>& expected, const std::ve
 // The shipped levels in the game folder, by name.
 std::vector<std::filesystem::path> shippedLevels();
 
-// The recorded matches kept under tests/replays that guard the rules of play: one per shipped level.
+// The recorded matches kept under tests/replays that guard the rules of play: one per shipped level,
+// between two computer players.
 struct GuardMatch {
     const char* level; // file name in the game folder's maps/
     uint32_t seed;
