@@ -49,7 +49,8 @@ TEST_F(ComputerTest, ItActsOnTheOtherFighterAsItStoodAReactionTimeAgo) {
 
 TEST_F(ComputerTest, ItForeseesWhereAGrenadeBurstsByTheGrenadesOwnFlight) {
     // A room with a low ceiling and a wall, so the flight meets both.
-    loadTextLevel(rowsFrom(14, {"", "   ##########", "", "", "", "                   #", "", "################################"}));
+    loadTextLevel(rowsFrom(14, {"", "   ##########", "", "", "", "                   #", "",
+                                "################################"}));
     struct Throw {
         int x, y, facing, watchedFor; // frames the grenade has flown when the forecast is made
     };
@@ -93,6 +94,7 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         int facing;
         double targetX, targetY;
         bool fires;
+        int targetHealth = 50;
     };
     const double y = cellY(20);
     const Case cases[] = {
@@ -107,6 +109,9 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         {"gun a row off", weaponGun, 100, 0, 380, y - 10, false},
         {"bomb with it in the row", weaponBomb, 100, 1, 170, y, true},
         {"bomb with it near the end of the cross", weaponBomb, 100, 1, 190, y, false},
+        // A full health dies of the blast uncredited.
+        {"bomb on a fighter at full health", weaponBomb, 100, 1, 170, y, false, 100},
+        {"bomb on a fighter one point down", weaponBomb, 100, 1, 170, y, true, 99},
         // Thrown from x 100 along this floor it bursts at (322, 439).
         {"grenade onto it", weaponGrenade, 100, 0, 320, y, true},
         {"grenade at the edge of its aim", weaponGrenade, 100, 0, 345, y, true},
@@ -124,6 +129,7 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         target.inPlay = true;
         target.x = c.targetX;
         target.y = c.targetY;
+        target.health = c.targetHealth;
         EXPECT_EQ(fireHits(self, target), c.fires) << c.what;
         // Never while the weapon cools down.
         self.fireCooldown = 1;
@@ -137,13 +143,13 @@ std::string worldPrint() {
     char line[160];
     for (int i = 0; i < playerCount; ++i) {
         const Player& p = *players[i];
-        std::snprintf(line, sizeof line, "p%d %.6f %.6f %.6f %.6f %d %d %d %d %d\n", i, p.x, p.y, p.vx, p.vy, p.health,
-                      p.score, p.weapon, p.respawnTimer, p.facing);
+        std::snprintf(line, sizeof line, "p%d %.6f %.6f %.6f %.6f %d %d %d %d %d\n", i, p.x, p.y, p.vx, p.vy,
+                      p.health, p.score, p.weapon, p.respawnTimer, p.facing);
         print += line;
     }
     for (Entity* entity : worldEntities()) {
-        std::snprintf(line, sizeof line, "e %d %d %d %d %.4f %.4f\n", entity->x, entity->y, entity->age, entity->owner,
-                      entity->vx, entity->vy);
+        std::snprintf(line, sizeof line, "e %d %d %d %d %.4f %.4f\n", entity->x, entity->y, entity->age,
+                      entity->owner, entity->vx, entity->vy);
         print += line;
     }
     return print + std::to_string(randomState());

@@ -35,5 +35,6 @@ void readCommands(PlayerCommand commands[2]) {
     if (nextReplayCommands(commands))
         return;
     for (int player = 0; player < 2; ++player)
-        commands[player] = computerSteers(player) ? computerCommand(player) : keyboardCommand(defaultKeys[player]);
+        commands[player] =
+            computerSteers(player) ? computerCommand(player) : keyboardCommand(defaultKeys[player]);
 }

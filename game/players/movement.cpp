@@ -132,9 +132,9 @@ void updatePlayer(Player& player, bool left, bool right, bool jumpHeld, bool fir
         if (!isChannelPlaying(0))
             playSound(hazardSound, 0);
     } else if (attribute == attrDeadly) {
+        noteHarm(player, Harm::hazard, -1);
         // The player already waits on its new spawn point: it must not die twice, take the item
         // there or move in this update.
-        noteHarm(player, Harm::hazard, -1);
         killPlayer(player);
         return;
     }
