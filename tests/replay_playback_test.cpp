@@ -8,6 +8,7 @@
 #include "replay/replay_file.h"
 #include "replay/world_digest.h"
 #include "startup/command_line.h"
+#include "startup/options.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
@@ -86,6 +87,16 @@ TEST_F(ReplayPlaybackTest, EndsWhereTheRecordingEndsAndOnlyItsCommandsSteer) {
     changed.left = !changed.left;
     changed.right = false;
     EXPECT_EQ(firstDifferingFrame(match.digests, replayDigests(match.replay)), inPlay);
+}
+
+// A computer named in the recorded choices tries its moves at the match's start; none of that counts.
+TEST_F(ReplayPlaybackTest, StatisticsCountOnlyThePlayedFrames) {
+    RecordedMatch match = playRandomMatch(shippedLevels().front(), 9, 900);
+    const std::string byKeyboard = replayStatisticsText(match.replay);
+    Options computers;
+    computers.players[0].control = computers.players[1].control = Control::computer;
+    match.replay.optionsText = formatOptions(computers);
+    EXPECT_EQ(replayStatisticsText(match.replay), byKeyboard);
 }
 
 TEST(ReplayCommandLineTest, NamesAReplayToWatchOrToCount) {

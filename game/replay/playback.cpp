@@ -91,6 +91,11 @@ void stopReplay() {
 bool playReplayHeadless(const Replay& replay, const std::function<void(int32_t frame)>& afterFrame) {
     if (!startReplayMatch(replay))
         return false;
+    playReplayFrames(afterFrame);
+    return true;
+}
+
+void playReplayFrames(const std::function<void(int32_t frame)>& afterFrame) {
     for (int32_t frame = 0; replayHasFrames(); ++frame) {
         PlayerCommand commands[2];
         readCommands(commands);
@@ -99,12 +104,15 @@ bool playReplayHeadless(const Replay& replay, const std::function<void(int32_t f
             afterFrame(frame);
     }
     stopReplay();
-    return true;
 }
 
 std::string replayStatisticsText(const Replay& replay) {
-    resetStatistics();
-    playReplayHeadless(replay, [](int32_t) { noteMatchFrame(); });
+    // Counting starts after the match's start: a computer named in the recorded choices tries moves
+    // there through the game's own player update, which reports as play does.
+    if (startReplayMatch(replay)) {
+        resetStatistics();
+        playReplayFrames([](int32_t) { noteMatchFrame(); });
+    }
     const MatchStatistics counted = matchStatistics;
     resetStatistics();
     return statisticsText(counted, replay.settings.name1, replay.settings.name2,

@@ -30,5 +30,8 @@ void stopReplay();
 // number after each step of the world. False when the recorded level is empty.
 bool playReplayHeadless(const Replay& replay, const std::function<void(int32_t frame)>& afterFrame);
 
+// Plays the started replay's frames to its end as playReplayHeadless does.
+void playReplayFrames(const std::function<void(int32_t frame)>& afterFrame);
+
 // A recorded match's statistics in their text form, from a headless replay of it.
 std::string replayStatisticsText(const Replay& replay);
