@@ -9,6 +9,7 @@
 #include "render/blit.h"
 #include "startup/assets.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 
 #include <cstdlib>
 
@@ -117,8 +118,10 @@ void Bomb::explode() {
     // Walls do not shield anybody; the dropper is hurt like the others.
     for (int i = 0; i < playerCount; ++i) {
         Player& player = *players[i];
-        if (player.respawnTimer <= 0 && inBombCross(pixelGap(x, player.x), pixelGap(y, player.y)))
+        if (player.respawnTimer <= 0 && inBombCross(pixelGap(x, player.x), pixelGap(y, player.y))) {
+            noteHarm(player, Harm::bomb, owner);
             damageFromOwner(player, blastDamage, owner);
+        }
     }
     // Bombs in the cross go off in their own next update: later in this pass, or in the next frame.
     Entity* other = entityHead;

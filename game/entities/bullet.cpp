@@ -9,6 +9,7 @@
 #include "render/blit.h"
 #include "startup/assets.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void Bullet::update() {
             if (player.index == owner || player.respawnTimer > 0)
                 continue;
             if (pixelGap(x, player.x) < hitReach && pixelGap(y, player.y) < hitReach) {
+                noteHarm(player, Harm::gun, owner);
                 damageFromOwner(player, bulletDamage, owner);
                 alive = 0;
                 playSound(knockSound, knockChannel);

@@ -10,6 +10,7 @@
 #include "render/blit.h"
 #include "startup/assets.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 
 namespace {
 
@@ -75,8 +76,10 @@ void Crusher::crushPlayers() const {
         Player& player = *players[i];
         // The level kills here: nobody scores.
         if (player.respawnTimer <= 0 && pixelGap(x, player.x) < crushReach && y < player.y &&
-            player.y - y < crushDepth)
+            player.y - y < crushDepth) {
+            noteHarm(player, Harm::crusher, -1);
             killPlayer(player);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "render/blit.h"
 #include "startup/assets.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ Grenade::Grenade(int32_t startX, int32_t startY, int32_t facing, int32_t grenade
 Grenade::Grenade(int32_t startX, int32_t startY, int32_t startVx, int32_t startVy, int32_t pieceFrame,
                  int32_t thrower)
     : Grenade(startX, startY, static_cast<float>(startVx), static_cast<float>(startVy), pieceFrame, thrower,
-              images[fighterSheet]) {}
+              images[fighterSheet]) {
+    bodyPiece = true;
+}
 
 Grenade::Grenade(int32_t startX, int32_t startY, float startVx, float startVy, int32_t grenadeFrame,
                  int32_t thrower, SDL_Surface* grenadeSheet)
@@ -65,8 +68,10 @@ void Grenade::update() {
         for (int i = 0; i < playerCount; ++i) {
             Player& player = *players[i];
             if (player.respawnTimer <= 0 && pixelGap(x, player.x) < grenadeBlastReach &&
-                pixelGap(y, player.y) < grenadeBlastReach)
+                pixelGap(y, player.y) < grenadeBlastReach) {
+                noteHarm(player, bodyPiece ? Harm::explosiveBody : Harm::grenade, owner);
                 damageFromOwner(player, blastDamage, owner);
+            }
         }
         alive = 0;
         playSoundAt(x, y, explosionSound, explosionChannel);

@@ -30,6 +30,7 @@ class Grenade : public Entity {
     void draw() override;
 
     SDL_Surface* sheet;
+    bool bodyPiece = false; // a piece of an explosive body rather than a thrown grenade
 
   private:
     Grenade(int32_t startX, int32_t startY, float startVx, float startVy, int32_t grenadeFrame,

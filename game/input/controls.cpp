@@ -1,5 +1,5 @@
-// The frame's commands: from the computer for each player the options give to it, else from the
-// player's pad or keys.
+// The frame's commands: a replay's while one plays, else the computer for each player the options
+// give to it, and the player's pad or keys for the others.
 #include "input/controls.h"
 
 #include "ai/computer.h"
@@ -7,6 +7,7 @@
 #include "input/devices.h"
 #include "input/keyboard.h"
 #include "input/pad.h"
+#include "replay/playback.h"
 #include "startup/options.h"
 
 namespace {
@@ -33,6 +34,8 @@ void startControls(uint32_t seed) {
 }
 
 void readCommands(PlayerCommand commands[2]) {
+    if (nextReplayCommands(commands))
+        return;
     for (int player = 0; player < 2; ++player)
         commands[player] = computerSteers(player) ? computerCommand(player)
                            : options.players[player].control == Control::pad

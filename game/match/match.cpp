@@ -49,6 +49,10 @@ std::string loadLevelOrExit(const char* path, const char* shownName) {
 void startMatch() {
     playSound(matchStartSound, 1);
     startRecording(loadLevelOrExit(settings.levelPath, settings.levelPath), matchSeed);
+    startLoadedMatch();
+}
+
+void startLoadedMatch() {
     startLevel();
     // The player table keeps both players for the rest of the run.
     player1 = new Player;

@@ -16,6 +16,9 @@ extern uint32_t matchSeed;
 // and starts their controls; ends the program when the level file is missing.
 void startMatch();
 
+// Starts the level already in the map, creates the two players and starts their controls.
+void startLoadedMatch();
+
 // The drawing of a match frame: the scene, the status strip and both players.
 void drawMatchFrame();
 

@@ -6,6 +6,7 @@
 #include "players/sounds.h"
 #include "startup/random.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 
 namespace {
 
@@ -38,12 +39,14 @@ bool damagePlayer(Player& player, int amount) {
 void damageFromOwner(Player& victim, int amount, int32_t owner) {
     if (!damagePlayer(victim, amount) || victim.index == owner)
         return;
+    noteKill(owner, victim);
     for (int i = 0; i < playerCount; ++i)
         if (players[i]->index == owner)
             ++players[i]->score;
 }
 
 void killPlayer(Player& player) {
+    noteDeath(player);
     const int x = truncated(player.x);
     const int y = truncated(player.y);
     const int firstFrame = player.picture * 16;

@@ -8,6 +8,7 @@
 #include "players/weapons.h"
 #include "render/blit.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 
 namespace {
 
@@ -85,8 +86,10 @@ void applyFriction(Player& player) {
 void land(Player& player) {
     player.y = truncated(player.y) / cellSize * cellSize + cellSize / 2;
     player.vy = 0;
-    if (player.fallDistance > deadlyFall)
+    if (player.fallDistance > deadlyFall) {
         player.health = 0;
+        noteHarm(player, Harm::fall, -1);
+    }
     if (player.gear == gearParachute && player.gearCharge == parachuteOpen)
         player.gearCharge = parachuteFolded;
     player.fallDistance = 0;
@@ -125,9 +128,11 @@ void updatePlayer(Player& player, bool left, bool right, bool jumpHeld, bool fir
     const int attribute = attributeAt(playerColumn(player), playerRow(player));
     if (attribute == attrHazard) {
         --player.health;
+        noteHarm(player, Harm::hazard, -1);
         if (!isChannelPlaying(0))
             playSound(hazardSound, 0);
     } else if (attribute == attrDeadly) {
+        noteHarm(player, Harm::hazard, -1);
         // The player already waits on its new spawn point: it must not die twice, take the item
         // there or move in this update.
         killPlayer(player);
@@ -185,8 +190,11 @@ void updatePlayer(Player& player, bool left, bool right, bool jumpHeld, bool fir
 
     if (jumpHeld)
         jump(player, airborne);
-    if (player.health <= 0 || player.y > screenHeight)
+    if (player.health <= 0 || player.y > screenHeight) {
+        if (player.health > 0)
+            noteHarm(player, Harm::fall, -1);
         killPlayer(player);
+    }
 }
 
 bool checkStomp(Player& player) {
@@ -197,8 +205,10 @@ bool checkStomp(Player& player) {
             continue;
         const int dx = truncated(player.x - other.x);
         if (player.vy > 0 && dx > -5 && dx < 5 && player.y < other.y && other.y - player.y < 10) {
+            noteHarm(other, Harm::stomp, player.index);
             killPlayer(other);
             ++player.score;
+            noteKill(player.index, other);
             playSound(killSound, 1);
             killed = true;
         }

@@ -8,6 +8,7 @@
 #include "players/player.h"
 #include "players/sounds.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 
 #include <new>
 
@@ -34,9 +35,11 @@ void strikeBlow(Player& attacker) {
             continue;
         victim.pushVx += 3 - 6 * attacker.facing;
         victim.health -= blowDamage;
+        noteHarm(victim, Harm::blow, attacker.index);
         // The kill is credited now; the victim dies at the end of its own next update.
         if (victim.health <= 0) {
             ++attacker.score;
+            noteKill(attacker.index, victim);
             playSound(killSound, 1);
         }
         playSound(blowHitSound, 0);
@@ -54,6 +57,8 @@ void fireWeapon(Player& player) {
     // thrown; without memory for it the shot is lost, but its sound still plays.
     const int x = truncated(player.x);
     const int y = truncated(player.y);
+    if (player.weapon != weaponNone)
+        noteShot(player);
     switch (player.weapon) {
     case weaponBlow:
         player.fireAnimTimer = blowPose;
@@ -81,6 +86,7 @@ void fireWeapon(Player& player) {
 bool pickUpItem(Player& player) {
     const int column = playerColumn(player);
     const int row = playerRow(player);
+    notePickup(player, itemAt(column, row));
     switch (itemAt(column, row)) {
     case itemBlow:
         player.weapon = weaponBlow;

@@ -1,7 +1,8 @@
 // Parsing the game's command line.
 #include "startup/command_line.h"
 
-const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard] [--list-pads]\n"
+const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
+                         "       ./Zarbo --replay FILE | --statistics FILE | --list-pads\n"
                          "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
                          "  --computer 1|2|both  the computer steers player 1, player 2 or both\n"
                          "  --level LEVEL        how well the computer plays: easy, normal or hard\n"
@@ -9,6 +10,10 @@ const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|nor
                          "                       computer player of options.ini)\n"
                          "  --list-pads          prints the name of each connected game pad, one a line, as\n"
                          "                       options.ini's pad1 and pad2 take it, and ends\n"
+                         "  --replay FILE        shows a recorded match again: Space pauses, Right steps\n"
+                         "                       one frame while paused, 1, 2 and 4 choose the speed,\n"
+                         "                       Escape stops\n"
+                         "  --statistics FILE    prints a recorded match's statistics and ends\n"
                          "  --help               prints this and ends\n";
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
@@ -33,6 +38,11 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             line.skill = skillNamed(value);
             if (!line.skill)
                 line.fault = "--level takes easy, normal or hard";
+            ++i;
+        } else if (argument == "--replay" || argument == "--statistics") {
+            (argument == "--replay" ? line.replayPath : line.statisticsPath) = value;
+            if (value.empty())
+                line.fault = argument + " takes the path of a replay file";
             ++i;
         } else {
             line.fault = "unknown argument: " + argument;

@@ -12,6 +12,8 @@ struct CommandLine {
     std::string fault;          // why the arguments cannot be used; empty when they can
     bool computer[2] = {};      // players the computer steers
     std::optional<Skill> skill; // for the computers named here, or every computer when none is
+    std::string replayPath;     // a recorded match to watch instead of playing one
+    std::string statisticsPath; // a recorded match whose statistics to print
 };
 
 CommandLine parseCommandLine(int argc, const char* const argv[]);

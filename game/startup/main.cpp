@@ -3,6 +3,9 @@
 #include "input/pad.h"
 #include "match/match.h"
 #include "render/font.h"
+#include "replay/playback.h"
+#include "replay/replay_open.h"
+#include "replay/watch.h"
 #include "startup/assets.h"
 #include "startup/command_line.h"
 #include "startup/intro.h"
@@ -15,6 +18,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
@@ -34,18 +38,42 @@ int main(int argc, char** argv) {
         return 2;
     }
     ignoreWriteSignals();
-    readSettings();
-    readOptions();
-    applyCommandLine(commandLine, options);
-    askPadLayout();
+    if (!commandLine.statisticsPath.empty()) {
+        const std::optional<Replay> replay = readReplayOrReport(commandLine.statisticsPath.c_str());
+        if (!replay)
+            return 1;
+        std::fputs(replayStatisticsText(*replay).c_str(), stdout);
+        return 0;
+    }
+    // A replay brings its own settings and choices, and needs no keys or pads but the watcher's keys.
+    std::optional<Replay> replay;
+    if (!commandLine.replayPath.empty()) {
+        replay = readReplayOrReport(commandLine.replayPath.c_str());
+        if (!replay)
+            return 1;
+        applyReplaySettings(*replay);
+    } else {
+        readSettings();
+        readOptions();
+        applyCommandLine(commandLine, options);
+        askPadLayout();
+    }
     startVideo();
-    settleDevices(options);
+    if (!replay)
+        settleDevices(options);
     endOnHangUp();
     openAudio();
     SDL_ShowCursor(SDL_DISABLE);
     introFont = loadImage("gfx/myfont.gif", 0);
     gameFont = loadImage("gfx/myfont.gif", 1);
     loadAssets();
+    if (replay) {
+        if (!watchReplay(*replay)) {
+            std::fputs("Problem: the replay holds no level\n", stderr);
+            return 1;
+        }
+        return 0;
+    }
     playIntro();
     matchSeed = SDL_GetTicks();
     seedRandom(matchSeed);

@@ -1,0 +1,121 @@
+// Playback of a recorded match: the commands come from the recording, everything else from the game.
+#include "replay/playback.h"
+
+#include "input/controls.h"
+#include "map/tilemap.h"
+#include "match/match.h"
+#include "players/player.h"
+#include "render/scene.h"
+#include "startup/options.h"
+#include "startup/random.h"
+#include "startup/settings.h"
+#include "startup/sound.h"
+#include "statistics/match_statistics.h"
+#include "statistics/statistics_text.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int matchStartSound = 3;
+
+const Replay* playing;
+size_t nextFrame;
+
+template <size_t N> void copyText(char (&to)[N], const std::string& from) {
+    std::snprintf(to, N, "%s", from.c_str());
+}
+
+} // namespace
+
+void applyReplaySettings(const Replay& replay) {
+    const ReplaySettings& recorded = replay.settings;
+    copyText(settings.name1, recorded.name1);
+    copyText(settings.name2, recorded.name2);
+    copyText(settings.levelPath, recorded.levelPath);
+    settings.image1 = recorded.image1;
+    settings.image2 = recorded.image2;
+    settings.killLimit = recorded.killLimit;
+    // A frame-rate limit of 0 would divide by zero in the pacing; the game's reader never gives one.
+    settings.fps = recorded.fps > 0 ? recorded.fps : 1;
+    settings.soundsOn = recorded.soundsOn;
+    settings.windowed = recorded.windowed;
+    settings.language = recorded.language;
+    std::vector<std::string> ignored;
+    options = parseOptions(replay.optionsText, ignored);
+}
+
+bool startReplayMatch(const Replay& replay) {
+    stopReplay();
+    applyReplaySettings(replay);
+    // A level file shorter than the three layers leaves the rest of the map as it was; the game loads
+    // its level into the empty map of a fresh run, so the replay clears the map first.
+    tileMap = TileMap{};
+    if (!loadMapBytes(replay.levelBytes))
+        return false;
+    // The game starts its one match with these counters at zero and the sequence freshly seeded.
+    removeAllPlayers();
+    frameCounter = 0;
+    tileAnimCounter = 0;
+    matchSeed = replay.seed;
+    seedRandom(replay.seed);
+    playSound(matchStartSound, 1);
+    startLoadedMatch();
+    playing = &replay;
+    nextFrame = 0;
+    return true;
+}
+
+bool nextReplayCommands(PlayerCommand commands[2]) {
+    if (!playing)
+        return false;
+    for (int player = 0; player < 2; ++player) {
+        const std::vector<PlayerCommand>& recorded = playing->commands[player];
+        commands[player] = nextFrame < recorded.size() ? recorded[nextFrame] : PlayerCommand{};
+    }
+    ++nextFrame;
+    return true;
+}
+
+bool replayHasFrames() {
+    return playing && nextFrame < playing->commands[0].size() && nextFrame < playing->commands[1].size();
+}
+
+void stopReplay() {
+    playing = nullptr;
+    nextFrame = 0;
+}
+
+bool playReplayHeadless(const Replay& replay, const std::function<void(int32_t frame)>& afterFrame) {
+    if (!startReplayMatch(replay))
+        return false;
+    playReplayFrames(afterFrame);
+    return true;
+}
+
+void playReplayFrames(const std::function<void(int32_t frame)>& afterFrame) {
+    for (int32_t frame = 0; replayHasFrames(); ++frame) {
+        PlayerCommand commands[2];
+        readCommands(commands);
+        advanceMatch(commands[0], commands[1]);
+        if (afterFrame)
+            afterFrame(frame);
+    }
+    stopReplay();
+}
+
+std::string replayStatisticsText(const Replay& replay) {
+    // Counting starts after the match's start: a computer named in the recorded choices tries moves
+    // there through the game's own player update, which reports as play does.
+    if (startReplayMatch(replay)) {
+        resetStatistics();
+        playReplayFrames([](int32_t) { noteMatchFrame(); });
+    }
+    const MatchStatistics counted = matchStatistics;
+    resetStatistics();
+    return statisticsText(counted, replay.settings.name1, replay.settings.name2,
+                          players[0] ? players[0]->score : 0, players[1] ? players[1]->score : 0,
+                          replay.settings.fps);
+}

@@ -1,0 +1,9 @@
+// Watching a recorded match in the game's window, with pause, single steps and faster speeds.
+#pragma once
+
+#include "replay/replay_file.h"
+
+// Keys while watching: Space pauses and goes on, Right steps one frame while paused, 1, 2 and 4 choose
+// the speed, Escape stops. The recorded victory screen follows the match. Video, audio and the assets
+// must be up, with the replay's settings applied. False when the recorded level is empty.
+bool watchReplay(const Replay& replay);

@@ -1,0 +1,186 @@
+// Playing and replaying matches for the replay tests.
+#include "recorded_match.h"
+
+#include "input/controls.h"
+#include "map/tilemap.h"
+#include "match/match.h"
+#include "players/player.h"
+#include "replay/playback.h"
+#include "replay/world_digest.h"
+#include "startup/options.h"
+#include "startup/random.h"
+#include "startup/settings.h"
+#include "world_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Held keys that change now and then, as a player's would; in a chase the player runs toward the other
+// one, which brings blows and stomps.
+struct Steering {
+    PlayerCommand held;
+    bool chasing = false;
+    void change(std::mt19937& dice) {
+        chasing = dice() % 2 == 0;
+        held.left = dice() % 3 == 0;
+        held.right = !held.left && dice() % 2 == 0;
+        held.jump = dice() % 4 == 0;
+    }
+    PlayerCommand now(const Player& self, const Player& other) const {
+        PlayerCommand command = held;
+        if (chasing) {
+            command.left = other.x < self.x - 12;
+            command.right = other.x > self.x + 12;
+            command.jump = held.jump || other.y < self.y - 10;
+        }
+        return command;
+    }
+};
+
+} // namespace
+
+namespace {
+
+RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int frames, bool computers) {
+    stopReplay();
+    clearWorld();
+    std::snprintf(settings.name1, sizeof settings.name1, "%s", "Ada");
+    std::snprintf(settings.name2, sizeof settings.name2, "%s", "Bob");
+    std::snprintf(settings.levelPath, sizeof settings.levelPath, "%s", level.c_str());
+    settings.image1 = 2;
+    settings.image2 = 3;
+    settings.killLimit = 1000;
+    settings.fps = 60;
+    options = Options{};
+    if (computers)
+        for (PlayerOptions& side : options.players)
+            side = {Control::computer, Skill::hard};
+    // As the game's one match starts: counters at zero, the sequence seeded just before.
+    frameCounter = 0;
+    matchSeed = seed;
+    seedRandom(seed);
+    startMatch();
+
+    RecordedMatch match;
+    Replay& replay = match.replay;
+    replay.settings = {settings.name1,    settings.name2,     settings.levelPath, settings.image1,
+                       settings.image2,   settings.killLimit, settings.fps,       settings.soundsOn,
+                       settings.windowed, settings.language};
+    replay.optionsText = formatOptions(options);
+    replay.levelBytes = fileBytes(level);
+    replay.seed = seed;
+    std::mt19937 dice(seed * 7 + 3);
+    Steering steering[2];
+    for (int frame = 0; frame < frames; ++frame) {
+        for (Steering& keys : steering)
+            if (dice() % 20 == 0)
+                keys.change(dice);
+        const unsigned fire = dice() % 4;
+        PlayerCommand commands[2] = {steering[0].now(*players[0], *players[1]),
+                                     steering[1].now(*players[1], *players[0])};
+        commands[0].fire = fire == 1;
+        commands[1].fire = fire == 2;
+        if (computers)
+            readCommands(commands);
+        advanceMatch(commands[0], commands[1]);
+        for (int player = 0; player < 2; ++player)
+            replay.commands[player].push_back(commands[player]);
+        match.digests.push_back(worldDigest());
+    }
+    replay.score1 = players[0]->score;
+    replay.score2 = players[1]->score;
+    return match;
+}
+
+} // namespace
+
+RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
+    return playMatch(level, seed, frames, false);
+}
+
+RecordedMatch playComputerMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
+    return playMatch(level, seed, frames, true);
+}
+
+std::vector<uint64_t> replayDigests(const Replay& replay) {
+    std::vector<uint64_t> digests;
+    playReplayHeadless(replay, [&digests](int32_t) { digests.push_back(worldDigest()); });
+    return digests;
+}
+
+int32_t firstDifferingFrame(const std::vector<uint64_t>& expected, const std::vector<uint64_t>& seen) {
+    const auto [a, b] = std::mismatch(expected.begin(), expected.end(), seen.begin(), seen.end());
+    if (a == expected.end() && b == seen.end())
+        return -1;
+    return static_cast<int32_t>(a - expected.begin());
+}
+
+std::vector<std::filesystem::path> shippedLevels() {
+    std::vector<std::filesystem::path> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GAME_DIR) / "maps"))
+        levels.push_back(entry.path());
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+const GuardMatch guardMatches[6] = {{"arena.map", 101, 3600},   {"castle.map", 202, 3600},
+                                    {"caves.map", 303, 3600},   {"factory.map", 404, 3600},
+                                    {"icepeak.map", 505, 3600}, {"volcano.map", 606, 3600}};
+
+std::filesystem::path guardFolder() {
+    return std::filesystem::path(ZARBO_SOURCE_DIR) / "tests" / "replays";
+}
+
+std::string trailText(const std::vector<uint64_t>& digests) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%016llx\n",
+                  static_cast<unsigned long long>(digests.empty() ? 0 : digests.back()));
+    std::string text = line;
+    for (uint64_t frame : trailFrames(digests)) {
+        std::snprintf(line, sizeof line, "%08llx\n", static_cast<unsigned long long>(frame));
+        text += line;
+    }
+    return text;
+}
+
+Trail parseTrail(const std::string& text) {
+    Trail trail;
+    std::istringstream lines(text);
+    std::string line;
+    if (std::getline(lines, line))
+        trail.last = std::stoull(line, nullptr, 16);
+    while (std::getline(lines, line))
+        trail.frames.push_back(std::stoull(line, nullptr, 16));
+    return trail;
+}
+
+std::vector<uint64_t> trailFrames(const std::vector<uint64_t>& digests) {
+    std::vector<uint64_t> low;
+    for (uint64_t digest : digests)
+        low.push_back(digest & 0xffffffffu);
+    return low;
+}
+
+void recordGuardMatches(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (const GuardMatch& guard : guardMatches) {
+        RecordedMatch match = playComputerMatch(std::filesystem::path(GAME_DIR) / "maps" / guard.level,
+                                                guard.seed, guard.frames);
+        // The recording names the level as the launcher would, inside the game folder.
+        match.replay.settings.levelPath = std::string("maps/") + guard.level;
+        const std::string stem = std::filesystem::path(guard.level).stem().string();
+        std::ofstream(folder / (stem + ".zrp"), std::ios::binary) << encodeReplay(match.replay);
+        std::ofstream(folder / (stem + ".trail"), std::ios::binary) << trailText(match.digests);
+    }
+}

@@ -1,0 +1,63 @@
+// Matches played for the replay tests: the game's own start, commands from a seeded generator, and the
+// world digest after every frame, kept as a replay would keep them.
+#pragma once
+
+#include "replay/replay_file.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct RecordedMatch {
+    Replay replay;
+    std::vector<uint64_t> digests; // after each frame of the match
+};
+
+// Plays `frames` frames of a match on the level file at `level`, started the way the game starts one
+// (the settings' level path, the random sequence seeded with `seed`). Each player holds its keys for
+// stretches or chases the other, jumps now and then and fires often; at most one of them fires in a frame, as
+// with the keyboard's one event record.
+RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames);
+
+// The same between two hard computer players, whose commands are recorded as a person's would be.
+RecordedMatch playComputerMatch(const std::filesystem::path& level, uint32_t seed, int frames);
+
+// The world digest after each frame of a headless replay.
+std::vector<uint64_t> replayDigests(const Replay& replay);
+
+// The first frame at which two digest trails differ, or -1 when they are the same; a shorter trail
+// differs at its end.
+int32_t firstDifferingFrame(const std::vector<uint64_t>& expected, const std::vector<uint64_t>& seen);
+
+// The shipped levels in the game folder, by name.
+std::vector<std::filesystem::path> shippedLevels();
+
+// The recorded matches kept under tests/replays that guard the rules of play: one per shipped level,
+// between two computer players.
+struct GuardMatch {
+    const char* level; // file name in the game folder's maps/
+    uint32_t seed;
+    int frames;
+};
+extern const GuardMatch guardMatches[6];
+
+// Where the guard recordings live in the source tree.
+std::filesystem::path guardFolder();
+
+// A digest trail as text: the whole last digest on the first line, then each frame's digest cut to its
+// low 32 bits, one a line in hexadecimal.
+std::string trailText(const std::vector<uint64_t>& digests);
+
+// The trail back from its text: the last digest, and each frame's low 32 bits.
+struct Trail {
+    uint64_t last = 0;
+    std::vector<uint64_t> frames;
+};
+Trail parseTrail(const std::string& text);
+
+// The low 32 bits of each digest, as a trail keeps them.
+std::vector<uint64_t> trailFrames(const std::vector<uint64_t>& digests);
+
+// Records every guard match into `folder` as NAME.zrp and NAME.trail.
+void recordGuardMatches(const std::filesystem::path& folder);
