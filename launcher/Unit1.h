@@ -1,11 +1,14 @@
 // The launcher's one form: the players' choices, settings.ini and starting the game.
 #pragma once
 
+#include "startup/options.h"
+
 #include <QFileDialog>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
+class ControlsPage;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
@@ -65,10 +68,15 @@ class TForm1 : public QWidget {
     QLabel* Label8;
     QLabel* Label7;
 
+    // Third page: each player's keys or game pad.
+    ControlsPage* Controls;
+
     QString ExeDir;
     int PictureNo1 = 1;
     int PictureNo2 = 3;
     QPixmap Pictures[3];
+    // options.ini as it was read at start; the pages put their choices over it when it is written.
+    Options StoredOptions;
 
     void FormCreate(QObject* Sender);
     void StartClick(QObject* Sender);
@@ -85,6 +93,8 @@ class TForm1 : public QWidget {
 
     // Writes settings.ini beside the executable; on failure says why in a message box and returns false.
     bool WriteSettings();
+    // Writes options.ini beside settings.ini in the same way.
+    bool WriteOptions();
 
   protected:
     // Enter starts the game, Escape closes the form as its close box does.
@@ -98,6 +108,7 @@ class TForm1 : public QWidget {
   private:
     const LanguageTexts& CurrentTexts() const;
     QString LevelProblem(const QString& path) const;
+    bool ReportWrite(int error, const QString& file);
     void ApplyTexts(const LanguageTexts& texts);
     void CreateControls();
     void ShowPicture(QLabel* image, int number);
