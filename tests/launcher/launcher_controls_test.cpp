@@ -328,21 +328,23 @@ class LauncherControlsTest : public QObject {
     void thePadsAreTheOnesTheGameLists_data() {
         QTest::addColumn<QByteArray>("game");
         QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("withinMs"); // the flood is cut off at once, not at the deadline
+        const QStringList none = {"Old Pad (not connected)"};
         QTest::newRow("two pads") << QByteArray("[ \"$1\" = --list-pads ] && printf 'Pad One\\nXbox 360 Pad\\n'\n")
-                                  << QStringList{"Pad One", "Xbox 360 Pad", "Old Pad (not connected)"};
+                                  << QStringList{"Pad One", "Xbox 360 Pad", "Old Pad (not connected)"} << 8000;
         QTest::newRow("the stored pad connected")
-            << QByteArray("printf 'Pad One\\nOld Pad\\n'\n") << QStringList{"Pad One", "Old Pad"};
-        QTest::newRow("a failing game") << QByteArray("echo 'Pad One'; exit 1\n")
-                                        << QStringList{"Old Pad (not connected)"};
-        QTest::newRow("a game that hangs") << QByteArray("echo 'Pad One'; exec sleep 60\n")
-                                           << QStringList{"Old Pad (not connected)"};
-        QTest::newRow("a game that floods") << QByteArray("exec yes 'Pad One'\n")
-                                            << QStringList{"Old Pad (not connected)"};
+            << QByteArray("printf 'Pad One\\nOld Pad\\n'\n") << QStringList{"Pad One", "Old Pad"} << 8000;
+        QTest::newRow("a failing game") << QByteArray("echo 'Pad One'; exit 1\n") << none << 8000;
+        QTest::newRow("a game that hangs") << QByteArray("echo 'Pad One'; exec sleep 60\n") << none << 8000;
+        QTest::newRow("a game that floods") << QByteArray("exec yes 'Pad One'\n") << none << 2500;
+        QTest::newRow("a game that prints too much and ends")
+            << QByteArray("yes 'Pad One' | head -n 2000\n") << none << 8000;
     }
 
     void thePadsAreTheOnesTheGameLists() {
         QFETCH(QByteArray, game);
         QFETCH(QStringList, listed);
+        QFETCH(int, withinMs);
         installGame(folder_->path(), "#!/bin/sh\n" + game);
         writeFile(path("options.ini"), "control2=pad\npad2=Old Pad\n");
         TestForm f(folder_->path());
@@ -358,6 +360,7 @@ class LauncherControlsTest : public QObject {
         };
         QVERIFY(page.AskingForPads());
         QTRY_VERIFY_WITH_TIMEOUT(!page.AskingForPads(), 10000);
+        QVERIFY2(waited.elapsed() < withinMs, "the listing is bounded in time");
         QCOMPARE(items(), listed);
         QVERIFY(page.PadChoice[1]->isEnabled() && !page.PadChoice[0]->isEnabled());
         QCOMPARE(page.PadChoice[1]->currentData().toString(), QString("Old Pad"));
@@ -368,7 +371,6 @@ class LauncherControlsTest : public QObject {
         QCOMPARE(chosen.players[0].pad, listed[0].contains("not connected") ? std::string() : listed[0].toStdString());
         QCOMPARE(chosen.players[1].pad, std::string("Old Pad"));
         QVERIFY(chosen.players[1].control == Control::pad);
-        QVERIFY2(waited.elapsed() < 8000, "the listing is bounded in time");
     }
 
     // options.ini pinned read-only by its owner: the ordinary user's launcher says so, keeps the file and
