@@ -1,11 +1,16 @@
 // The match's view of the keyboard: masked held keys and the event record that decides firing.
+#include "input/controls.h"
 #include "input/keyboard.h"
 
+#include "key_sets.h"
+#include "startup/options.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -30,8 +35,94 @@ class KeyboardTest : public ::testing::Test {
         }
         resetKeyboard();
     }
-    void TearDown() override { std::memset(SDL_GetKeyState(nullptr), 0, SDLK_LAST); }
+    void TearDown() override {
+        std::memset(SDL_GetKeyState(nullptr), 0, SDLK_LAST);
+        playerKeys[0] = defaultKeys[0];
+        playerKeys[1] = defaultKeys[1];
+    }
 };
+
+// The frame's commands as the match reads them, after draining the given events.
+void readFrame(PlayerCommand commands[2]) {
+    drainEvents();
+    readCommands(commands);
+}
+
+TEST_F(KeyboardTest, ChosenKeysTakeThePlaceOfTodaysInEveryRule) {
+    Uint8* held = SDL_GetKeyState(nullptr);
+    options = Options{};
+    for (const KeySet& set : keySets) {
+        resetKeyboard();
+        playerKeys[0] = set.keys[0];
+        playerKeys[1] = set.keys[1];
+        PlayerCommand commands[2];
+        readFrame(commands);
+        EXPECT_TRUE(commands[0] == PlayerCommand{} && commands[1] == PlayerCommand{})
+            << set.name << ": at rest";
+
+        // Each held key moves its own player in its own way and nobody else; fire needs a key-down.
+        for (int player = 0; player < 2; ++player) {
+            const KeyBinding& keys = set.keys[player];
+            const struct {
+                int key;
+                PlayerCommand command;
+            } roles[] = {{keys.left, {true, false, false, false}},
+                         {keys.right, {false, true, false, false}},
+                         {keys.jump, {false, false, true, false}},
+                         {keys.fire, {}}};
+            for (const auto& role : roles) {
+                held[role.key] = 1;
+                readFrame(commands);
+                EXPECT_TRUE(commands[player] == role.command) << set.name << ": key " << role.key;
+                EXPECT_TRUE(commands[1 - player] == PlayerCommand{}) << set.name << ": key " << role.key;
+                held[role.key] = 0;
+            }
+        }
+        // Keys of the other sets that this set does not use move nobody.
+        for (const KeySet& other : keySets)
+            for (const KeyBinding& keys : other.keys)
+                for (int key : {keys.left, keys.right, keys.jump, keys.fire}) {
+                    bool used = false;
+                    for (const KeyBinding& own : set.keys)
+                        used =
+                            used || key == own.left || key == own.right || key == own.jump || key == own.fire;
+                    if (used)
+                        continue;
+                    held[key] = 1;
+                    readFrame(commands);
+                    EXPECT_TRUE(commands[0] == PlayerCommand{} && commands[1] == PlayerCommand{})
+                        << set.name << ": unused key " << key;
+                    held[key] = 0;
+                }
+
+        // The fire rule: the frame's last event decides, and a held fire key fires on until another
+        // event comes.
+        const int fire1 = set.keys[0].fire, fire2 = set.keys[1].fire;
+        struct Step {
+            const char* what;
+            std::vector<std::pair<Uint8, int>> events;
+            bool player1, player2;
+        } steps[] = {
+            {"first player's fire pressed", {{SDL_KEYDOWN, fire1}}, true, false},
+            {"no event: it keeps firing", {}, true, false},
+            {"both pressed, the second last", {{SDL_KEYDOWN, fire1}, {SDL_KEYDOWN, fire2}}, false, true},
+            {"no event again", {}, false, true},
+            {"both pressed, the first last", {{SDL_KEYDOWN, fire2}, {SDL_KEYDOWN, fire1}}, true, false},
+            {"another player's move key", {{SDL_KEYDOWN, set.keys[1].left}}, false, false},
+            {"second player's fire", {{SDL_KEYDOWN, fire2}}, false, true},
+            {"its own release", {{SDL_KEYUP, fire2}}, false, false},
+            {"first player's fire again", {{SDL_KEYDOWN, fire1}}, true, false},
+            {"the mouse moving", {{SDL_MOUSEMOTION, 0}}, false, false},
+        };
+        for (const Step& step : steps) {
+            for (const auto& [type, key] : step.events)
+                pushEvent(type, key);
+            readFrame(commands);
+            EXPECT_EQ(commands[0].fire, step.player1) << set.name << ": " << step.what;
+            EXPECT_EQ(commands[1].fire, step.player2) << set.name << ": " << step.what;
+        }
+    }
+}
 
 TEST_F(KeyboardTest, TheLastEventOfTheFrameDecidesWhoFires) {
     struct Step {

@@ -2,8 +2,9 @@
 #include "map/level_start.h"
 
 #include "entities/entity.h"
-#include "map/tilemap.h"
 #include "input/keyboard.h"
+#include "key_sets.h"
+#include "map/tilemap.h"
 #include "startup/assets.h"
 #include "test_support.h"
 
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -102,6 +104,42 @@ TEST_F(LevelStartTest, KeysHeldThroughTheStartReadAsReleasedUntilPressedAgain) {
             EXPECT_EQ(keyState[released[key]], key <= pressed)
                 << "key " << released[key] << " after pressing key " << released[pressed];
     }
+}
+
+TEST_F(LevelStartTest, TheReleasedKeysFollowTheSecondPlayersChosenKeys) {
+    Uint8* held = SDL_GetKeyState(nullptr);
+    // Every key any set uses, and the keys released whatever the choice.
+    std::vector<int> everyKey{keyEscape, keyLeftCtrl, keyDown, keyRightCtrl};
+    for (const KeySet& set : keySets)
+        for (const KeyBinding& keys : set.keys)
+            everyKey.insert(everyKey.end(), {keys.left, keys.right, keys.jump, keys.fire});
+    for (const KeySet& set : keySets) {
+        resetKeyboard();
+        playerKeys[0] = set.keys[0];
+        playerKeys[1] = set.keys[1];
+        for (int key : everyKey)
+            held[key] = 1;
+        startLevel();
+        const KeyBinding& second = set.keys[1];
+        for (int key : everyKey) {
+            const bool released = key == keyEscape || key == keyLeftCtrl || key == keyDown ||
+                                  key == second.left || key == second.right || key == second.jump ||
+                                  key == second.fire;
+            EXPECT_EQ(keyState[key], !released) << set.name << ": key " << key;
+        }
+        // Each released key counts again from its own next key-down.
+        for (int key : {second.left, second.right, second.jump, second.fire}) {
+            SDL_Event press{};
+            press.type = press.key.type = SDL_KEYDOWN;
+            press.key.keysym.sym = static_cast<SDLKey>(key);
+            ASSERT_EQ(SDL_PushEvent(&press), 0);
+            drainEvents();
+            EXPECT_TRUE(keyState[key]) << set.name << ": key " << key << " pressed again";
+        }
+        EXPECT_FALSE(keyState[keyEscape]) << set.name;
+    }
+    playerKeys[0] = defaultKeys[0];
+    playerKeys[1] = defaultKeys[1];
 }
 
 TEST_F(LevelStartTest, LevelMusicStartsOnceAtFullVolume) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,59 @@ TEST(OptionsTest, WhatTheLauncherWritesReadsBackUnchanged) {
         }
 }
 
+TEST(OptionsTest, PadsAndKeysAreReadAndWrittenAndBadKeyListsNamed) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<KeyBinding> keys;
+        bool ignored;
+    } cases[] = {
+        {"four numbers", "keys1=97 100 119 9", KeyBinding{97, 100, 119, 9}, false},
+        {"blanks around and between", "keys1 =  276\t275 273  305 ", KeyBinding{276, 275, 273, 305}, false},
+        {"the largest symbol", "keys1=511 0 1 2", KeyBinding{511, 0, 1, 2}, false},
+        {"past the largest symbol", "keys1=512 0 1 2", std::nullopt, true},
+        {"three numbers", "keys1=97 100 119", std::nullopt, true},
+        {"five numbers", "keys1=97 100 119 9 10", std::nullopt, true},
+        {"a sign", "keys1=97 -100 119 9", std::nullopt, true},
+        {"a letter glued on", "keys1=97 100x 119 9", std::nullopt, true},
+        {"a name instead of a number", "keys1=a d w tab", std::nullopt, true},
+        {"a number too long for any integer", "keys1=99999999999999999999 1 2 3", std::nullopt, true},
+        {"empty", "keys1=", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ignored;
+        const Options read = parseOptions(c.text, ignored);
+        EXPECT_EQ(ignored.size(), c.ignored ? 1u : 0u) << c.what;
+        ASSERT_EQ(read.devices[0].keys.has_value(), c.keys.has_value()) << c.what;
+        if (c.keys) {
+            EXPECT_TRUE(*read.devices[0].keys == *c.keys) << c.what;
+        }
+        EXPECT_FALSE(read.devices[1].keys) << c.what;
+    }
+
+    std::vector<std::string> ignored;
+    const Options pads = parseOptions("control1=pad\npad1= Virtual Controller \ncontrol2=pad\npad2=Pad #2=B\n", ignored);
+    EXPECT_TRUE(ignored.empty());
+    EXPECT_EQ(pads.players[0].control, Control::pad);
+    EXPECT_EQ(pads.devices[0].pad, "Virtual Controller");
+    EXPECT_EQ(pads.devices[1].pad, "Pad #2=B") << "a name may hold '#' and '='";
+
+    Options chosen;
+    EXPECT_EQ(formatOptions(chosen).find("keys"), std::string::npos) << "today's keys need no line";
+    EXPECT_EQ(formatOptions(chosen).find("pad"), std::string::npos);
+    chosen.players[0] = {Control::pad, Skill::hard};
+    chosen.devices[0].pad = "Virtual Controller";
+    chosen.devices[1].keys = KeyBinding{97, 100, 119, 9};
+    const Options read = parseOptions(formatOptions(chosen), ignored);
+    EXPECT_TRUE(ignored.empty());
+    EXPECT_EQ(read.players[0].control, Control::pad);
+    EXPECT_EQ(read.players[0].skill, Skill::hard);
+    EXPECT_EQ(read.devices[0].pad, "Virtual Controller");
+    EXPECT_FALSE(read.devices[0].keys);
+    ASSERT_TRUE(read.devices[1].keys);
+    EXPECT_TRUE(*read.devices[1].keys == *chosen.devices[1].keys);
+}
+
 TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
     const ScratchFolder folder;
     const CurrentDirectory inFolder(folder.path());
@@ -138,6 +192,10 @@ TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
     }
     const char* help[] = {"./Zarbo", "--help"};
     EXPECT_TRUE(parseCommandLine(2, help).help);
+    const char* listPads[] = {"./Zarbo", "--list-pads"};
+    EXPECT_TRUE(parseCommandLine(2, listPads).listPads);
+    const char* listPadsAfterFault[] = {"./Zarbo", "--fast", "--list-pads"};
+    EXPECT_FALSE(parseCommandLine(3, listPadsAfterFault).listPads);
 }
 
 } // namespace

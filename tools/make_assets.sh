@@ -22,3 +22,4 @@ done
 
 $PY contact_sheet.py ../docs/contact_sheet.png
 $PY guide_pictures.py
+$PY pad_picture.py

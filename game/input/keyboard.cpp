@@ -1,11 +1,13 @@
 // Held keys with a mask for keys released at a level start, and the frame's last event.
 #include "input/keyboard.h"
 
+#include "input/pad.h"
 #include "startup/video.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace {
@@ -17,6 +19,7 @@ SDL_Event lastEvent;
 } // namespace
 
 const KeyState keyState{};
+KeyBinding playerKeys[2] = {defaultKeys[0], defaultKeys[1]};
 
 bool KeyState::operator[](int key) const {
     int count = 0;
@@ -31,18 +34,34 @@ void releaseKey(int key) {
         maskedKeys[key] = true;
 }
 
+void releaseLevelStartKeys() {
+    const KeyBinding& second = playerKeys[1];
+    for (int key : {int{keyEscape}, int{keyLeftCtrl}, int{keyDown}, second.left, second.right, second.jump,
+                    second.fire})
+        releaseKey(key);
+}
+
 void drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         endOnQuitRequest(event);
         if (event.type == SDL_KEYDOWN && static_cast<int>(event.key.keysym.sym) < keyCount)
             maskedKeys[event.key.keysym.sym] = false;
+        // A pad's stick jitters while it rests; only pad events that change what a player holds
+        // take the record, so they alone end a held fire.
+        if (isPadEvent(event) && !padEventCounts(event))
+            continue;
         lastEvent = event;
     }
 }
 
 bool lastEventIsKeyDown(int key) {
     return lastEvent.type == SDL_KEYDOWN && lastEvent.key.keysym.sym == key;
+}
+
+bool lastEventIsPadButtonDown(int pad, int button) {
+    return lastEvent.type == SDL_JOYBUTTONDOWN && lastEvent.jbutton.which == pad &&
+           lastEvent.jbutton.button == button;
 }
 
 void resetKeyboard() {

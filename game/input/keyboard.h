@@ -3,23 +3,7 @@
 #pragma once
 
 #include "input/command.h"
-
-// SDL 1.2 key symbols the game uses.
-enum KeySymbol {
-    keyTab = 9,
-    keyEscape = 27,
-    keyA = 97,
-    keyD = 100,
-    keyW = 119,
-    keyUp = 273,
-    keyDown = 274,
-    keyRight = 275,
-    keyLeft = 276,
-    keyRightCtrl = 305,
-    keyLeftCtrl = 306,
-};
-
-constexpr int keyCount = 512;
+#include "input/key_binding.h"
 
 // The held keys. keyState[k] asks SDL's key-state array at that moment whether key symbol k is held,
 // so a key pressed in this frame's event drain already counts in this frame's updates; a key hidden
@@ -34,6 +18,15 @@ extern const KeyState keyState;
 // Makes a held key read as released until it is pressed again.
 void releaseKey(int key);
 
+// The keys each keyboard player plays with: today's unless the player chose usable keys of its own.
+extern KeyBinding playerKeys[2];
+
+// Releases the keys that must be pressed again after a level start (the Escape that ended the last
+// match, say): Escape, left Ctrl, the down arrow and the second player's four keys. The first
+// player's keys were never among them and still are not. With today's keys that is Escape, both
+// Ctrls and the four arrows.
+void releaseLevelStartKeys();
+
 // Takes every waiting event; the last one taken stays as the event record for firing. A request to
 // close the game ends the program.
 void drainEvents();
@@ -42,20 +35,11 @@ void drainEvents();
 // and a held fire key keeps firing until any other event replaces it.
 bool lastEventIsKeyDown(int key);
 
+// The same for a press of a pad's button.
+bool lastEventIsPadButtonDown(int pad, int button);
+
 // Forgets held-key masks and the event record (used by tests).
 void resetKeyboard();
-
-// A keyboard player's four keys.
-struct KeyBinding {
-    int left;
-    int right;
-    int jump;
-    int fire;
-};
-
-// The keys the game has always had: A, D, W and Tab for the first player; the arrows and right Ctrl
-// for the second.
-constexpr KeyBinding defaultKeys[2] = {{keyA, keyD, keyW, keyTab}, {keyLeft, keyRight, keyUp, keyRightCtrl}};
 
 // A keyboard player's command for this frame, after the events have been drained: its keys held now,
 // and fire when its fire key's key-down is the event record.

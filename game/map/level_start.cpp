@@ -9,7 +9,6 @@
 #include "input/keyboard.h"
 #include "startup/sound.h"
 
-#include <initializer_list>
 #include <new>
 
 int32_t spawnPointCount;
@@ -39,7 +38,6 @@ void startLevel() {
     }
     // A key held through the level start (the Escape that ended the match, say) must be pressed
     // again before it counts.
-    for (int key : {keyEscape, keyRightCtrl, keyLeftCtrl, keyUp, keyDown, keyLeft, keyRight})
-        releaseKey(key);
+    releaseLevelStartKeys();
     playLevelMusic();
 }

@@ -1,22 +1,26 @@
 // Parsing the game's command line.
 #include "startup/command_line.h"
 
-const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
+const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard] [--list-pads]\n"
                          "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
                          "  --computer 1|2|both  the computer steers player 1, player 2 or both\n"
                          "  --level LEVEL        how well the computer plays: easy, normal or hard\n"
                          "                       (for the computers named with --computer, or else every\n"
                          "                       computer player of options.ini)\n"
+                         "  --list-pads          prints the name of each connected game pad, one a line, as\n"
+                         "                       options.ini's pad1 and pad2 take it, and ends\n"
                          "  --help               prints this and ends\n";
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;
-    for (int i = 1; i < argc && line.fault.empty() && !line.help; ++i) {
+    for (int i = 1; i < argc && line.fault.empty() && !line.help && !line.listPads; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
         const std::string value = hasValue ? argv[i + 1] : "";
         if (argument == "--help" || argument == "-h") {
             line.help = true;
+        } else if (argument == "--list-pads") {
+            line.listPads = true;
         } else if (argument == "--computer") {
             if (value == "1" || value == "both")
                 line.computer[0] = true;

@@ -8,9 +8,10 @@
 
 struct CommandLine {
     bool help = false;
-    std::string fault;             // why the arguments cannot be used; empty when they can
-    bool computer[2] = {};         // players the computer steers
-    std::optional<Skill> skill;    // for the computers named here, or every computer when none is
+    bool listPads = false;      // print the connected pads' names and end
+    std::string fault;          // why the arguments cannot be used; empty when they can
+    bool computer[2] = {};      // players the computer steers
+    std::optional<Skill> skill; // for the computers named here, or every computer when none is
 };
 
 CommandLine parseCommandLine(int argc, const char* const argv[]);

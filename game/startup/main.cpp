@@ -1,4 +1,6 @@
 // Zarbo's entry point: the command line, settings, SDL, assets, the intro, one match with its victory screen.
+#include "input/devices.h"
+#include "input/pad.h"
 #include "match/match.h"
 #include "render/font.h"
 #include "startup/assets.h"
@@ -20,6 +22,13 @@ int main(int argc, char** argv) {
         std::fputs(usageText, stdout);
         return 0;
     }
+    if (commandLine.listPads) {
+        askPadLayout();
+        for (const std::string& name : connectedPads())
+            std::printf("%s\n", name.c_str());
+        SDL_Quit();
+        return 0;
+    }
     if (!commandLine.fault.empty()) {
         std::fprintf(stderr, "Zarbo: %s\n%s", commandLine.fault.c_str(), usageText);
         return 2;
@@ -28,7 +37,9 @@ int main(int argc, char** argv) {
     readSettings();
     readOptions();
     applyCommandLine(commandLine, options);
+    askPadLayout();
     startVideo();
+    settleDevices(options);
     endOnHangUp();
     openAudio();
     SDL_ShowCursor(SDL_DISABLE);

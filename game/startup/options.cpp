@@ -3,7 +3,9 @@
 
 #include "startup/file_read.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <unistd.h>
@@ -23,7 +25,8 @@ struct Named {
 };
 
 const Named controlNames[] = {{"keyboard", static_cast<int32_t>(Control::keyboard)},
-                              {"computer", static_cast<int32_t>(Control::computer)}};
+                              {"computer", static_cast<int32_t>(Control::computer)},
+                              {"pad", static_cast<int32_t>(Control::pad)}};
 const Named skillNames[] = {{"easy", static_cast<int32_t>(Skill::easy)},
                             {"normal", static_cast<int32_t>(Skill::normal)},
                             {"hard", static_cast<int32_t>(Skill::hard)}};
@@ -70,12 +73,35 @@ int playerOf(const std::string& key, const char* stem) {
     return key[length] == '1' ? 0 : key[length] == '2' ? 1 : -1;
 }
 
+// Four whole decimal numbers apart by blanks, each a possible key symbol; whether each key exists is
+// for the game to judge.
+std::optional<KeyBinding> keysNamed(const std::string& value) {
+    int numbers[4];
+    const char* next = value.c_str();
+    for (int& number : numbers) {
+        while (*next == ' ' || *next == '\t')
+            ++next;
+        if (*next < '0' || *next > '9')
+            return std::nullopt;
+        char* end = nullptr;
+        errno = 0;
+        const long read = std::strtol(next, &end, 10);
+        if (errno != 0 || read >= keyCount || (*end != '\0' && *end != ' ' && *end != '\t'))
+            return std::nullopt;
+        number = static_cast<int>(read);
+        next = end;
+    }
+    if (*next != '\0')
+        return std::nullopt;
+    return KeyBinding{numbers[0], numbers[1], numbers[2], numbers[3]};
+}
+
 // Applies one "key=value" pair; the reason it cannot, or null.
 const char* apply(Options& chosen, const std::string& key, const std::string& value) {
     if (const int player = playerOf(key, "control"); player >= 0) {
         const Named* named = lookUp(controlNames, value);
         if (!named)
-            return "not keyboard or computer";
+            return "not keyboard, pad or computer";
         chosen.players[player].control = static_cast<Control>(named->value);
         return nullptr;
     }
@@ -84,6 +110,17 @@ const char* apply(Options& chosen, const std::string& key, const std::string& va
         if (!skill)
             return "not easy, normal or hard";
         chosen.players[player].skill = *skill;
+        return nullptr;
+    }
+    if (const int player = playerOf(key, "keys"); player >= 0) {
+        const std::optional<KeyBinding> keys = keysNamed(value);
+        if (!keys)
+            return "not four key numbers";
+        chosen.devices[player].keys = keys;
+        return nullptr;
+    }
+    if (const int player = playerOf(key, "pad"); player >= 0) {
+        chosen.devices[player].pad = value;
         return nullptr;
     }
     return "unknown choice";
@@ -102,9 +139,9 @@ Options parseOptions(const std::string& text, std::vector<std::string>& ignored)
         if (line.empty() || line[0] == '#')
             continue;
         const size_t equals = line.find('=');
-        const char* fault = equals == std::string::npos
-                                ? "no '='"
-                                : apply(chosen, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+        const char* fault = equals == std::string::npos ? "no '='"
+                                                        : apply(chosen, trimmed(line.substr(0, equals)),
+                                                                trimmed(line.substr(equals + 1)));
         if (fault)
             ignored.push_back("line " + std::to_string(number) + " (" + fault + "): " + excerpt(line));
     }
@@ -116,9 +153,14 @@ std::string formatOptions(const Options& chosen) {
     for (int player = 0; player < 2; ++player) {
         const PlayerOptions& choice = chosen.players[player];
         const std::string number = std::to_string(player + 1);
-        text += "control" + number + "=" +
-                nameOf(controlNames, static_cast<int32_t>(choice.control)) + "\n";
+        text += "control" + number + "=" + nameOf(controlNames, static_cast<int32_t>(choice.control)) + "\n";
         text += "skill" + number + "=" + skillName(choice.skill) + "\n";
+        const PlayerDevices& devices = chosen.devices[player];
+        if (const std::optional<KeyBinding>& keys = devices.keys)
+            text += "keys" + number + "=" + std::to_string(keys->left) + " " + std::to_string(keys->right) +
+                    " " + std::to_string(keys->jump) + " " + std::to_string(keys->fire) + "\n";
+        if (!devices.pad.empty())
+            text += "pad" + number + "=" + devices.pad + "\n";
     }
     return text;
 }

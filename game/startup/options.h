@@ -2,6 +2,8 @@
 // optional; without the file the game plays as it always has.
 #pragma once
 
+#include "input/key_binding.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 enum class Control : int32_t {
     keyboard,
     computer,
+    pad,
 };
 
 // How well a computer player plays.
@@ -25,8 +28,17 @@ struct PlayerOptions {
     Skill skill = Skill::normal;
 };
 
+// A person's keyboard keys and game pad.
+struct PlayerDevices {
+    // The player's own keys as the file names them, unchecked; none means the keys of today.
+    std::optional<KeyBinding> keys;
+    // The chosen pad's name as ./Zarbo --list-pads prints it; empty when none is chosen.
+    std::string pad;
+};
+
 struct Options {
     PlayerOptions players[2];
+    PlayerDevices devices[2];
 };
 
 extern Options options;
