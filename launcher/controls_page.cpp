@@ -99,10 +99,10 @@ void ControlsPage::ApplyTexts(const ControlsTexts& texts, const char* player1, c
 
 void ControlsPage::ShowOptions(const Options& stored) {
     for (int player = 0; player < 2; ++player) {
-        const PlayerOptions& choice = stored.players[player];
-        copyKeys(choice.keys.value_or(defaultKeys[player]), keys[player]);
-        Device[player]->setCurrentIndex(choice.control == Control::pad ? 1 : 0);
-        wantedPad_[player] = QString::fromStdString(choice.pad);
+        const PlayerDevices& devices = stored.devices[player];
+        copyKeys(devices.keys.value_or(defaultKeys[player]), keys[player]);
+        Device[player]->setCurrentIndex(stored.players[player].control == Control::pad ? 1 : 0);
+        wantedPad_[player] = QString::fromStdString(devices.pad);
         ShowPadChoice(player);
     }
     ShowKeys();
@@ -110,14 +110,15 @@ void ControlsPage::ShowOptions(const Options& stored) {
 
 void ControlsPage::TakeOptions(Options& chosen) const {
     for (int player = 0; player < 2; ++player) {
-        PlayerOptions& choice = chosen.players[player];
+        PlayerDevices& devices = chosen.devices[player];
         const int* own = keys[player];
         const KeyBinding binding = {own[0], own[1], own[2], own[3]};
         // Today's keys need no line: without one the game plays exactly as it always has.
-        choice.keys = binding == defaultKeys[player] ? std::nullopt : std::optional<KeyBinding>(binding);
-        choice.pad = PadChoice[player]->currentData().toString().toStdString();
-        if (choice.control != Control::computer)
-            choice.control = Device[player]->currentIndex() == 1 ? Control::pad : Control::keyboard;
+        devices.keys = binding == defaultKeys[player] ? std::nullopt : std::optional<KeyBinding>(binding);
+        devices.pad = PadChoice[player]->currentData().toString().toStdString();
+        Control& control = chosen.players[player].control;
+        if (control != Control::computer)
+            control = Device[player]->currentIndex() == 1 ? Control::pad : Control::keyboard;
     }
 }
 

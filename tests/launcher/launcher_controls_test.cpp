@@ -305,14 +305,14 @@ class LauncherControlsTest : public QObject {
         std::vector<std::string> ignored;
         const Options read = parseOptions(readFile(path("options.ini")).toStdString(), ignored);
         QVERIFY(ignored.empty());
-        QVERIFY(read.players[0].keys.has_value());
-        QCOMPARE(read.players[0].keys->left, int('j'));
-        QCOMPARE(read.players[0].keys->right, int('l'));
-        QCOMPARE(read.players[0].keys->jump, int('i'));
-        QCOMPARE(read.players[0].keys->fire, 303);
+        QVERIFY(read.devices[0].keys.has_value());
+        QCOMPARE(read.devices[0].keys->left, int('j'));
+        QCOMPARE(read.devices[0].keys->right, int('l'));
+        QCOMPARE(read.devices[0].keys->jump, int('i'));
+        QCOMPARE(read.devices[0].keys->fire, 303);
         QVERIFY(read.players[0].control == Control::pad);
         QVERIFY(read.players[0].skill == Skill::hard);
-        QVERIFY(!read.players[1].keys.has_value());
+        QVERIFY(!read.devices[1].keys.has_value());
         QVERIFY2(read.players[1].control == Control::computer, "a computer player stays one");
 
         TestForm again(folder_->path());
@@ -368,8 +368,8 @@ class LauncherControlsTest : public QObject {
         page.Device[0]->setCurrentIndex(1);
         Options chosen;
         page.TakeOptions(chosen);
-        QCOMPARE(chosen.players[0].pad, listed[0].contains("not connected") ? std::string() : listed[0].toStdString());
-        QCOMPARE(chosen.players[1].pad, std::string("Old Pad"));
+        QCOMPARE(chosen.devices[0].pad, listed[0].contains("not connected") ? std::string() : listed[0].toStdString());
+        QCOMPARE(chosen.devices[1].pad, std::string("Old Pad"));
         QVERIFY(chosen.players[1].control == Control::pad);
     }
 
