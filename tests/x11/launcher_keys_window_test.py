@@ -197,7 +197,12 @@ class KeysWindowTest(FighterView, unittest.TestCase):
                 return self.screenshot(server, (int(place["X"]), int(place["Y"]), 640, 480))
 
             def wait_for(what, check):
-                return poll(lambda: check(shot()), what)
+                try:
+                    return poll(lambda: check(shot()), what)
+                except AssertionError:  # the last screenshot stays for a look
+                    kept = Path(tempfile.gettempdir()) / "zarbo-launcher-keys-failure.png"
+                    shutil.copy(self.folder / f"screen{self.shots}.png", kept)
+                    raise AssertionError(f"timed out waiting for {what}; last screenshot in {kept}")
 
             def p1(facing, **how):
                 return lambda x, y: self.sprites(x, y, facing, P1, CLUB, **how)
@@ -215,18 +220,20 @@ class KeysWindowTest(FighterView, unittest.TestCase):
                                                                    p2(0)(spawn, FLOOR_TOP)),
                  "both fighters on the spawn point")
 
-            # Player 1's old keys, held while player 2 runs to the right wall: player 1 neither moves nor
+            # Player 1's old keys, held while player 2 runs to the left wall: player 1 neither moves nor
             # swings, though the frames go on.
-            for old in ("d", "Tab", "Right"):
-                key("down", old)
-            wait_for("player 2 at the right wall", lambda s: self.find(s, p2(0), right_x, floor))
+            for name in ("d", "Tab", "Left"):
+                key("down", name)
+            wait_for("player 2 at the left wall", lambda s: self.find(s, p2(1), left_x, floor))
             time.sleep(0.5)
             still = shot()
-            for old in ("d", "Tab", "Right"):
-                key("up", old)
+            for name in ("d", "Tab", "Left"):
+                key("up", name)
             self.assertTrue(self.near(still, p1(0), spawn), "player 1 stays on the spawn point under D and Tab")
+            x2, y2 = wait_for("player 2 at rest", lambda s: self.find(s, p2(1), left_x, floor))
 
-            # The new keys: right to the wall, a swing of the club there, then left to the other wall.
+            # The new keys: right to the wall, a swing of the club there, then back left beside player 2,
+            # who is drawn over it.
             key("down", "l")
             wait_for("player 1 at the right wall under L", lambda s: self.find(s, p1(0), right_x, floor))
             key("up", "l")
@@ -236,7 +243,8 @@ class KeysWindowTest(FighterView, unittest.TestCase):
                      lambda s: self.near(s, p1(0, firing=True, thrust=8), x1))
             key("up", "Shift_R")
             key("down", "j")
-            wait_for("player 1 at the left wall under J", lambda s: self.find(s, p1(1), left_x, floor))
+            wait_for("player 1 beside player 2 under J", lambda s: self.find(
+                s, lambda x, y: p1(1)(x, y) + p2(1)(x2, y2), range(x2 - 3, x2 + 4), floor))
             key("up", "j")
 
             # Escape ends the match and then the victory screen.
