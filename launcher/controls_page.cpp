@@ -20,10 +20,10 @@
 namespace {
 
 constexpr int escapeKey = 27;
-constexpr int columnX[2] = {58, 136};
-constexpr int columnWidth = 74;
-constexpr int firstKeyY = 40;
-constexpr int keyRowStep = 22;
+constexpr int columnX[2] = {53, 133};
+constexpr int columnWidth = 79;
+constexpr int firstKeyY = 38;
+constexpr int keyRowStep = 21;
 
 // A binding as the page holds it: left, right, jump, fire.
 void copyKeys(const KeyBinding& binding, int (&into)[actionCount]) {
@@ -37,27 +37,27 @@ void copyKeys(const KeyBinding& binding, int (&into)[actionCount]) {
 
 ControlsPage::ControlsPage(QWidget* parent) : QWidget(parent), texts_(&czechControlsTexts) {
     for (int player = 0; player < 2; ++player) {
-        Heading[player] = place<QLabel>(this, columnX[player], 2, columnWidth, 14);
-        Device[player] = place<QComboBox>(this, columnX[player], 16, columnWidth, 22);
+        Heading[player] = place<QLabel>(this, columnX[player], 0, columnWidth, 14);
+        Device[player] = place<QComboBox>(this, columnX[player], 14, columnWidth, 22);
         Device[player]->addItems({QString(), QString()});
     }
     for (int action = 0; action < actionCount; ++action)
-        Action[action] = place<QLabel>(this, 4, firstKeyY + action * keyRowStep, 52, 21);
+        Action[action] = place<QLabel>(this, 2, firstKeyY + action * keyRowStep, 51, 20);
     for (int player = 0; player < 2; ++player) {
         for (int action = 0; action < actionCount; ++action) {
             QPushButton*& button = KeyButton[player][action];
-            button = place<QPushButton>(this, columnX[player], firstKeyY + action * keyRowStep, columnWidth, 21);
+            button = place<QPushButton>(this, columnX[player], firstKeyY + action * keyRowStep, columnWidth, 20);
             connect(button, &QPushButton::clicked, this, [this, player, action] { Arm(player, action); });
         }
-        PadChoice[player] = place<QComboBox>(this, columnX[player], 130, columnWidth, 22);
+        PadChoice[player] = place<QComboBox>(this, columnX[player], 123, columnWidth, 22);
         connect(Device[player], &QComboBox::currentIndexChanged, this,
                 [this, player] { PadChoice[player]->setEnabled(Device[player]->currentIndex() == 1); });
         PadChoice[player]->setEnabled(false);
     }
-    DefaultKeys = place<QPushButton>(this, 4, 156, 102, 23);
-    KeyCheck = place<QPushButton>(this, 108, 156, 102, 23);
+    DefaultKeys = place<QPushButton>(this, 4, 147, 102, 22);
+    KeyCheck = place<QPushButton>(this, 108, 147, 102, 22);
     KeyCheck->setCheckable(true);
-    Hint = place<QLabel>(this, 4, 181, 206, 30);
+    Hint = place<QLabel>(this, 4, 171, 206, 42);
     Hint->setWordWrap(true);
     Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(DefaultKeys, &QPushButton::clicked, this, [this] { RestoreDefaults(); });

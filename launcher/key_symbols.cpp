@@ -65,13 +65,13 @@ const Named keyNames[] = {
     {SDLK_ESCAPE, "Esc"},
     {SDLK_SPACE, "Space"},
     {SDLK_DELETE, "Delete"},
-    {SDLK_KP_PERIOD, "Keypad ."},
-    {SDLK_KP_DIVIDE, "Keypad /"},
-    {SDLK_KP_MULTIPLY, "Keypad *"},
-    {SDLK_KP_MINUS, "Keypad -"},
-    {SDLK_KP_PLUS, "Keypad +"},
-    {SDLK_KP_ENTER, "Keypad Enter"},
-    {SDLK_KP_EQUALS, "Keypad ="},
+    {SDLK_KP_PERIOD, "KP ."},
+    {SDLK_KP_DIVIDE, "KP /"},
+    {SDLK_KP_MULTIPLY, "KP *"},
+    {SDLK_KP_MINUS, "KP -"},
+    {SDLK_KP_PLUS, "KP +"},
+    {SDLK_KP_ENTER, "KP Enter"},
+    {SDLK_KP_EQUALS, "KP ="},
     {SDLK_UP, "Up"},
     {SDLK_DOWN, "Down"},
     {SDLK_RIGHT, "Right"},
@@ -144,7 +144,7 @@ QString keyName(int gameKey) {
     if (gameKey != SDLK_SPACE && isCharacterKey(gameKey))
         return QString(QChar(gameKey));
     if (gameKey >= SDLK_KP0 && gameKey <= SDLK_KP9)
-        return QString("Keypad %1").arg(gameKey - SDLK_KP0);
+        return QString("KP %1").arg(gameKey - SDLK_KP0);
     if (gameKey >= SDLK_F1 && gameKey <= SDLK_F15)
         return QString("F%1").arg(gameKey - SDLK_F1 + 1);
     for (const Named& row : keyNames)

@@ -1,6 +1,7 @@
 // The Controls page offscreen: keys chosen by pressing them, refusals, the keyboard check, the pad list
 // from the game, and options.ini as the game reads it.
 #include "controls_page.h"
+#include "controls_texts.h"
 #include "key_symbols.h"
 #include "ordinary_user.h"
 #include "options_file.h"
@@ -39,7 +40,7 @@ QList<int> keysOf(const ControlsPage& page, int player) {
     return {page.keys[player][0], page.keys[player][1], page.keys[player][2], page.keys[player][3]};
 }
 
-const QString englishHint = "Click a key, then press the new one. Esc ends the match, so no player can have it.";
+const QString englishHint = "Click a key, then press the new one. No one can have Esc: it ends the match.";
 
 const QList<int> today1 = {97, 100, 119, 9}, today2 = {276, 275, 273, 305};
 
@@ -113,12 +114,12 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("right Shift") << int(Qt::Key_Shift) << uint(xShiftR) << false << 303 << "Right Shift";
         QTest::newRow("left Alt") << int(Qt::Key_Alt) << uint(xAltL) << false << 308 << "Left Alt";
         QTest::newRow("AltGr is the right Alt") << int(Qt::Key_AltGr) << 0u << false << 307 << "Right Alt";
-        QTest::newRow("keypad 0") << int(Qt::Key_0) << 0u << true << 256 << "Keypad 0";
-        QTest::newRow("keypad 9") << int(Qt::Key_9) << 0u << true << 265 << "Keypad 9";
-        QTest::newRow("keypad 8 with Num Lock off") << int(Qt::Key_Up) << 0u << true << 264 << "Keypad 8";
-        QTest::newRow("keypad 0 with Num Lock off") << int(Qt::Key_Insert) << 0u << true << 256 << "Keypad 0";
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0u << true << 271 << "Keypad Enter";
-        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << 0u << true << 269 << "Keypad -";
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << 0u << true << 256 << "KP 0";
+        QTest::newRow("keypad 9") << int(Qt::Key_9) << 0u << true << 265 << "KP 9";
+        QTest::newRow("keypad 8 with Num Lock off") << int(Qt::Key_Up) << 0u << true << 264 << "KP 8";
+        QTest::newRow("keypad 0 with Num Lock off") << int(Qt::Key_Insert) << 0u << true << 256 << "KP 0";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0u << true << 271 << "KP Enter";
+        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << 0u << true << 269 << "KP -";
         QTest::newRow("Windows key is not taken") << int(Qt::Key_Meta) << 0u << false << 0 << "";
     }
 
@@ -140,21 +141,40 @@ class LauncherControlsTest : public QObject {
         QCOMPARE(f.TabbedNotebook1->tabText(2), QString("Ovládání"));
         QCOMPARE(page.Action[3]->text(), QString("Střelba"));
         QCOMPARE(page.KeyButton[1][3]->text(), QString("Right Ctrl"));
-        QCOMPARE(page.Device[0]->currentText(), QString("Klávesnice"));
-        QVERIFY(page.Hint->text().contains("Esc ukončuje zápas"));
+        QCOMPARE(page.Device[0]->currentText(), QString("Klávesy"));
+        QVERIFY(page.Hint->text().contains("Esc mít nelze"));
         f.english->click();
         QCOMPARE(f.TabbedNotebook1->tabText(2), QString("Controls"));
         QCOMPARE(page.Heading[1]->text(), QString("Player 2"));
         QCOMPARE(page.Action[0]->text(), QString("Left"));
-        QCOMPARE(page.Device[1]->itemText(1), QString("Game pad"));
+        QCOMPARE(page.Device[1]->itemText(1), QString("Pad"));
         QCOMPARE(page.PadChoice[0]->currentText(), QString("none"));
         QCOMPARE(page.Hint->text(), englishHint);
-        // Every control lies whole on the page and shows its whole text.
-        for (QWidget* control : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            QVERIFY2(page.rect().contains(control->geometry()), qPrintable(control->objectName()));
-            if (auto* button = qobject_cast<QPushButton*>(control))
-                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width(),
-                         qPrintable(button->text()));
+        // In both languages every control lies whole on the page and shows its whole text, the hint
+        // each of its messages, the longest key name included.
+        for (const ControlsTexts* texts : {&czechControlsTexts, &englishControlsTexts}) {
+            (texts == &czechControlsTexts ? f.Cesky : f.english)->click();
+            page.keys[1][3] = 271; // Keypad Enter
+            QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+            QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+            for (QWidget* control : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QString name = control->property("text").toString() + control->property("currentText").toString();
+                QVERIFY2(page.rect().contains(control->geometry()), qPrintable(name));
+                if (auto* button = qobject_cast<QPushButton*>(control))
+                    QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 4,
+                             qPrintable(name));
+                else if (control != page.Hint)
+                    QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(name + QString(" %1 > %2").arg(control->sizeHint().width()).arg(control->width())));
+            }
+            const QString hints[] = {texts->hint, QString(texts->pressKey).arg(2).arg(texts->actions[1]),
+                                     texts->escape,
+                                     QString(texts->taken).arg("KP Enter").arg(2).arg(texts->actions[1]),
+                                     texts->unknownKey, texts->checking};
+            for (const QString& hint : hints) {
+                page.Hint->setText(hint);
+                QVERIFY2(page.Hint->heightForWidth(page.Hint->width()) <= page.Hint->height(),
+                         qPrintable(hint + QString(" %1").arg(page.Hint->heightForWidth(page.Hint->width()))));
+            }
         }
     }
 
@@ -179,7 +199,7 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("the same player's other key") << 1 << 0 << int(Qt::Key_Right) << 0u
                                                      << "Right is already player 2's Right. Press another key.";
         QTest::newRow("Esc") << 1 << 1 << int(Qt::Key_Escape) << 0u
-                             << "Esc ends the match, so no player can have it. Press another key.";
+                             << "No one can have Esc: it ends the match. Press another key.";
         QTest::newRow("a Ctrl of no known side") << 0 << 1 << int(Qt::Key_Control) << 0u
                                                  << "The game cannot tell this key. Press another.";
         QTest::newRow("its own key again") << 1 << 2 << int(Qt::Key_Up) << 0u << "";

@@ -149,8 +149,8 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             poll(lambda: not self.find_logo(form(), logo), "the Controls page")
 
             def key_button(action):  # player 1's button for the action, on the form and on the screen
-                return (px + 58 + 4, py + 40 + 22 * action + 1, 74 - 8, 19), \
-                    (FORM_AT[0] + px + 58 + 37, FORM_AT[1] + py + 40 + 22 * action + 10)
+                return (px + 53 + 4, py + 38 + 21 * action + 1, 79 - 8, 18), \
+                    (FORM_AT[0] + px + 53 + 39, FORM_AT[1] + py + 38 + 21 * action + 10)
 
             for action, name in enumerate(NEW_KEYS):
                 shown, at = key_button(action)
