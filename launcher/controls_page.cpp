@@ -46,7 +46,8 @@ ControlsPage::ControlsPage(QWidget* parent) : QWidget(parent), texts_(&czechCont
     for (int player = 0; player < 2; ++player) {
         for (int action = 0; action < actionCount; ++action) {
             QPushButton*& button = KeyButton[player][action];
-            button = place<QPushButton>(this, columnX[player], firstKeyY + action * keyRowStep, columnWidth, 20);
+            button =
+                place<QPushButton>(this, columnX[player], firstKeyY + action * keyRowStep, columnWidth, 20);
             connect(button, &QPushButton::clicked, this, [this, player, action] { Arm(player, action); });
         }
         PadChoice[player] = place<QComboBox>(this, columnX[player], 123, columnWidth, 22);
@@ -207,8 +208,10 @@ void ControlsPage::Take(int gameKey) {
     for (int player = 0; player < 2; ++player)
         for (int action = 0; action < actionCount; ++action)
             if (keys[player][action] == gameKey && (player != armedPlayer_ || action != armedAction_)) {
-                Hint->setText(
-                    QString(texts_->taken).arg(keyName(gameKey)).arg(player + 1).arg(texts_->actions[action]));
+                Hint->setText(QString(texts_->taken)
+                                  .arg(keyName(gameKey))
+                                  .arg(player + 1)
+                                  .arg(texts_->actions[action]));
                 return;
             }
     keys[armedPlayer_][armedAction_] = gameKey;
@@ -258,8 +261,8 @@ bool ControlsPage::eventFilter(QObject* watched, QEvent* event) {
             KeyCheck->setChecked(false);
         return true;
     }
-    const bool someonesKey =
-        std::any_of(&keys[0][0], &keys[0][0] + 2 * actionCount, [gameKey](int own) { return own == gameKey; });
+    const bool someonesKey = std::any_of(&keys[0][0], &keys[0][0] + 2 * actionCount,
+                                         [gameKey](int own) { return own == gameKey; });
     if (!someonesKey)
         return QWidget::eventFilter(watched, event);
     if (!key->isAutoRepeat())

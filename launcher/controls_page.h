@@ -22,12 +22,12 @@ class ControlsPage : public QWidget {
     ~ControlsPage() override;
 
     QLabel* Heading[2];
-    QComboBox* Device[2];    // keyboard or game pad
+    QComboBox* Device[2]; // keyboard or game pad
     QLabel* Action[actionCount];
     QPushButton* KeyButton[2][actionCount];
     QComboBox* PadChoice[2]; // the connected pads by name
     QPushButton* DefaultKeys;
-    QPushButton* KeyCheck;   // held down while the keyboard check runs
+    QPushButton* KeyCheck; // held down while the keyboard check runs
     QLabel* Hint;
 
     // The game's key symbols chosen for each player's left, right, jump and fire.

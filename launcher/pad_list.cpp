@@ -33,7 +33,8 @@ QProcess* listPads(const QString& folder, QObject* owner, std::function<void(con
         QStringList names;
         if (good)
             for (const QByteArray& line : game->readAllStandardOutput().split('\n'))
-                if (const QString name = QString::fromUtf8(line).trimmed(); !name.isEmpty() && names.size() < mostPads)
+                if (const QString name = QString::fromUtf8(line).trimmed();
+                    !name.isEmpty() && names.size() < mostPads)
                     names << name;
         if (game->state() != QProcess::NotRunning) {
             game->kill();

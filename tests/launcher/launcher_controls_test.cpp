@@ -3,8 +3,8 @@
 #include "controls_page.h"
 #include "controls_texts.h"
 #include "key_symbols.h"
-#include "ordinary_user.h"
 #include "options_file.h"
+#include "ordinary_user.h"
 #include "test_form.h"
 
 #include <QApplication>
@@ -26,7 +26,8 @@ constexpr quint32 xControlL = 0xffe3, xControlR = 0xffe4, xShiftR = 0xffe2, xAlt
 // Presses or releases a key as X delivers it, through the application as a real key does.
 void sendKey(QEvent::Type type, int qtKey, quint32 nativeKey = 0,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QWidget* target =
+        QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
     QKeyEvent event(type, qtKey, modifiers, 0, nativeKey, 0);
     QApplication::sendEvent(target, &event);
 }
@@ -96,7 +97,8 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("digit") << int(Qt::Key_7) << 0u << false << 55 << "7";
         QTest::newRow("space") << int(Qt::Key_Space) << 0u << false << 32 << "Space";
         QTest::newRow("comma") << int(Qt::Key_Comma) << 0u << false << 44 << ",";
-        QTest::newRow("back quote, the last character key") << int(Qt::Key_QuoteLeft) << 0u << false << 96 << "`";
+        QTest::newRow("back quote, the last character key")
+            << int(Qt::Key_QuoteLeft) << 0u << false << 96 << "`";
         QTest::newRow("'%' has no game key") << int(Qt::Key_Percent) << 0u << false << 0 << "";
         QTest::newRow("'{' has no game key") << int(Qt::Key_BraceLeft) << 0u << false << 0 << "";
         QTest::newRow("Tab") << int(Qt::Key_Tab) << 0u << false << 9 << "Tab";
@@ -106,10 +108,10 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("first function key") << int(Qt::Key_F1) << 0u << false << 282 << "F1";
         QTest::newRow("last function key") << int(Qt::Key_F15) << 0u << false << 296 << "F15";
         QTest::newRow("F16 has no game key") << int(Qt::Key_F16) << 0u << false << 0 << "";
-        QTest::newRow("right Ctrl by its X symbol") << int(Qt::Key_Control) << uint(xControlR) << false << 305
-                                                    << "Right Ctrl";
-        QTest::newRow("left Ctrl by its X symbol") << int(Qt::Key_Control) << uint(xControlL) << false << 306
-                                                   << "Left Ctrl";
+        QTest::newRow("right Ctrl by its X symbol")
+            << int(Qt::Key_Control) << uint(xControlR) << false << 305 << "Right Ctrl";
+        QTest::newRow("left Ctrl by its X symbol")
+            << int(Qt::Key_Control) << uint(xControlL) << false << 306 << "Left Ctrl";
         QTest::newRow("Ctrl of no known side") << int(Qt::Key_Control) << 0u << false << 0 << "";
         QTest::newRow("right Shift") << int(Qt::Key_Shift) << uint(xShiftR) << false << 303 << "Right Shift";
         QTest::newRow("left Alt") << int(Qt::Key_Alt) << uint(xAltL) << false << 308 << "Left Alt";
@@ -158,22 +160,27 @@ class LauncherControlsTest : public QObject {
             QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
             QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
             for (QWidget* control : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const QString name = control->property("text").toString() + control->property("currentText").toString();
+                const QString name =
+                    control->property("text").toString() + control->property("currentText").toString();
                 QVERIFY2(page.rect().contains(control->geometry()), qPrintable(name));
                 if (auto* button = qobject_cast<QPushButton*>(control))
                     QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 4,
                              qPrintable(name));
                 else if (control != page.Hint)
-                    QVERIFY2(control->sizeHint().width() <= control->width(), qPrintable(name + QString(" %1 > %2").arg(control->sizeHint().width()).arg(control->width())));
+                    QVERIFY2(control->sizeHint().width() <= control->width(),
+                             qPrintable(
+                                 name +
+                                 QString(" %1 > %2").arg(control->sizeHint().width()).arg(control->width())));
             }
-            const QString hints[] = {texts->hint, QString(texts->pressKey).arg(2).arg(texts->actions[1]),
-                                     texts->escape,
-                                     QString(texts->taken).arg("KP Enter").arg(2).arg(texts->actions[1]),
-                                     texts->unknownKey, texts->checking};
+            const QString hints[] = {
+                texts->hint,       QString(texts->pressKey).arg(2).arg(texts->actions[1]),
+                texts->escape,     QString(texts->taken).arg("KP Enter").arg(2).arg(texts->actions[1]),
+                texts->unknownKey, texts->checking};
             for (const QString& hint : hints) {
                 page.Hint->setText(hint);
-                QVERIFY2(page.Hint->heightForWidth(page.Hint->width()) <= page.Hint->height(),
-                         qPrintable(hint + QString(" %1").arg(page.Hint->heightForWidth(page.Hint->width()))));
+                QVERIFY2(
+                    page.Hint->heightForWidth(page.Hint->width()) <= page.Hint->height(),
+                    qPrintable(hint + QString(" %1").arg(page.Hint->heightForWidth(page.Hint->width()))));
             }
         }
     }
@@ -187,21 +194,21 @@ class LauncherControlsTest : public QObject {
         QTest::addColumn<uint>("nativeKey");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("a free letter") << 0 << 0 << int(Qt::Key_J) << 0u << "";
-        QTest::newRow("Tab is a key like any other") << 1 << 3 << int(Qt::Key_Tab) << 0u
-                                                     << "Tab is already player 1's Fire. Press another key.";
+        QTest::newRow("Tab is a key like any other")
+            << 1 << 3 << int(Qt::Key_Tab) << 0u << "Tab is already player 1's Fire. Press another key.";
         QTest::newRow("left Ctrl, told from the right one")
             << 0 << 3 << int(Qt::Key_Control) << uint(xControlL) << "";
-        QTest::newRow("the other player's key") << 0 << 2 << int(Qt::Key_Up) << 0u
-                                                << "Up is already player 2's Jump. Press another key.";
+        QTest::newRow("the other player's key")
+            << 0 << 2 << int(Qt::Key_Up) << 0u << "Up is already player 2's Jump. Press another key.";
         QTest::newRow("right Ctrl, the other player's fire")
             << 0 << 3 << int(Qt::Key_Control) << uint(xControlR)
             << "Right Ctrl is already player 2's Fire. Press another key.";
-        QTest::newRow("the same player's other key") << 1 << 0 << int(Qt::Key_Right) << 0u
-                                                     << "Right is already player 2's Right. Press another key.";
+        QTest::newRow("the same player's other key")
+            << 1 << 0 << int(Qt::Key_Right) << 0u << "Right is already player 2's Right. Press another key.";
         QTest::newRow("Esc") << 1 << 1 << int(Qt::Key_Escape) << 0u
                              << "No one can have Esc: it ends the match. Press another key.";
-        QTest::newRow("a Ctrl of no known side") << 0 << 1 << int(Qt::Key_Control) << 0u
-                                                 << "The game cannot tell this key. Press another.";
+        QTest::newRow("a Ctrl of no known side")
+            << 0 << 1 << int(Qt::Key_Control) << 0u << "The game cannot tell this key. Press another.";
         QTest::newRow("its own key again") << 1 << 2 << int(Qt::Key_Up) << 0u << "";
     }
 
@@ -275,8 +282,11 @@ class LauncherControlsTest : public QObject {
         const struct {
             int player, action, qtKey;
             quint32 nativeKey;
-        } held[] = {{0, 0, Qt::Key_A, 0},    {0, 2, Qt::Key_Space, 0},          {0, 3, Qt::Key_Tab, 0},
-                    {1, 1, Qt::Key_Right, 0}, {1, 3, Qt::Key_Control, xControlR}};
+        } held[] = {{0, 0, Qt::Key_A, 0},
+                    {0, 2, Qt::Key_Space, 0},
+                    {0, 3, Qt::Key_Tab, 0},
+                    {1, 1, Qt::Key_Right, 0},
+                    {1, 3, Qt::Key_Control, xControlR}};
         for (const auto& key : held)
             sendKey(QEvent::KeyPress, key.qtKey, key.nativeKey);
         // A keyboard that drops keys never reports the rest: D, Left and Up stay dark.
@@ -310,7 +320,8 @@ class LauncherControlsTest : public QObject {
         const struct {
             int player, action, qtKey;
             quint32 nativeKey;
-        } chosen[] = {{0, 0, Qt::Key_J, 0}, {0, 1, Qt::Key_L, 0}, {0, 2, Qt::Key_I, 0}, {0, 3, Qt::Key_Shift, xShiftR}};
+        } chosen[] = {
+            {0, 0, Qt::Key_J, 0}, {0, 1, Qt::Key_L, 0}, {0, 2, Qt::Key_I, 0}, {0, 3, Qt::Key_Shift, xShiftR}};
         for (const auto& key : chosen) {
             QTest::mouseClick(page.KeyButton[key.player][key.action], Qt::LeftButton);
             pressKey(key.qtKey, key.nativeKey);
@@ -350,8 +361,10 @@ class LauncherControlsTest : public QObject {
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<int>("withinMs"); // the flood is cut off at once, not at the deadline
         const QStringList none = {"Old Pad (not connected)"};
-        QTest::newRow("two pads") << QByteArray("[ \"$1\" = --list-pads ] && printf 'Pad One\\nXbox 360 Pad\\n'\n")
-                                  << QStringList{"Pad One", "Xbox 360 Pad", "Old Pad (not connected)"} << 8000;
+        QTest::newRow("two pads") << QByteArray(
+                                         "[ \"$1\" = --list-pads ] && printf 'Pad One\\nXbox 360 Pad\\n'\n")
+                                  << QStringList{"Pad One", "Xbox 360 Pad", "Old Pad (not connected)"}
+                                  << 8000;
         QTest::newRow("the stored pad connected")
             << QByteArray("printf 'Pad One\\nOld Pad\\n'\n") << QStringList{"Pad One", "Old Pad"} << 8000;
         QTest::newRow("a failing game") << QByteArray("echo 'Pad One'; exit 1\n") << none << 8000;
@@ -388,7 +401,8 @@ class LauncherControlsTest : public QObject {
         page.Device[0]->setCurrentIndex(1);
         Options chosen;
         page.TakeOptions(chosen);
-        QCOMPARE(chosen.devices[0].pad, listed[0].contains("not connected") ? std::string() : listed[0].toStdString());
+        QCOMPARE(chosen.devices[0].pad,
+                 listed[0].contains("not connected") ? std::string() : listed[0].toStdString());
         QCOMPARE(chosen.devices[1].pad, std::string("Old Pad"));
         QVERIFY(chosen.players[1].control == Control::pad);
     }
