@@ -1,9 +1,12 @@
 // The launcher's form: its controls, its two languages and its event handlers.
 #include "Unit1.h"
 
+#include "controls_page.h"
+#include "controls_texts.h"
 #include "form_layout.h"
 #include "game_start.h"
 #include "language_texts.h"
+#include "options_file.h"
 #include "replays_page.h"
 #include "replays_texts.h"
 #include "settings_file.h"
@@ -129,19 +132,21 @@ void TForm1::CreateControls() {
     Button1 = place<QPushButton>(game, 8, 184, 193, 25);
     Button1->setText("...");
 
-    auto* options = new QWidget;
-    TabbedNotebook1->addTab(options, QString());
-    Label4 = place<QLabel>(options, 8, 8, 0, 0);
-    FPSCount = trackBar(options, 8, 24, 185, 10, 100, 60);
-    Zvuky = place<QCheckBox>(options, 16, 64, 81, 17);
+    auto* optionsPage = new QWidget;
+    TabbedNotebook1->addTab(optionsPage, QString());
+    Label4 = place<QLabel>(optionsPage, 8, 8, 0, 0);
+    FPSCount = trackBar(optionsPage, 8, 24, 185, 10, 100, 60);
+    Zvuky = place<QCheckBox>(optionsPage, 16, 64, 81, 17);
     Zvuky->setChecked(true);
-    okno = place<QCheckBox>(options, 16, 80, 81, 17);
-    Image3 = place<QLabel>(options, 48, 120, 105, 65);
+    okno = place<QCheckBox>(optionsPage, 16, 80, 81, 17);
+    Image3 = place<QLabel>(optionsPage, 48, 120, 105, 65);
     Image3->setPixmap(QPixmap(":/gfx/logo.png"));
-    Label8 = place<QLabel>(options, 56, 104, 0, 0);
+    Label8 = place<QLabel>(optionsPage, 56, 104, 0, 0);
     Label8->setText("Zarbo 1.0");
-    Label7 = place<QLabel>(options, 8, 200, 0, 0);
+    Label7 = place<QLabel>(optionsPage, 8, 200, 0, 0);
     Label7->setText("© 2026 Zarbo team");
+    Controls = new ControlsPage;
+    TabbedNotebook1->addTab(Controls, QString());
     Replays = new ReplaysPage;
     TabbedNotebook1->addTab(Replays, QString());
     Replays->PlayReplay = [this](const QString& fileName) { PlayReplay(fileName); };
@@ -196,6 +201,9 @@ void TForm1::FormCreate(QObject*) {
         Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
     ShowPicture(Image1, PictureNo1);
     ShowPicture(Image2, PictureNo2);
+    StoredOptions = readOptionsFile(ExeDir);
+    Controls->ShowOptions(StoredOptions);
+    Controls->GameFolder = ExeDir;
     Edit1->setFocus();
     FPSCountChange(this);
     ZarboCountChange(this);
@@ -218,6 +226,9 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     Konec->setText(texts.konec);
     Zvuky->setText(texts.sounds);
     okno->setText(texts.windowed);
+    TabbedNotebook1->setTabText(2, (&texts == &czechTexts ? czechControlsTexts : englishControlsTexts).page);
+    Controls->ApplyTexts(&texts == &czechTexts ? czechControlsTexts : englishControlsTexts, texts.player1,
+                         texts.player2);
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, Start, Konec, Zvuky, okno})
         growToFitText(control);
     FPSCountChange(this);
@@ -324,13 +335,23 @@ bool TForm1::WriteSettings() {
         okno->isChecked(),
         Cesky->isChecked() ? 0 : 1,
     };
-    const int error = replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values));
+    return ReportWrite(replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values)),
+                       "settings.ini");
+}
+
+bool TForm1::WriteOptions() {
+    Options chosen = StoredOptions;
+    Controls->TakeOptions(chosen);
+    return ReportWrite(writeOptionsFile(ExeDir, chosen), "options.ini");
+}
+
+// True after a good write (`error` 0); else says in a message box which file could not be written and why.
+bool TForm1::ReportWrite(int error, const QString& file) {
     if (error == 0)
         return true;
     const char* words = writeErrorWords(CurrentTexts(), error);
-    ShowMessage(
-        QString(CurrentTexts().cannotWrite)
-            .arg(ExeDir + "/settings.ini", words ? words : QString::fromLocal8Bit(std::strerror(error))));
+    ShowMessage(QString(CurrentTexts().cannotWrite)
+                    .arg(ExeDir + "/" + file, words ? words : QString::fromLocal8Bit(std::strerror(error))));
     return false;
 }
 
@@ -340,7 +361,7 @@ void TForm1::StartClick(QObject*) {
         return;
     }
     // A second game would take over the running game's output files and settings.
-    if (!GameRuns() && WriteSettings())
+    if (!GameRuns() && WriteSettings() && WriteOptions())
         RunGame({});
 }
 
@@ -374,7 +395,7 @@ void TForm1::RunGame(const std::vector<std::string>& arguments) {
 }
 
 void TForm1::KonecClick(QObject*) {
-    if (WriteSettings())
+    if (WriteSettings() && WriteOptions())
         close();
 }
 

@@ -1,6 +1,8 @@
 // The launcher's one form: the players' choices, settings.ini and starting the game.
 #pragma once
 
+#include "startup/options.h"
+
 #include <QFileDialog>
 #include <QPixmap>
 #include <QString>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class ControlsPage;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
@@ -69,13 +72,18 @@ class TForm1 : public QWidget {
     QLabel* Label8;
     QLabel* Label7;
 
-    // Third page: the recorded matches.
+    // Third page: each player's keys or game pad.
+    ControlsPage* Controls;
+
+    // Fourth page: the recorded matches.
     ReplaysPage* Replays;
 
     QString ExeDir;
     int PictureNo1 = 1;
     int PictureNo2 = 3;
     QPixmap Pictures[3];
+    // options.ini as it was read at start; the pages put their choices over it when it is written.
+    Options StoredOptions;
 
     void FormCreate(QObject* Sender);
     void StartClick(QObject* Sender);
@@ -92,6 +100,8 @@ class TForm1 : public QWidget {
 
     // Writes settings.ini beside the executable; on failure says why in a message box and returns false.
     bool WriteSettings();
+    // Writes options.ini beside settings.ini in the same way.
+    bool WriteOptions();
 
     // Runs the game on a replay of replays/, from the game folder as Start runs it.
     void PlayReplay(const QString& fileName);
@@ -110,6 +120,7 @@ class TForm1 : public QWidget {
   private:
     const LanguageTexts& CurrentTexts() const;
     QString LevelProblem(const QString& path) const;
+    bool ReportWrite(int error, const QString& file);
     void ApplyTexts(const LanguageTexts& texts);
     void CreateControls();
     void ShowPicture(QLabel* image, int number);

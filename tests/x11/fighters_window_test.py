@@ -6,13 +6,10 @@ import time
 import unittest
 from pathlib import Path
 
-from xsession import Font, Game, Sheet, XServer, asset_list, close, write_map
+from fighter_view import CLUB, FLOOR_TOP, GUN, P1, P2, FighterView
+from xsession import Font, Game, XServer, write_map
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game")
-FIGHTERS, WEAPONS = 3, 4
-P1, P2 = 0, 32  # first frames of pictures 1 and 3
-CLUB, GUN = 0, 16  # first weapon frames
-FLOOR_TOP = 420  # top of a standing figure on row 20
 LEFT_WALL, RIGHT_WALL, SPAWN, GUN_CELL = 3, 16, 10, 5
 PHASE_SECONDS = 90  # generous: the game may crawl when the machine is busy
 
@@ -35,49 +32,11 @@ def level(path):
     write_map(path, wall, item, attribute)
 
 
-class FightersWindowTest(unittest.TestCase):
+class FightersWindowTest(FighterView, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        slots = asset_list(GAME_DIR)
-        cls.fighters = Sheet(slots[FIGHTERS][0])
-        cls.weapons = Sheet(slots[WEAPONS][0])
+        cls.load_sheets(GAME_DIR)
         cls.font = Font(GAME_DIR)
-
-    def sprites(self, x, y, facing, picture, weapon=None, firing=False, thrust=0):
-        """A fighter at top-left (x, y) as drawn: facing left the weapon goes behind the figure."""
-        figure = (x, y, self.fighters.frame(picture + facing))
-        if weapon is None:
-            return [figure]
-        held = (x + thrust, y, self.weapons.frame(weapon + facing + (2 if firing else 0)))
-        return [held, figure] if facing else [figure, held]
-
-    def mismatches(self, shot, layers):
-        """Pixels of the layers, painted in order, that the screen shows otherwise."""
-        left, top = min(x for x, _, _ in layers), min(y for _, y, _ in layers)
-        w, h = max(x for x, _, _ in layers) - left + 20, max(y for _, y, _ in layers) - top + 20
-        canvas = [None] * (w * h)
-        for x, y, frame in layers:
-            for i, p in enumerate(frame):
-                if p is not None:
-                    canvas[(y - top + i // 20) * w + x - left + i % 20] = p
-        shown = shot.region(left, top, w, h)
-        return sum(1 for a, b in zip(shown, canvas) if b is not None and not close(a, b))
-
-    def shows(self, shot, layers):
-        return self.mismatches(shot, layers) < 6
-
-    def find(self, shot, layers_at, xs, ys):
-        """The first (x, y) among the candidates at which the fighter layers_at(x, y) shows, or None."""
-        for y in ys:
-            for x in xs:
-                if self.shows(shot, layers_at(x, y)):
-                    return x, y
-        return None
-
-    def near(self, shot, layers_at, x, y=FLOOR_TOP):
-        """Where the fighter layers_at shows within two pixels of x, standing (lifted by at most a pixel
-        when its last step left it so) on the row of y."""
-        return self.find(shot, layers_at, range(x - 2, x + 3), [y, y - 1])
 
     def test_two_fighters_play_under_their_own_keys_until_a_stomp_ends_the_match(self):
         spawn = 20 * SPAWN

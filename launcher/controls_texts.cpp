@@ -1,0 +1,36 @@
+// The Controls page's two languages (Qt's UTF-8; nothing here reaches the game).
+#include "controls_texts.h"
+
+const ControlsTexts czechControlsTexts = {
+    "Ovládání",
+    "Klávesy",
+    "Ovladač",
+    {"Doleva", "Doprava", "Skok", "Střelba"},
+    "Výchozí klávesy",
+    "Zkouška kláves",
+    "Klikni na klávesu a stiskni novou. Esc mít nelze: ukončuje zápas.",
+    "Hráč %1, %2: stiskni klávesu.",
+    "Esc mít nelze: ukončuje zápas. Stiskni jinou klávesu.",
+    "%1 už má hráč %2 (%3). Stiskni jinou klávesu.",
+    "Tuto klávesu hra nerozliší. Stiskni jinou.",
+    "Držte všechny své klávesy naráz: rozsvítí se ty, které klávesnice hlásí.",
+    "žádný",
+    "%1 (nepřipojen)",
+};
+
+const ControlsTexts englishControlsTexts = {
+    "Controls",
+    "Keys",
+    "Pad",
+    {"Left", "Right", "Jump", "Fire"},
+    "Default keys",
+    "Key check",
+    "Click a key, then press the new one. No one can have Esc: it ends the match.",
+    "Player %1: press the key for %2.",
+    "No one can have Esc: it ends the match. Press another key.",
+    "%1 is already player %2's %3. Press another key.",
+    "The game cannot tell this key. Press another.",
+    "Hold all your keys together: the ones the keyboard reports light up.",
+    "none",
+    "%1 (not connected)",
+};

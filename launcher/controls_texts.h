@@ -1,0 +1,22 @@
+// The Controls page's texts in Czech and in English.
+#pragma once
+
+struct ControlsTexts {
+    const char* page;
+    const char* keyboard;
+    const char* pad;
+    const char* actions[4]; // left, right, jump, fire
+    const char* defaultKeys;
+    const char* keyCheck;
+    const char* hint;
+    const char* pressKey;   // %1 the player's number, %2 the action
+    const char* escape;     // why Esc cannot be taken
+    const char* taken;      // %1 the key, %2 the player's number, %3 the action
+    const char* unknownKey; // a key the game cannot tell
+    const char* checking;   // while the keyboard check runs
+    const char* noPad;
+    const char* notConnected; // %1 the pad's name
+};
+
+extern const ControlsTexts czechControlsTexts;
+extern const ControlsTexts englishControlsTexts;

@@ -1,0 +1,442 @@
+// The Controls page offscreen: keys chosen by pressing them, refusals, the keyboard check, the pad list
+// from the game, and options.ini as the game reads it.
+#include "controls_page.h"
+#include "controls_texts.h"
+#include "key_symbols.h"
+#include "options_file.h"
+#include "ordinary_user.h"
+#include "test_form.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr quint32 xControlL = 0xffe3, xControlR = 0xffe4, xShiftR = 0xffe2, xAltL = 0xffe9;
+
+// Presses or releases a key as X delivers it, through the application as a real key does.
+void sendKey(QEvent::Type type, int qtKey, quint32 nativeKey = 0,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target =
+        QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    QKeyEvent event(type, qtKey, modifiers, 0, nativeKey, 0);
+    QApplication::sendEvent(target, &event);
+}
+
+void pressKey(int qtKey, quint32 nativeKey = 0) {
+    sendKey(QEvent::KeyPress, qtKey, nativeKey);
+    sendKey(QEvent::KeyRelease, qtKey, nativeKey);
+}
+
+QList<int> keysOf(const ControlsPage& page, int player) {
+    return {page.keys[player][0], page.keys[player][1], page.keys[player][2], page.keys[player][3]};
+}
+
+const QString englishHint = "Click a key, then press the new one. No one can have Esc: it ends the match.";
+
+const QList<int> today1 = {97, 100, 119, 9}, today2 = {276, 275, 273, 305};
+
+void installGame(const QString& folder, const QByteArray& script) {
+    writeFile(folder + "/Zarbo", script);
+    QFile::setPermissions(folder + "/Zarbo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+
+class LauncherControlsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<KeepCurrentDirectory> keep_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<TestForm> form_;
+
+    QString path(const QString& name) const { return folder_->filePath(name); }
+
+    // The form shown on its Controls page, active so that key events reach it.
+    ControlsPage& openControls(TestForm& f) {
+        f.show();
+        f.TabbedNotebook1->setCurrentWidget(f.Controls);
+        f.activateWindow();
+        if (!QTest::qWaitForWindowActive(&f))
+            qWarning("the form did not become active");
+        return *f.Controls;
+    }
+
+  private slots:
+    void init() {
+        keep_ = std::make_unique<KeepCurrentDirectory>();
+        QVERIFY(QDir::setCurrent(DATA_DIR));
+        folder_ = std::make_unique<QTemporaryDir>();
+        form_ = std::make_unique<TestForm>(folder_->path());
+    }
+
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+        keep_.reset();
+    }
+
+    // What Qt reports for a key becomes the number the game's key state uses for it, and its name.
+    void qtKeysBecomeTheGamesKeys_data() {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<uint>("nativeKey");
+        QTest::addColumn<bool>("keypad");
+        QTest::addColumn<int>("gameKey");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first letter") << int(Qt::Key_A) << 0u << false << 97 << "A";
+        QTest::newRow("last letter") << int(Qt::Key_Z) << 0u << false << 122 << "Z";
+        QTest::newRow("digit") << int(Qt::Key_7) << 0u << false << 55 << "7";
+        QTest::newRow("space") << int(Qt::Key_Space) << 0u << false << 32 << "Space";
+        QTest::newRow("comma") << int(Qt::Key_Comma) << 0u << false << 44 << ",";
+        QTest::newRow("back quote, the last character key")
+            << int(Qt::Key_QuoteLeft) << 0u << false << 96 << "`";
+        QTest::newRow("'%' has no game key") << int(Qt::Key_Percent) << 0u << false << 0 << "";
+        QTest::newRow("'{' has no game key") << int(Qt::Key_BraceLeft) << 0u << false << 0 << "";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0u << false << 9 << "Tab";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0u << false << 27 << "Esc";
+        QTest::newRow("up arrow") << int(Qt::Key_Up) << 0u << false << 273 << "Up";
+        QTest::newRow("left arrow") << int(Qt::Key_Left) << 0u << false << 276 << "Left";
+        QTest::newRow("first function key") << int(Qt::Key_F1) << 0u << false << 282 << "F1";
+        QTest::newRow("last function key") << int(Qt::Key_F15) << 0u << false << 296 << "F15";
+        QTest::newRow("F16 has no game key") << int(Qt::Key_F16) << 0u << false << 0 << "";
+        QTest::newRow("right Ctrl by its X symbol")
+            << int(Qt::Key_Control) << uint(xControlR) << false << 305 << "Right Ctrl";
+        QTest::newRow("left Ctrl by its X symbol")
+            << int(Qt::Key_Control) << uint(xControlL) << false << 306 << "Left Ctrl";
+        QTest::newRow("Ctrl of no known side") << int(Qt::Key_Control) << 0u << false << 0 << "";
+        QTest::newRow("right Shift") << int(Qt::Key_Shift) << uint(xShiftR) << false << 303 << "Right Shift";
+        QTest::newRow("left Alt") << int(Qt::Key_Alt) << uint(xAltL) << false << 308 << "Left Alt";
+        QTest::newRow("AltGr is the right Alt") << int(Qt::Key_AltGr) << 0u << false << 307 << "Right Alt";
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << 0u << true << 256 << "KP 0";
+        QTest::newRow("keypad 9") << int(Qt::Key_9) << 0u << true << 265 << "KP 9";
+        QTest::newRow("keypad 8 with Num Lock off") << int(Qt::Key_Up) << 0u << true << 264 << "KP 8";
+        QTest::newRow("keypad 0 with Num Lock off") << int(Qt::Key_Insert) << 0u << true << 256 << "KP 0";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0u << true << 271 << "KP Enter";
+        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << 0u << true << 269 << "KP -";
+        QTest::newRow("Windows key is not taken") << int(Qt::Key_Meta) << 0u << false << 0 << "";
+    }
+
+    void qtKeysBecomeTheGamesKeys() {
+        QFETCH(int, qtKey);
+        QFETCH(uint, nativeKey);
+        QFETCH(bool, keypad);
+        QFETCH(int, gameKey);
+        QFETCH(QString, name);
+        QCOMPARE(gameKeyOf(qtKey, keypad ? Qt::KeypadModifier : Qt::NoModifier, nativeKey), gameKey);
+        QCOMPARE(keyName(gameKey), name);
+    }
+
+    void thePageShowsTodaysKeysInBothLanguages() {
+        TestForm& f = *form_;
+        ControlsPage& page = openControls(f);
+        QCOMPARE(keysOf(page, 0), today1);
+        QCOMPARE(keysOf(page, 1), today2);
+        QCOMPARE(f.TabbedNotebook1->tabText(2), QString("Ovládání"));
+        QCOMPARE(page.Action[3]->text(), QString("Střelba"));
+        QCOMPARE(page.KeyButton[1][3]->text(), QString("Right Ctrl"));
+        QCOMPARE(page.Device[0]->currentText(), QString("Klávesy"));
+        QVERIFY(page.Hint->text().contains("Esc mít nelze"));
+        f.english->click();
+        QCOMPARE(f.TabbedNotebook1->tabText(2), QString("Controls"));
+        QCOMPARE(page.Heading[1]->text(), QString("Player 2"));
+        QCOMPARE(page.Action[0]->text(), QString("Left"));
+        QCOMPARE(page.Device[1]->itemText(1), QString("Pad"));
+        QCOMPARE(page.PadChoice[0]->currentText(), QString("none"));
+        QCOMPARE(page.Hint->text(), englishHint);
+        // In both languages every control lies whole on the page and shows its whole text, the hint
+        // each of its messages, the longest key name included.
+        for (const ControlsTexts* texts : {&czechControlsTexts, &englishControlsTexts}) {
+            (texts == &czechControlsTexts ? f.Cesky : f.english)->click();
+            page.keys[1][3] = 271; // Keypad Enter
+            QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+            QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+            for (QWidget* control : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QString name =
+                    control->property("text").toString() + control->property("currentText").toString();
+                QVERIFY2(page.rect().contains(control->geometry()), qPrintable(name));
+                if (auto* button = qobject_cast<QPushButton*>(control))
+                    QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) < button->width() - 4,
+                             qPrintable(name));
+                else if (control != page.Hint)
+                    QVERIFY2(control->sizeHint().width() <= control->width(),
+                             qPrintable(
+                                 name +
+                                 QString(" %1 > %2").arg(control->sizeHint().width()).arg(control->width())));
+            }
+            const QString hints[] = {
+                texts->hint,       QString(texts->pressKey).arg(2).arg(texts->actions[1]),
+                texts->escape,     QString(texts->taken).arg("KP Enter").arg(2).arg(texts->actions[1]),
+                texts->unknownKey, texts->checking};
+            for (const QString& hint : hints) {
+                page.Hint->setText(hint);
+                QVERIFY2(
+                    page.Hint->heightForWidth(page.Hint->width()) <= page.Hint->height(),
+                    qPrintable(hint + QString(" %1").arg(page.Hint->heightForWidth(page.Hint->width()))));
+            }
+        }
+    }
+
+    // A key button waits for a key; the key pressed becomes the player's, unless Esc, a key the game
+    // cannot tell, or a key another slot holds, which are refused with the reason while it waits on.
+    void aKeyIsChosenByPressingIt_data() {
+        QTest::addColumn<int>("player");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<uint>("nativeKey");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a free letter") << 0 << 0 << int(Qt::Key_J) << 0u << "";
+        QTest::newRow("Tab is a key like any other")
+            << 1 << 3 << int(Qt::Key_Tab) << 0u << "Tab is already player 1's Fire. Press another key.";
+        QTest::newRow("left Ctrl, told from the right one")
+            << 0 << 3 << int(Qt::Key_Control) << uint(xControlL) << "";
+        QTest::newRow("the other player's key")
+            << 0 << 2 << int(Qt::Key_Up) << 0u << "Up is already player 2's Jump. Press another key.";
+        QTest::newRow("right Ctrl, the other player's fire")
+            << 0 << 3 << int(Qt::Key_Control) << uint(xControlR)
+            << "Right Ctrl is already player 2's Fire. Press another key.";
+        QTest::newRow("the same player's other key")
+            << 1 << 0 << int(Qt::Key_Right) << 0u << "Right is already player 2's Right. Press another key.";
+        QTest::newRow("Esc") << 1 << 1 << int(Qt::Key_Escape) << 0u
+                             << "No one can have Esc: it ends the match. Press another key.";
+        QTest::newRow("a Ctrl of no known side")
+            << 0 << 1 << int(Qt::Key_Control) << 0u << "The game cannot tell this key. Press another.";
+        QTest::newRow("its own key again") << 1 << 2 << int(Qt::Key_Up) << 0u << "";
+    }
+
+    void aKeyIsChosenByPressingIt() {
+        QFETCH(int, player);
+        QFETCH(int, action);
+        QFETCH(int, qtKey);
+        QFETCH(uint, nativeKey);
+        QFETCH(QString, refusal);
+        TestForm& f = *form_;
+        f.english->click();
+        ControlsPage& page = openControls(f);
+        QPushButton* button = page.KeyButton[player][action];
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(page.Hint->text(), QString("Player %1: press the key for %2.")
+                                        .arg(player + 1)
+                                        .arg(QStringList{"Left", "Right", "Jump", "Fire"}[action]));
+        QWidget* focused = QApplication::focusWidget();
+        pressKey(qtKey, nativeKey);
+        QList<int> expected[2] = {today1, today2};
+        if (refusal.isEmpty()) {
+            expected[player][action] = gameKeyOf(qtKey, Qt::NoModifier, nativeKey);
+            QCOMPARE(page.Hint->text(), englishHint);
+        } else {
+            QCOMPARE(page.Hint->text(), refusal);
+            // Still waiting: the next free key is taken.
+            pressKey(Qt::Key_K);
+            expected[player][action] = 'k';
+        }
+        QCOMPARE(keysOf(page, 0), expected[0]);
+        QCOMPARE(keysOf(page, 1), expected[1]);
+        QCOMPARE(button->text(), keyName(expected[player][action]));
+        // The key went to the page alone: Esc did not close the form, Tab did not move the focus.
+        QVERIFY(f.isVisible());
+        QCOMPARE(QApplication::focusWidget(), focused);
+        // Done waiting: keys go where they always went.
+        pressKey(Qt::Key_L);
+        QCOMPARE(keysOf(page, player)[action], expected[player][action]);
+    }
+
+    void theDefaultButtonPutsTodaysKeysBack() {
+        TestForm& f = *form_;
+        ControlsPage& page = openControls(f);
+        QTest::mouseClick(page.KeyButton[0][1], Qt::LeftButton);
+        pressKey(Qt::Key_L);
+        QTest::mouseClick(page.KeyButton[1][3], Qt::LeftButton);
+        pressKey(Qt::Key_Control, xControlL);
+        QCOMPARE(keysOf(page, 0), QList<int>({97, 'l', 119, 9}));
+        QCOMPARE(keysOf(page, 1), QList<int>({276, 275, 273, 306}));
+        // A key button left waiting is given up too.
+        QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+        QTest::mouseClick(page.DefaultKeys, Qt::LeftButton);
+        pressKey(Qt::Key_M);
+        QCOMPARE(keysOf(page, 0), today1);
+        QCOMPARE(keysOf(page, 1), today2);
+        QCOMPARE(page.KeyButton[0][1]->text(), QString("D"));
+        QCOMPARE(page.KeyButton[0][0]->text(), QString("A"));
+        QVERIFY(f.WriteOptions());
+        QVERIFY2(!QFile::exists(path("options.ini")), "today's keys need no options.ini");
+    }
+
+    // Both players hold their keys: each one the keyboard reports lights up, and goes dark when let go.
+    void theKeyboardCheckLightsTheHeldKeys() {
+        TestForm& f = *form_;
+        ControlsPage& page = openControls(f);
+        QTest::mouseClick(page.KeyButton[0][2], Qt::LeftButton);
+        pressKey(Qt::Key_Space);
+        QTest::mouseClick(page.KeyCheck, Qt::LeftButton);
+        QVERIFY(page.KeyCheck->isChecked());
+        QWidget* focused = QApplication::focusWidget();
+        const struct {
+            int player, action, qtKey;
+            quint32 nativeKey;
+        } held[] = {{0, 0, Qt::Key_A, 0},
+                    {0, 2, Qt::Key_Space, 0},
+                    {0, 3, Qt::Key_Tab, 0},
+                    {1, 1, Qt::Key_Right, 0},
+                    {1, 3, Qt::Key_Control, xControlR}};
+        for (const auto& key : held)
+            sendKey(QEvent::KeyPress, key.qtKey, key.nativeKey);
+        // A keyboard that drops keys never reports the rest: D, Left and Up stay dark.
+        sendKey(QEvent::KeyPress, Qt::Key_Control, xControlL); // nobody's key
+        sendKey(QEvent::KeyPress, Qt::Key_W);                  // no longer anybody's jump
+        bool lit[2][4] = {};
+        for (const auto& key : held)
+            lit[key.player][key.action] = true;
+        for (int player = 0; player < 2; ++player)
+            for (int action = 0; action < 4; ++action) {
+                QCOMPARE(page.IsHeld(player, action), lit[player][action]);
+                QCOMPARE(page.KeyButton[player][action]->property("held").toBool(), lit[player][action]);
+            }
+        QCOMPARE(QApplication::focusWidget(), focused);
+        sendKey(QEvent::KeyRelease, Qt::Key_Control, xControlR);
+        QVERIFY(!page.IsHeld(1, 3));
+        QVERIFY(page.IsHeld(0, 3));
+        // Esc ends the check and leaves the launcher open.
+        sendKey(QEvent::KeyPress, Qt::Key_Escape);
+        QVERIFY(!page.KeyCheck->isChecked());
+        QVERIFY(f.isVisible());
+        QVERIFY(!page.IsHeld(0, 0));
+    }
+
+    // The choices go to options.ini, never to settings.ini, and the game's own reader gets them back; a
+    // later start of the launcher shows them again.
+    void theChoicesAreWrittenForTheGameAndShownAgain() {
+        writeFile(path("options.ini"), "skill1=hard\ncontrol2=computer\n");
+        TestForm stored(folder_->path());
+        ControlsPage& page = openControls(stored);
+        const struct {
+            int player, action, qtKey;
+            quint32 nativeKey;
+        } chosen[] = {
+            {0, 0, Qt::Key_J, 0}, {0, 1, Qt::Key_L, 0}, {0, 2, Qt::Key_I, 0}, {0, 3, Qt::Key_Shift, xShiftR}};
+        for (const auto& key : chosen) {
+            QTest::mouseClick(page.KeyButton[key.player][key.action], Qt::LeftButton);
+            pressKey(key.qtKey, key.nativeKey);
+        }
+        page.Device[0]->setCurrentIndex(1);
+        stored.OpenDialog2->FileName = "/levels/a.map";
+        stored.StartClick(stored.Start);
+        QCOMPARE(stored.messages, QStringList{"Zarbo.exe nemůže být spuštěn"});
+        QVERIFY(readFile(path("settings.ini")).startsWith("Name1 Koloredina\r\n"));
+        QVERIFY(!readFile(path("settings.ini")).contains("keys"));
+
+        std::vector<std::string> ignored;
+        const Options read = parseOptions(readFile(path("options.ini")).toStdString(), ignored);
+        QVERIFY(ignored.empty());
+        QVERIFY(read.devices[0].keys.has_value());
+        QCOMPARE(read.devices[0].keys->left, int('j'));
+        QCOMPARE(read.devices[0].keys->right, int('l'));
+        QCOMPARE(read.devices[0].keys->jump, int('i'));
+        QCOMPARE(read.devices[0].keys->fire, 303);
+        QVERIFY(read.players[0].control == Control::pad);
+        QVERIFY(read.players[0].skill == Skill::hard);
+        QVERIFY(!read.devices[1].keys.has_value());
+        QVERIFY2(read.players[1].control == Control::computer, "a computer player stays one");
+
+        TestForm again(folder_->path());
+        ControlsPage& shown = openControls(again);
+        QCOMPARE(keysOf(shown, 0), QList<int>({'j', 'l', 'i', 303}));
+        QCOMPARE(keysOf(shown, 1), today2);
+        QCOMPARE(shown.Device[0]->currentIndex(), 1);
+        QCOMPARE(shown.KeyButton[0][3]->text(), QString("Right Shift"));
+    }
+
+    // The pads are the lines the game prints for --list-pads; a game that fails, hangs or floods lists
+    // none, and a stored pad that is not connected stays chosen, marked.
+    void thePadsAreTheOnesTheGameLists_data() {
+        QTest::addColumn<QByteArray>("game");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<int>("withinMs"); // the flood is cut off at once, not at the deadline
+        const QStringList none = {"Old Pad (not connected)"};
+        QTest::newRow("two pads") << QByteArray(
+                                         "[ \"$1\" = --list-pads ] && printf 'Pad One\\nXbox 360 Pad\\n'\n")
+                                  << QStringList{"Pad One", "Xbox 360 Pad", "Old Pad (not connected)"}
+                                  << 8000;
+        QTest::newRow("the stored pad connected")
+            << QByteArray("printf 'Pad One\\nOld Pad\\n'\n") << QStringList{"Pad One", "Old Pad"} << 8000;
+        QTest::newRow("a failing game") << QByteArray("echo 'Pad One'; exit 1\n") << none << 8000;
+        QTest::newRow("a game that hangs") << QByteArray("echo 'Pad One'; exec sleep 60\n") << none << 8000;
+        QTest::newRow("a game that floods") << QByteArray("exec yes 'Pad One'\n") << none << 2500;
+        QTest::newRow("a game that prints too much and ends")
+            << QByteArray("yes 'Pad One' | head -n 2000\n") << none << 8000;
+    }
+
+    void thePadsAreTheOnesTheGameLists() {
+        QFETCH(QByteArray, game);
+        QFETCH(QStringList, listed);
+        QFETCH(int, withinMs);
+        installGame(folder_->path(), "#!/bin/sh\n" + game);
+        writeFile(path("options.ini"), "control2=pad\npad2=Old Pad\n");
+        TestForm f(folder_->path());
+        f.english->click();
+        ControlsPage& page = openControls(f);
+        QElapsedTimer waited;
+        waited.start();
+        const auto items = [&page] {
+            QStringList shown;
+            for (int i = 0; i < page.PadChoice[1]->count(); ++i)
+                shown << page.PadChoice[1]->itemText(i);
+            return shown;
+        };
+        QVERIFY(page.AskingForPads());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.AskingForPads(), 10000);
+        QVERIFY2(waited.elapsed() < withinMs, "the listing is bounded in time");
+        QCOMPARE(items(), listed);
+        QVERIFY(page.PadChoice[1]->isEnabled() && !page.PadChoice[0]->isEnabled());
+        QCOMPARE(page.PadChoice[1]->currentData().toString(), QString("Old Pad"));
+        // Player 1 takes the first pad listed.
+        page.Device[0]->setCurrentIndex(1);
+        Options chosen;
+        page.TakeOptions(chosen);
+        QCOMPARE(chosen.devices[0].pad,
+                 listed[0].contains("not connected") ? std::string() : listed[0].toStdString());
+        QCOMPARE(chosen.devices[1].pad, std::string("Old Pad"));
+        QVERIFY(chosen.players[1].control == Control::pad);
+    }
+
+    // options.ini pinned read-only by its owner: the ordinary user's launcher says so, keeps the file and
+    // starts no game.
+    void aFailedWriteKeepsTheOldOptionsAndStartsNothing() {
+        if (geteuid() != 0)
+            QSKIP("acting as the ordinary user needs root");
+        TestForm& f = *form_;
+        f.show();
+        installGame(folder_->path(), "#!/bin/sh\ntouch started\n");
+        f.OpenDialog2->FileName = "/levels/a.map";
+        f.Controls->Device[1]->setCurrentIndex(1);
+        writeFile(path("options.ini"), "control1=keyboard\n");
+        QVERIFY(giveToOrdinaryUser(path("options.ini"), 0444));
+        QVERIFY(giveToOrdinaryUser(folder_->path(), 0755));
+        QVERIFY(giveToOrdinaryUser(path("Zarbo"), 0755));
+        const QString shown = path("shown");
+        const int result = runAsOrdinaryUser([&] {
+            f.StartClick(f.Start);
+            f.KonecClick(f.Konec);
+            writeFile(shown, f.messages.join('\n').toUtf8());
+            return f.isVisible() ? 0 : 1;
+        });
+        QCOMPARE(result, 0);
+        const QString message = "Soubor " + path("options.ini") + " nelze zapsat: nemáš oprávnění k zápisu";
+        QCOMPARE(QString::fromUtf8(readFile(shown)), message + "\n" + message);
+        QCOMPARE(readFile(path("options.ini")), QByteArray("control1=keyboard\n"));
+        QCOMPARE(modeOf(path("options.ini")), mode_t(0444));
+        QTest::qWait(300);
+        QVERIFY2(!QFile::exists(path("started")), "no game starts after a failed write");
+    }
+};
+
+QTEST_MAIN(LauncherControlsTest)
+#include "launcher_controls_test.moc"

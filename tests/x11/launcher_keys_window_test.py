@@ -1,0 +1,259 @@
+"""The real launcher and the real game in a private X server: player 1's keys chosen on the Controls page
+by pressing them, and in the game that fighter moving and fighting under its new keys and not its old."""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+from fighter_view import CLUB, FLOOR_TOP, P1, P2, FighterView
+from xsession import Screen, XServer, mismatches, write_map
+
+GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
+SCREEN_W, SCREEN_H = 1024, 768
+FORM_AT = (760, 40)  # at the right, where the game's window leaves most of the form free
+FORM_W, FORM_H = 218, 301
+LEFT_WALL, RIGHT_WALL, SPAWN = 3, 16, 10
+WAIT = 90  # seconds for anything to show, generous for a loaded machine
+# Player 1's new keys as xdotool names them, in the order left, right, jump, fire, and as the game
+# numbers them; the right Shift proves that the launcher tells it from the left one.
+NEW_KEYS = ["j", "l", "i", "Shift_R"]
+NEW_NUMBERS = b"106 108 105 303"
+
+
+def poll(condition, what, timeout=WAIT):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def press_alone(display_name, name):
+    """Presses and releases the one key of an X key symbol through XTEST. xdotool presses the left key of
+    a modifier pair before the right one, which a key chooser would take for the left key."""
+    xlib, xtest = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XStringToKeysym.restype = ctypes.c_ulong
+    xlib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    xlib.XKeysymToKeycode.restype = ctypes.c_ubyte
+    xlib.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    xtest.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open display {display_name}")
+    code = xlib.XKeysymToKeycode(display, xlib.XStringToKeysym(name.encode()))
+    for down in (1, 0):
+        xtest.XTestFakeKeyEvent(display, code, down, 0)
+        xlib.XFlush(display)
+        time.sleep(0.1)
+    xlib.XCloseDisplay(display)
+
+
+def level(path):
+    """A floor along row 21 between walls at columns 3 and 16 of row 20; the only spawn point, at column 10,
+    holds a club."""
+    wall, item, attribute = [0] * 768, [0] * 768, [0] * 768
+    for column in range(32):
+        wall[21 * 32 + column] = 1
+    wall[20 * 32 + LEFT_WALL] = wall[20 * 32 + RIGHT_WALL] = 1
+    attribute[20 * 32 + SPAWN] = 2
+    item[20 * 32 + SPAWN] = 25
+    write_map(path, wall, item, attribute)
+
+
+class KeysWindowTest(FighterView, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.load_sheets(GAME_DIR)
+
+    def setUp(self):
+        self.folder = Path(tempfile.mkdtemp(prefix="zarbo-keys-"))
+        self.addCleanup(shutil.rmtree, self.folder, True)
+        shutil.copy2(GAME_DIR / "launcher", self.folder / "launcher")
+        for name in ("Zarbo", "seznam.dat", "gfx", "sfx"):
+            os.symlink(GAME_DIR / name, self.folder / name)
+        (self.folder / "maps").mkdir()
+        os.symlink(GAME_DIR / "maps" / "win1", self.folder / "maps" / "win1")
+        level(self.folder / "maps" / "arena.map")
+        self.shots = 0
+
+    def screenshot(self, server, crop):
+        self.shots += 1
+        path = self.folder / f"screen{self.shots}.png"
+        subprocess.run(["import", "-window", "root", str(path)], env=server.env, check=True, timeout=30)
+        return Screen(path, crop)
+
+    def xdotool(self, server, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=server.env, capture_output=True, text=True,
+                              timeout=30)
+
+    def click(self, server, x, y):
+        self.xdotool(server, "mousemove", x, y, "click", "1")
+        time.sleep(0.15)  # a person's pace between clicks, so no two make a double click
+
+    def start_launcher(self, server):
+        launcher = subprocess.Popen([str(self.folder / "launcher")], cwd=self.folder,
+                                    env=dict(server.env, QT_QPA_PLATFORM="xcb"), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, start_new_session=True)
+
+        def stop():  # the launcher and the game it started share its process group
+            try:
+                os.killpg(launcher.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            launcher.wait()
+
+        self.addCleanup(stop)
+        window = poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo$").stdout.split(),
+                      "the launcher's window")[0]
+        self.xdotool(server, "windowmove", window, *FORM_AT)
+        return launcher, window
+
+    @staticmethod
+    def find_logo(shot, logo):
+        """The top-left corner of the notebook's page, where the logo stands whole at (48, 120) of it."""
+        for dy in range(10, 45):
+            for dx in range(0, 8):
+                if (mismatches(shot.region(dx + 48, dy + 120, 105, 1), logo.region(0, 0, 105, 1)) < 3
+                        and mismatches(shot.region(dx + 48, dy + 120, 105, 65), logo.region(0, 0, 105, 65)) < 20):
+                    return dx, dy
+        return None
+
+    def test_keys_chosen_in_the_launcher_steer_player_1_in_the_game(self):
+        with XServer(SCREEN_W, SCREEN_H) as server:
+            launcher, window = self.start_launcher(server)
+
+            def form():
+                return self.screenshot(server, (*FORM_AT, FORM_W, FORM_H))
+
+            # Ctrl+Tab walks the pages: the options page shows where a page begins (its logo stands at 48, 120
+            # of the page), and the next one is the Controls page.
+            poll(lambda: self.xdotool(server, "windowfocus", "--sync", window).returncode == 0, "focus")
+            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
+            logo = Screen(GAME_DIR / "gfx" / "logo.png")
+            px, py = poll(lambda: self.find_logo(form(), logo), "the logo on the options page")
+            self.click(server, FORM_AT[0] + px + 16 + 8, FORM_AT[1] + py + 80 + 8)  # okno: a window, not full screen
+            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
+            poll(lambda: not self.find_logo(form(), logo), "the Controls page")
+
+            def key_button(action):  # player 1's button for the action, on the form and on the screen
+                return (px + 53 + 4, py + 38 + 21 * action + 1, 79 - 8, 18), \
+                    (FORM_AT[0] + px + 53 + 39, FORM_AT[1] + py + 38 + 21 * action + 10)
+
+            for action, name in enumerate(NEW_KEYS):
+                shown, at = key_button(action)
+                before = form().region(*shown)
+                self.click(server, *at)
+                waiting = poll(lambda: mismatches(form().region(*shown), before) > 10 and form().region(*shown),
+                               f"player 1's button {action} waiting for a key")
+                press_alone(server.display, name)
+                poll(lambda: mismatches(form().region(*shown), waiting) > 10, f"player 1's new key {name}")
+
+            # The level, chosen in the file dialog on the first page; then Enter in a name starts the game.
+            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
+            time.sleep(0.5)
+            self.click(server, FORM_AT[0] + px + 8 + 96, FORM_AT[1] + py + 184 + 12)
+            dialog = poll(lambda: self.xdotool(server, "search", "--name", "^Open$").stdout.split(),
+                          "the file dialog")[0]
+            time.sleep(0.5)
+            self.xdotool(server, "mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
+            poll(lambda: not self.xdotool(server, "search", "--name", "^Open$").stdout.split(), "the level")
+            self.click(server, FORM_AT[0] + px + 112 + 40, FORM_AT[1] + py + 32 + 10)
+            self.xdotool(server, "key", "--window", window, "Return")
+            game = poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+                        "the game's window")[0]
+            options = (self.folder / "options.ini").read_bytes()
+            self.assertIn(b"keys1=" + NEW_NUMBERS + b"\n", options)
+            self.assertNotIn(b"keys2", options)
+            settings = (self.folder / "settings.ini").read_bytes()
+            self.assertEqual((settings.count(b"\r\n"), settings.count(b"=")), (10, 0), "settings.ini as ever")
+            self.assertIn(b"\r\nWindowed 1\r\n", settings)
+
+            def key(action, name, hold=None):
+                self.xdotool(server, "windowfocus", game)
+                if action != "up":
+                    self.xdotool(server, "keydown", name)
+                if hold:
+                    time.sleep(hold)
+                if action != "down":
+                    self.xdotool(server, "keyup", name)
+
+            place = dict(line.split("=") for line in
+                         self.xdotool(server, "getwindowgeometry", "--shell", game).stdout.split())
+
+            def shot():  # the game's window; without a window manager it opens in the middle of the screen
+                return self.screenshot(server, (int(place["X"]), int(place["Y"]), 640, 480))
+
+            def wait_for(what, check):
+                try:
+                    return poll(lambda: check(shot()), what)
+                except AssertionError:  # the last screenshot stays for a look
+                    kept = Path(tempfile.gettempdir()) / "zarbo-launcher-keys-failure.png"
+                    shutil.copy(self.folder / f"screen{self.shots}.png", kept)
+                    raise AssertionError(f"timed out waiting for {what}; last screenshot in {kept}")
+
+            def p1(facing, **how):
+                return lambda x, y: self.sprites(x, y, facing, P1, CLUB, **how)
+
+            def p2(facing):
+                return lambda x, y: self.sprites(x, y, facing, P2)
+
+            spawn = 20 * SPAWN
+            right_x = range(20 * RIGHT_WALL - 22, 20 * RIGHT_WALL - 10)
+            left_x = range(20 * LEFT_WALL + 10, 20 * LEFT_WALL + 22)
+            floor = [FLOOR_TOP, FLOOR_TOP - 1]
+            # The intro ends at a key release and the match starts at the next one: both on the spawn
+            # point, player 1 holding the club it took there.
+            poll(lambda: key("press", "space", 0.3) or self.shows(shot(), p1(0)(spawn, FLOOR_TOP) +
+                                                                   p2(0)(spawn, FLOOR_TOP)),
+                 "both fighters on the spawn point")
+
+            # Player 1's old keys, held while player 2 runs to the left wall: player 1 neither moves nor
+            # swings, though the frames go on.
+            for name in ("d", "Tab", "Left"):
+                key("down", name)
+            wait_for("player 2 at the left wall", lambda s: self.find(s, p2(1), left_x, floor))
+            time.sleep(0.5)
+            still = shot()
+            for name in ("d", "Tab", "Left"):
+                key("up", name)
+            self.assertTrue(self.near(still, p1(0), spawn), "player 1 stays on the spawn point under D and Tab")
+            x2, y2 = wait_for("player 2 at rest", lambda s: self.find(s, p2(1), left_x, floor))
+
+            # The new keys: right to the wall, a swing of the club there, then back left beside player 2,
+            # who is drawn over it.
+            key("down", "l")
+            wait_for("player 1 at the right wall under L", lambda s: self.find(s, p1(0), right_x, floor))
+            key("up", "l")
+            x1, _ = wait_for("player 1 at rest", lambda s: self.find(s, p1(0), right_x, floor))
+            key("down", "Shift_R")
+            wait_for("player 1 swinging under the right Shift",
+                     lambda s: self.near(s, p1(0, firing=True, thrust=8), x1))
+            key("up", "Shift_R")
+            key("down", "j")
+            wait_for("player 1 beside player 2 under J", lambda s: self.find(
+                s, lambda x, y: p1(1)(x, y) + p2(1)(x2, y2), range(x2 - 3, x2 + 4), floor))
+            key("up", "j")
+
+            # Escape ends the match and then the victory screen.
+            poll(lambda: key("press", "Escape", 0.2) or
+                 not self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+                 "the game to end on Escape")
+            self.assertEqual((self.folder / "stderr.txt").read_bytes(), b"", "the game took the keys as they are")
+            self.assertIsNone(launcher.poll(), "the launcher stays open")
+
+
+if __name__ == "__main__":
+    unittest.main()
