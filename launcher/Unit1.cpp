@@ -4,10 +4,13 @@
 #include "form_layout.h"
 #include "game_start.h"
 #include "language_texts.h"
+#include "options_file.h"
+#include "player_choice.h"
 #include "settings_file.h"
 #include "windows1250.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -33,6 +36,9 @@ namespace {
 
 constexpr int reapPeriodMs = 1000;
 
+// The row of person-or-computer boxes pushes everything below it on the Game page down by this much.
+constexpr int choiceRow = 24;
+
 // The game keeps the level's path in a field of 256 bytes with the zero that ends it.
 constexpr int longestLevelPath = 255;
 
@@ -52,7 +58,7 @@ QPixmap loadPicture(const QString& path) {
 }
 
 QToolButton* arrowButton(QWidget* page, int x, const char* picture) {
-    auto* button = place<QToolButton>(page, x, 80, 25, 25);
+    auto* button = place<QToolButton>(page, x, 80 + choiceRow, 25, 25);
     button->setIcon(QIcon(picture));
     button->setAutoRaise(true);
     return button;
@@ -80,15 +86,15 @@ void TForm1::CreateControls() {
     setWindowIcon(QIcon(":/gfx/zarbo.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont("MS Sans Serif", 8));
-    setFixedSize(218, 301);
+    setFixedSize(218, 301 + choiceRow);
 
-    Start = place<QPushButton>(this, 24, 272, 73, 25);
-    Konec = place<QPushButton>(this, 120, 272, 73, 25);
-    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241);
-    Cesky = place<QRadioButton>(this, 32, 248, 57, 17);
+    Start = place<QPushButton>(this, 24, 272 + choiceRow, 73, 25);
+    Konec = place<QPushButton>(this, 120, 272 + choiceRow, 73, 25);
+    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241 + choiceRow);
+    Cesky = place<QRadioButton>(this, 32, 248 + choiceRow, 57, 17);
     Cesky->setText("česky");
     Cesky->setChecked(true);
-    english = place<QRadioButton>(this, 120, 248, 65, 17);
+    english = place<QRadioButton>(this, 120, 248 + choiceRow, 65, 17);
     english->setText("english");
 
     OpenDialog2 = new TOpenDialog(this);
@@ -110,35 +116,36 @@ void TForm1::CreateControls() {
     Edit1->setText("Koloredina");
     Edit2 = place<QLineEdit>(game, 112, 32, 81, 21);
     Edit2->setText("Dravenka");
-    Label5 = place<QLabel>(game, 16, 56, 44, 13);
+    Label5 = place<QLabel>(game, 16, 56 + choiceRow, 44, 13);
     Label5->setText("a,w,d,tab");
-    Label6 = place<QLabel>(game, 112, 56, 69, 13);
+    Label6 = place<QLabel>(game, 112, 56 + choiceRow, 69, 13);
     Label6->setText("up,right,left,ctrl");
+    CreatePlayerChoices(game);
     SpeedButton1 = arrowButton(game, 0, ":/gfx/arrow_left.png");
-    Image1 = place<QLabel>(game, 32, 80, 33, 33);
+    Image1 = place<QLabel>(game, 32, 80 + choiceRow, 33, 33);
     SpeedButton3 = arrowButton(game, 72, ":/gfx/arrow_right.png");
     SpeedButton2 = arrowButton(game, 112, ":/gfx/arrow_left.png");
-    Image2 = place<QLabel>(game, 144, 80, 33, 33);
+    Image2 = place<QLabel>(game, 144, 80 + choiceRow, 33, 33);
     SpeedButton4 = arrowButton(game, 184, ":/gfx/arrow_right.png");
-    Label3 = place<QLabel>(game, 8, 120, 0, 0);
-    ZarboCount = trackBar(game, 8, 136, 193, 0, 100, 50);
-    Level = place<QLabel>(game, 8, 168, 0, 0);
+    Label3 = place<QLabel>(game, 8, 120 + choiceRow, 0, 0);
+    ZarboCount = trackBar(game, 8, 136 + choiceRow, 193, 0, 100, 50);
+    Level = place<QLabel>(game, 8, 168 + choiceRow, 0, 0);
     Level->setText("Level");
-    Button1 = place<QPushButton>(game, 8, 184, 193, 25);
+    Button1 = place<QPushButton>(game, 8, 184 + choiceRow, 193, 25);
     Button1->setText("...");
 
-    auto* options = new QWidget;
-    TabbedNotebook1->addTab(options, QString());
-    Label4 = place<QLabel>(options, 8, 8, 0, 0);
-    FPSCount = trackBar(options, 8, 24, 185, 10, 100, 60);
-    Zvuky = place<QCheckBox>(options, 16, 64, 81, 17);
+    auto* optionsPage = new QWidget;
+    TabbedNotebook1->addTab(optionsPage, QString());
+    Label4 = place<QLabel>(optionsPage, 8, 8, 0, 0);
+    FPSCount = trackBar(optionsPage, 8, 24, 185, 10, 100, 60);
+    Zvuky = place<QCheckBox>(optionsPage, 16, 64, 81, 17);
     Zvuky->setChecked(true);
-    okno = place<QCheckBox>(options, 16, 80, 81, 17);
-    Image3 = place<QLabel>(options, 48, 120, 105, 65);
+    okno = place<QCheckBox>(optionsPage, 16, 80, 81, 17);
+    Image3 = place<QLabel>(optionsPage, 48, 120, 105, 65);
     Image3->setPixmap(QPixmap(":/gfx/logo.png"));
-    Label8 = place<QLabel>(options, 56, 104, 0, 0);
+    Label8 = place<QLabel>(optionsPage, 56, 104, 0, 0);
     Label8->setText("Zarbo 1.0");
-    Label7 = place<QLabel>(options, 8, 200, 0, 0);
+    Label7 = place<QLabel>(optionsPage, 8, 200, 0, 0);
     Label7->setText("© 2026 Zarbo team");
     for (QWidget* fixedText :
          std::initializer_list<QWidget*>{Label5, Label6, Level, Label8, Label7, Cesky, english})
@@ -159,10 +166,12 @@ void TForm1::CreateControls() {
     // Enter on a focused push button presses it; anywhere else Enter starts the game (keyPressEvent).
     for (QPushButton* button : {Start, Konec, Button1})
         button->setAutoDefault(true);
-    // Tab walks the controls as they are read: down the page, then the language, then the buttons.
-    QWidget* const tabOrder[] = {
-        Edit1,    Edit2, SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4, ZarboCount, Button1,
-        FPSCount, Zvuky, okno,         Cesky,        english,      Start,        Konec,      TabbedNotebook1};
+    // Tab walks the controls as they are read: down the page, then the language, then the buttons. A
+    // level box is passed over while its player is a person, since it is hidden then.
+    QWidget* const tabOrder[] = {Edit1,      Edit2,        Steering1,    Steering2,    Skill1,
+                                 Skill2,     SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4,
+                                 ZarboCount, Button1,      FPSCount,     Zvuky,        okno,
+                                 Cesky,      english,      Start,        Konec,        TabbedNotebook1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -170,6 +179,21 @@ void TForm1::CreateControls() {
     auto* reaper = new QTimer(this);
     connect(reaper, &QTimer::timeout, this, [] { reapFinishedGames(); });
     reaper->start(reapPeriodMs);
+}
+
+// The steering row sits under the names; each level box takes the place of its player's keys.
+void TForm1::CreatePlayerChoices(QWidget* page) {
+    Steering1 = steeringBox(page, 8, 56);
+    Steering2 = steeringBox(page, 112, 56);
+    Skill1 = skillBox(page, 8, 56 + choiceRow);
+    Skill2 = skillBox(page, 112, 56 + choiceRow);
+    for (QComboBox* steering : {Steering1, Steering2})
+        connect(steering, &QComboBox::currentIndexChanged, this, [this] { ShowKeysOrSkills(); });
+}
+
+void TForm1::ShowKeysOrSkills() {
+    showKeysOrSkill(Steering1, Label5, Skill1);
+    showKeysOrSkill(Steering2, Label6, Skill2);
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -182,6 +206,10 @@ void TForm1::FormCreate(QObject*) {
         Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
     ShowPicture(Image1, PictureNo1);
     ShowPicture(Image2, PictureNo2);
+    Choices = readOptionsFile(QFile::encodeName(ExeDir).toStdString());
+    showChoice(Choices.players[0], Steering1, Skill1);
+    showChoice(Choices.players[1], Steering2, Skill2);
+    ShowKeysOrSkills();
     Edit1->setFocus();
     FPSCountChange(this);
     ZarboCountChange(this);
@@ -203,6 +231,8 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     okno->setText(texts.windowed);
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, Start, Konec, Zvuky, okno})
         growToFitText(control);
+    nameChoices(Steering1, Skill1, texts);
+    nameChoices(Steering2, Skill2, texts);
     FPSCountChange(this);
     ZarboCountChange(this);
 }
@@ -307,14 +337,25 @@ bool TForm1::WriteSettings() {
         okno->isChecked(),
         Cesky->isChecked() ? 0 : 1,
     };
-    const int error = replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values));
-    if (error == 0)
-        return true;
+    storeChoice(Steering1, Skill1, Choices.players[0]);
+    storeChoice(Steering2, Skill2, Choices.players[1]);
+    const std::string folder = QFile::encodeName(ExeDir).toStdString();
+    // options.ini first: when it cannot be written, settings.ini stays as it was too.
+    if (const int error = writeOptionsFile(folder, Choices); error != 0) {
+        ShowWriteError("options.ini", error);
+        return false;
+    }
+    if (const int error = replaceSettingsFile(folder, formatSettings(values)); error != 0) {
+        ShowWriteError("settings.ini", error);
+        return false;
+    }
+    return true;
+}
+
+void TForm1::ShowWriteError(const QString& file, int error) {
     const char* words = writeErrorWords(CurrentTexts(), error);
-    ShowMessage(
-        QString(CurrentTexts().cannotWrite)
-            .arg(ExeDir + "/settings.ini", words ? words : QString::fromLocal8Bit(std::strerror(error))));
-    return false;
+    ShowMessage(QString(CurrentTexts().cannotWrite)
+                    .arg(ExeDir + "/" + file, words ? words : QString::fromLocal8Bit(std::strerror(error))));
 }
 
 void TForm1::StartClick(QObject*) {

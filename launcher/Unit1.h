@@ -1,12 +1,15 @@
 // The launcher's one form: the players' choices, settings.ini and starting the game.
 #pragma once
 
+#include "startup/options.h"
+
 #include <QFileDialog>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -43,6 +46,10 @@ class TForm1 : public QWidget {
     QLabel* Label2;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
+    QComboBox* Steering1; // a person or the computer, for each player
+    QComboBox* Steering2;
+    QComboBox* Skill1; // the computer's level, where a person's keys would be
+    QComboBox* Skill2;
     QLabel* Label5;
     QLabel* Label6;
     QToolButton* SpeedButton1;
@@ -69,6 +76,8 @@ class TForm1 : public QWidget {
     int PictureNo1 = 1;
     int PictureNo2 = 3;
     QPixmap Pictures[3];
+    // The record of options.ini as read at start; the Game page's choices go into it when it is written.
+    Options Choices;
 
     void FormCreate(QObject* Sender);
     void StartClick(QObject* Sender);
@@ -83,7 +92,8 @@ class TForm1 : public QWidget {
     void FPSCountChange(QObject* Sender);
     void Button1Click(QObject* Sender);
 
-    // Writes settings.ini beside the executable; on failure says why in a message box and returns false.
+    // Writes options.ini and settings.ini beside the executable, after checking every choice; on failure
+    // says why in a message box and returns false.
     bool WriteSettings();
 
   protected:
@@ -100,6 +110,9 @@ class TForm1 : public QWidget {
     QString LevelProblem(const QString& path) const;
     void ApplyTexts(const LanguageTexts& texts);
     void CreateControls();
+    void CreatePlayerChoices(QWidget* page);
+    void ShowWriteError(const QString& file, int error);
+    void ShowKeysOrSkills();
     void ShowPicture(QLabel* image, int number);
     void StepPicture(int& number, int step, QLabel* image);
 
