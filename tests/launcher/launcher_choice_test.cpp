@@ -166,7 +166,7 @@ class LauncherChoiceTest : public QObject {
                                                              << "easy" << QByteArray();
         QTest::newRow("back to people over a stored computer")
             << "person"
-            << "person" << QByteArray("control2=computer\nskill2=hard\n");
+            << "person" << QByteArray("control2=computer\n");
         QTest::newRow("nonsense lines of a stored file are not kept")
             << "person"
             << "normal" << QByteArray("control1=robot\n\x01\x02\xff\nskill9=hard\n");
