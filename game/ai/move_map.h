@@ -36,8 +36,8 @@ struct Move {
 PlayerCommand moveCommand(const Move& move, int frame);
 
 struct MoveMap {
-    std::vector<bool> standing;   // per cell: a fighter can stand at rest on its centre
-    std::vector<Move> moves;      // grouped by `from`, in cell order
+    std::vector<bool> standing;     // per cell: a fighter can stand at rest on its centre
+    std::vector<Move> moves;        // grouped by `from`, in cell order
     std::vector<int32_t> firstMove; // per cell, the index of its first move; mapCells + 1 entries
 };
 

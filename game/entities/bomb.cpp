@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t fuse = 350;
 constexpr int32_t bombFrame = 30;
 constexpr int blastDamage = 100;
 constexpr int placeGap = 20; // a bomb dropped this close to another on both axes is void
@@ -24,17 +23,16 @@ constexpr float fastestFall = 6;
 constexpr float kickSpeed = 4;
 constexpr int fireArmCells = 5;
 
-// The cross of a blast: 100 pixels along the bomb's row or column, 10 across it.
-bool inCross(int dx, int dy) {
-    return (dx < 100 && dy < 10) || (dx < 10 && dy < 100);
-}
-
 // A position plus an offset formed in double precision, cut to whole pixels.
 int32_t plus(int32_t at, double offset) {
     return static_cast<int32_t>(at + offset);
 }
 
 } // namespace
+
+bool inBombCross(int dx, int dy) {
+    return (dx < 100 && dy < 10) || (dx < 10 && dy < 100);
+}
 
 Bomb::Bomb(int32_t startX, int32_t startY, int32_t dropper) : blinkCounter(0) {
     x = startX;
@@ -119,14 +117,14 @@ void Bomb::explode() {
     // Walls do not shield anybody; the dropper is hurt like the others.
     for (int i = 0; i < playerCount; ++i) {
         Player& player = *players[i];
-        if (player.respawnTimer <= 0 && inCross(pixelGap(x, player.x), pixelGap(y, player.y)))
+        if (player.respawnTimer <= 0 && inBombCross(pixelGap(x, player.x), pixelGap(y, player.y)))
             damageFromOwner(player, blastDamage, owner);
     }
     // Bombs in the cross go off in their own next update: later in this pass, or in the next frame.
     Entity* other = entityHead;
     do {
-        if (other != this && other->passable == 0 && inCross(std::abs(x - other->x), std::abs(y - other->y)))
-            other->age = fuse;
+        if (other != this && other->passable == 0 && inBombCross(std::abs(x - other->x), std::abs(y - other->y)))
+            other->age = bombFuse;
         other = other->next;
     } while (other != entityHead);
     spreadFire();
@@ -153,7 +151,7 @@ void Bomb::update() {
     fall();
     stopAtObstacles();
     takeKicks();
-    if (age == fuse)
+    if (age == bombFuse)
         explode();
     ++age;
     ++blinkCounter;

@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+constexpr int32_t bombFuse = 350; // it explodes in the update where its age reaches this
+
+// Whether a player this far from a bomb on each axis (whole pixels, never negative) is in its blast's
+// cross: 100 pixels along the bomb's row or column, 10 across it.
+bool inBombCross(int dx, int dy);
+
 // The only obstacle among entities, and only to other bombs.
 class Bomb : public Entity {
   public:

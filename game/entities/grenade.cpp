@@ -12,16 +12,34 @@
 
 namespace {
 
-constexpr int32_t fuse = 150;
-constexpr int blastReach = 30;
 constexpr int blastDamage = 75;
 constexpr float gravity = 0.1f;
 constexpr float fastestFall = 6;
 
 } // namespace
 
+float thrownGrenadeVx(int32_t facing) {
+    return static_cast<float>(3 - 6 * facing);
+}
+
+void flyGrenade(int32_t& x, int32_t& y, float& vx, float& vy) {
+    // From rest it then falls straight down.
+    const int nextX = static_cast<int>(static_cast<double>(x) + vx);
+    const int nextY = static_cast<int>(static_cast<double>(y) + vy);
+    if (isPassable(nextX, nextY)) {
+        x = nextX;
+        y = nextY;
+        vy += gravity;
+        if (vy > fastestFall)
+            vy = fastestFall;
+    } else {
+        vx = 0;
+        vy = 0;
+    }
+}
+
 Grenade::Grenade(int32_t startX, int32_t startY, int32_t facing, int32_t grenadeFrame, int32_t thrower)
-    : Grenade(startX, startY, static_cast<float>(3 - 6 * facing), -3, grenadeFrame, thrower,
+    : Grenade(startX, startY, thrownGrenadeVx(facing), thrownGrenadeVy, grenadeFrame, thrower,
               images[weaponSheet]) {}
 
 Grenade::Grenade(int32_t startX, int32_t startY, int32_t startVx, int32_t startVy, int32_t pieceFrame,
@@ -42,24 +60,12 @@ Grenade::Grenade(int32_t startX, int32_t startY, float startVx, float startVy, i
 }
 
 void Grenade::update() {
-    // Only the centre is tested: at a wall or floor it stops dead, then falls straight down from rest.
-    const int nextX = static_cast<int>(static_cast<double>(x) + vx);
-    const int nextY = static_cast<int>(static_cast<double>(y) + vy);
-    if (isPassable(nextX, nextY)) {
-        x = nextX;
-        y = nextY;
-        vy += gravity;
-        if (vy > fastestFall)
-            vy = fastestFall;
-    } else {
-        vx = 0;
-        vy = 0;
-    }
-    if (age == fuse) {
+    flyGrenade(x, y, vx, vy);
+    if (age == grenadeFuse) {
         for (int i = 0; i < playerCount; ++i) {
             Player& player = *players[i];
-            if (player.respawnTimer <= 0 && pixelGap(x, player.x) < blastReach &&
-                pixelGap(y, player.y) < blastReach)
+            if (player.respawnTimer <= 0 && pixelGap(x, player.x) < grenadeBlastReach &&
+                pixelGap(y, player.y) < grenadeBlastReach)
                 damageFromOwner(player, blastDamage, owner);
         }
         alive = 0;

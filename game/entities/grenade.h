@@ -7,6 +7,16 @@
 
 struct SDL_Surface;
 
+constexpr int32_t grenadeFuse = 150; // it explodes in the update where its age reaches this
+constexpr int grenadeBlastReach = 30; // players closer than this on both axes are hurt
+
+// The speed a grenade leaves the thrower's hand with, facing 0 right or 1 left.
+float thrownGrenadeVx(int32_t facing);
+constexpr float thrownGrenadeVy = -3;
+
+// One step of a grenade's flight: only the centre is tested, and at a wall or floor it stops dead.
+void flyGrenade(int32_t& x, int32_t& y, float& vx, float& vy);
+
 // Flies under gravity, stops dead at walls, and explodes in its 151st update, hurting players within
 // 30 pixels.
 class Grenade : public Entity {

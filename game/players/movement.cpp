@@ -23,7 +23,6 @@ constexpr double thrustSpeed = -2.0;
 constexpr double parachuteFall = 2.0;
 constexpr double fastestFall = 6.0;
 constexpr int32_t deadlyFall = 200;
-constexpr int32_t parachuteOpensAfter = 100;
 
 // Counts down a dead player's wait, refilling its health a point a frame; true while it waits.
 bool countDownRespawn(Player& player) {

@@ -31,6 +31,8 @@ enum PoseCode : int32_t {
 // Parachute states kept in gearCharge.
 constexpr int32_t parachuteFolded = 1;
 constexpr int32_t parachuteOpen = 2;
+// The parachute opens once its carrier has fallen more than this many pixels.
+constexpr int32_t parachuteOpensAfter = 100;
 
 constexpr int32_t fullHealth = 100;
 constexpr int32_t respawnFrames = 100;

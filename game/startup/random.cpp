@@ -11,6 +11,10 @@ void seedRandom(uint32_t seed) {
     state = seed;
 }
 
+uint32_t randomState() {
+    return state;
+}
+
 int32_t nextRandom() {
     state = state * 1103515245u + 12345u;
     return static_cast<int32_t>(state / 65536 % 32768);

@@ -13,10 +13,20 @@ bool deviceOpen() {
     return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
+bool muted = false;
+
 } // namespace
 
+void muteSounds(bool on) {
+    muted = on;
+}
+
+bool soundsMuted() {
+    return muted;
+}
+
 void playSound(int slot, int channel) {
-    if (slot < 0 || slot >= soundSlotCount || !sounds[slot] || !deviceOpen())
+    if (muted || slot < 0 || slot >= soundSlotCount || !sounds[slot] || !deviceOpen())
         return;
     Mix_PlayChannel(channel, sounds[slot], 0);
 }

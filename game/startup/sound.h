@@ -8,6 +8,10 @@ void playSound(int slot, int channel);
 // The same as playSound; explosions pass their position, which the mixer does not use.
 void playSoundAt(int x, int y, int slot, int channel);
 
+// While muted, playSound plays nothing: the computer tries moves out without being heard.
+void muteSounds(bool muted);
+bool soundsMuted();
+
 // Whether a mixer channel is still playing.
 bool isChannelPlaying(int channel);
 

@@ -1,0 +1,297 @@
+// The computer player's frame: look (a reaction time late), choose where to be, walk there move by
+// move, and fire when the shot would hurt.
+#include "ai/computer.h"
+
+#include "ai/chance.h"
+#include "ai/move_runner.h"
+#include "ai/route.h"
+#include "ai/sight.h"
+#include "ai/threats.h"
+#include "ai/weapon_use.h"
+#include "map/tilemap.h"
+#include "players/player.h"
+#include "startup/settings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A skill is a person's limits: how late it sees, how far its aim strays, how far ahead it plans.
+struct Profile {
+    int reactionMs;
+    int aimError;     // pixels either way
+    int horizon;      // frames of route it looks at
+    int idleThought;  // frames between second thoughts while it stands
+};
+constexpr Profile profiles[] = {
+    {400, 9, 200, 12},  // easy
+    {260, 5, 600, 6},   // normal
+    {150, 2, 2000, 3},  // hard
+};
+
+// What the cells are worth to a fighter, in frames of walking it would spend to get there.
+constexpr int healthWorth = 700;
+constexpr int weaponWorth = 800;
+constexpr int gearWorth = 150;
+constexpr int attackWorth = 500;
+constexpr int chaseWorth = 400;
+constexpr int stompWorth = 300;
+constexpr int deadlyWorth = -3000;
+constexpr int hazardWorth = -100;
+constexpr int lineOfFireWorth = -400;
+constexpr int hurtBelow = 70;
+constexpr int weakAtOrBelow = 40;
+constexpr int attackReachX = 300; // how far from the other fighter a place to fire from is looked for
+constexpr int attackReachY = 240;
+constexpr int missesBeforeWander = 3;
+constexpr int wanderFrames = 12;
+
+struct Computer {
+    bool active = false;
+    Profile profile{};
+    int reactionFrames = 0;
+    Chance chance{1};
+    Sight sight;
+    MoveRunner runner;
+    const MoveMap* map = nullptr;
+    int expectedCell = -1;
+    int misses = 0;
+    int wander = 0;
+    int thinkIn = 0;
+    int aimX = 0;
+    int aimY = 0;
+    int aimFor = 0;
+};
+
+Computer computers[2];
+
+double centreX(int cell) {
+    return cell % mapColumns * cellSize + cellSize / 2;
+}
+
+double centreY(int cell) {
+    return cell / mapColumns * cellSize + statusHeight + cellSize / 2;
+}
+
+MoveGear gearOf(const Player& self) {
+    switch (self.gear) {
+    case gearJetpack:
+        return MoveGear::jetpack;
+    case gearParachute:
+        return MoveGear::parachute;
+    default:
+        return MoveGear::none;
+    }
+}
+
+int seenCell(const SeenFighter& seen) {
+    const int column = truncated(seen.x / cellSize);
+    const int row = truncated(seen.y / cellSize - 1);
+    if (!seen.inPlay || column < 0 || column >= mapColumns || row < 0 || row >= mapRows)
+        return -1;
+    return row * mapColumns + column;
+}
+
+// The weapon an item gives; weaponNone for any other item.
+int weaponOfItem(int item) {
+    switch (item) {
+    case itemBlow:
+        return weaponBlow;
+    case itemBombs:
+        return weaponBomb;
+    case itemGrenades:
+        return weaponGrenade;
+    case itemGun:
+        return weaponGun;
+    default:
+        return weaponNone;
+    }
+}
+
+// What standing on `cell` is worth to `self`, who has seen the other fighter at `seen`.
+int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool attacks, bool armed) {
+    const int item = tileMap.item[cell];
+    int value = 0;
+    if (item == itemHealth && self.health < hurtBelow)
+        value += healthWorth - 5 * self.health;
+    // A weapon when empty-handed; another one when the weapon in hand can hurt from nowhere in reach.
+    const int weapon = weaponOfItem(item);
+    if (weapon != weaponNone && (self.weapon == weaponNone || (!armed && weapon != self.weapon)))
+        value += weaponWorth;
+    if ((item == itemJetpack || item == itemParachute) && self.gear == gearNone)
+        value += gearWorth;
+    if (attacks)
+        value += attackWorth;
+    if (harm == Harm::deadly)
+        value += deadlyWorth;
+    else if (harm == Harm::hazard)
+        value += hazardWorth;
+    if (seen.inPlay) {
+        const double distance = std::hypot(centreX(cell) - seen.x, centreY(cell) - seen.y);
+        // Near, but not on top of it: nothing hits from there but a stomp.
+        const int gap = static_cast<int>(distance);
+        value += gap < cellSize ? chaseWorth / 2 : std::max(0, chaseWorth - gap);
+        // Landing on the other fighter from above kills it, whatever is in hand.
+        if (cell == seenCell(seen) && cell != fighterCell(self))
+            value += stompWorth;
+        if (self.health <= weakAtOrBelow && seen.weapon == weaponGun &&
+            std::fabs(centreY(cell) - seen.y) < cellSize && clearRow(centreX(cell), seen.x, seen.y))
+            value += lineOfFireWorth;
+    }
+    return value;
+}
+
+// Chooses where to stand next and takes up the first move of the way there; no move when the best
+// place is where it stands.
+void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
+    const int from = fighterCell(self);
+    const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
+    const Routes routes = planRoutes(*computer.map, from, gearOf(self), harm, computer.profile.horizon);
+    std::vector<int> near;
+    for (int cell = 0; cell < mapCells; ++cell)
+        if (routes.cost[cell] >= 0 && std::fabs(centreX(cell) - seen.x) < attackReachX &&
+            std::fabs(centreY(cell) - seen.y) < attackReachY)
+            near.push_back(cell);
+    const std::vector<bool> attacks = attackCells(self.weapon, seen, near);
+    bool armed = false;
+    for (int cell : near)
+        armed = armed || attacks[cell];
+    int best = from;
+    int bestScore = worth(from, self, seen, harm[from], attacks[from], armed);
+    for (int cell = 0; cell < mapCells; ++cell) {
+        if (routes.cost[cell] < 0 || cell == from)
+            continue;
+        const int score = worth(cell, self, seen, harm[cell], attacks[cell], armed) - routes.cost[cell];
+        if (score > bestScore) {
+            bestScore = score;
+            best = cell;
+        }
+    }
+    if (best == from) {
+        // Staying: the place was judged from the cell's centre, so it stands there.
+        if (!atRestOnCentre(self)) {
+            Move settle{};
+            settle.from = static_cast<int16_t>(from);
+            settle.to = static_cast<int16_t>(from);
+            computer.expectedCell = from;
+            computer.runner.begin(settle);
+        }
+        return;
+    }
+    const Move& move = computer.map->moves[routes.firstMove[best]];
+    computer.expectedCell = move.to;
+    computer.runner.begin(move);
+}
+
+// Whether the other fighter stands on this row a step or two away, where the blow nearly reaches.
+bool closeEnoughToStep(const Player& self, const SeenFighter& target) {
+    return target.inPlay && std::fabs(target.y - self.y) < cellSize / 2 && std::fabs(target.x - self.x) < 2 * cellSize;
+}
+
+// Presses that shake a fighter loose from a place the move map has no way out of.
+PlayerCommand wanderPress(Computer& computer) {
+    PlayerCommand command;
+    const int way = computer.chance.below(3);
+    command.left = way == 0;
+    command.right = way == 1;
+    command.jump = computer.chance.below(4) == 0;
+    return command;
+}
+
+// The moves and turns of this frame; fire is decided apart.
+PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
+                    int player) {
+    if (computer.wander > 0) {
+        --computer.wander;
+        return wanderPress(computer);
+    }
+    if (computer.runner.busy())
+        return computer.runner.step(self);
+    const int cell = fighterCell(self);
+    const bool standing = cell >= 0 && computer.map->standing[cell];
+    if (!standing) {
+        // Falling or climbing, it waits to land; stuck where no move starts, it shakes itself loose.
+        if (self.vy == 0 && std::fabs(self.vx) < 0.1 && ++computer.misses >= missesBeforeWander * 10) {
+            computer.misses = 0;
+            computer.wander = wanderFrames;
+        }
+        return {};
+    }
+    if (computer.expectedCell >= 0) {
+        computer.misses = cell == computer.expectedCell ? 0 : computer.misses + 1;
+        computer.expectedCell = -1;
+        computer.thinkIn = 0;
+        if (computer.misses >= missesBeforeWander) {
+            computer.misses = 0;
+            computer.wander = wanderFrames;
+            return wanderPress(computer);
+        }
+    }
+    if (computer.thinkIn-- <= 0) {
+        computer.thinkIn = computer.profile.idleThought;
+        plan(computer, self, seen, player);
+        if (computer.runner.busy())
+            return computer.runner.step(self);
+    }
+    // Standing where it wants to be: it turns to face a fighter it could hit from here.
+    PlayerCommand command;
+    if (fireHits(self, aimed))
+        return command;
+    if (hitsWhenTurned(self, aimed)) {
+        command.right = self.facing == 1;
+        command.left = self.facing == 0;
+    } else if (self.weapon == weaponBlow && closeEnoughToStep(self, aimed)) {
+        // A step toward it (or a turn, when facing away) brings the blow within reach.
+        command.right = aimed.x > self.x;
+        command.left = aimed.x < self.x;
+    }
+    return command;
+}
+
+} // namespace
+
+void startComputer(int player, Skill skill, uint32_t seed, const MoveMap& map) {
+    if (player < 0 || player > 1)
+        return;
+    Computer& computer = computers[player];
+    computer = Computer{};
+    computer.active = true;
+    computer.profile = profiles[static_cast<int>(skill)];
+    const int fps = settings.fps >= 1 ? settings.fps : 60;
+    computer.reactionFrames = computer.profile.reactionMs * fps / 1000;
+    computer.chance = Chance(seed * 2654435761u + static_cast<uint32_t>(player + 1) * 40503u);
+    computer.sight.start(computer.reactionFrames);
+    computer.map = &map;
+}
+
+void stopComputer(int player) {
+    if (player >= 0 && player <= 1)
+        computers[player].active = false;
+}
+
+PlayerCommand computerCommand(int player) {
+    if (player < 0 || player > 1 || player >= playerCount || playerCount < 2 || !computers[player].active)
+        return {};
+    Computer& computer = computers[player];
+    const Player& self = *players[player];
+    const SeenFighter seen = computer.sight.look(*players[1 - player]);
+    // Where it aims strays from where it saw the other fighter, and wanders once per reaction time.
+    if (computer.aimFor-- <= 0) {
+        computer.aimX = computer.chance.within(computer.profile.aimError);
+        computer.aimY = computer.chance.within(computer.profile.aimError);
+        computer.aimFor = computer.reactionFrames;
+    }
+    SeenFighter aimed = seen;
+    aimed.x += computer.aimX;
+    aimed.y += computer.aimY;
+    if (self.respawnTimer > 0) {
+        computer.runner.stop();
+        computer.expectedCell = -1;
+        return {};
+    }
+    PlayerCommand command = steer(computer, self, seen, aimed, player);
+    command.fire = fireHits(self, aimed);
+    return command;
+}

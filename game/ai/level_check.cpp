@@ -1,0 +1,86 @@
+// The level check: spawn landings, a walk over the move map from them, and the cells the moves pass.
+#include "ai/level_check.h"
+
+#include "ai/move_trace.h"
+#include "ai/world_sandbox.h"
+#include "map/tilemap.h"
+
+#include <deque>
+
+namespace {
+
+std::string at(int cell) {
+    return std::to_string(cell % mapColumns) + "," + std::to_string(cell / mapColumns) + ": ";
+}
+
+bool holdsItem(int cell) {
+    const int item = tileMap.item[cell];
+    const int attribute = tileMap.attribute[cell];
+    return (item >= itemBlow && item <= itemHealth) ||
+           (attribute >= attrFirstSource && attribute <= attrLastSource);
+}
+
+// A move's inputs with none pressed: where a fighter put on the centre of `cell` comes to rest.
+MoveTrace landingFrom(WorldSandbox& sandbox, int cell) {
+    Move still{};
+    still.from = static_cast<int16_t>(cell);
+    still.gear = MoveGear::none;
+    return traceMove(sandbox, still, 0, nullptr);
+}
+
+bool leavesAlive(const MoveMap& map, int cell) {
+    for (int32_t i = map.firstMove[cell]; i < map.firstMove[cell + 1]; ++i)
+        if (map.moves[i].gear == MoveGear::none && map.moves[i].to >= 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> levelReachProblems(const MoveMap& map) {
+    std::vector<std::string> problems;
+    std::vector<bool> reached(mapCells, false); // standing cells a fighter gets to
+    std::vector<bool> passed(mapCells, false);  // cells a fighter is in on the way
+    std::deque<int> next;
+    {
+        WorldSandbox sandbox;
+        for (int cell = 0; cell < mapCells; ++cell) {
+            if (tileMap.attribute[cell] != attrSpawnPoint)
+                continue;
+            const MoveTrace landing = landingFrom(sandbox, cell);
+            if (landing.to == moveDied)
+                problems.push_back(at(cell) + "a fighter dies on this spawn point");
+            else if (landing.to < 0 || !map.standing[landing.to])
+                problems.push_back(at(cell) + "a fighter never comes to rest from this spawn point");
+            else if (!leavesAlive(map, landing.to))
+                problems.push_back(at(cell) + "this spawn point can only be left to die");
+            else if (!reached[landing.to]) {
+                reached[landing.to] = true;
+                next.push_back(landing.to);
+            }
+            passed[cell] = true;
+        }
+        while (!next.empty()) {
+            const int from = next.front();
+            next.pop_front();
+            passed[from] = true;
+            for (int32_t i = map.firstMove[from]; i < map.firstMove[from + 1]; ++i) {
+                const Move& move = map.moves[i];
+                if (move.gear != MoveGear::none || move.to < 0)
+                    continue;
+                std::vector<int16_t> cells;
+                traceMove(sandbox, move, 0, &cells);
+                for (int16_t cell : cells)
+                    passed[cell] = true;
+                if (!reached[move.to]) {
+                    reached[move.to] = true;
+                    next.push_back(move.to);
+                }
+            }
+        }
+    }
+    for (int cell = 0; cell < mapCells; ++cell)
+        if (holdsItem(cell) && !passed[cell])
+            problems.push_back(at(cell) + "no fighter can reach this item");
+    return problems;
+}

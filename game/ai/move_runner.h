@@ -1,0 +1,37 @@
+// Plays one move of the move map with a fighter: it walks to the centre of the move's cell, comes to
+// rest, turns the way the move first presses, then presses what the move presses frame by frame.
+#pragma once
+
+#include "ai/move_map.h"
+#include "input/command.h"
+
+struct Player;
+
+class MoveRunner {
+  public:
+    // Takes up `move`, dropping any move under way.
+    void begin(const Move& move);
+    // Drops the move under way.
+    void stop() { running = false; }
+    // Whether a move is taken up and not yet over.
+    bool busy() const { return running; }
+    // Whether the move's own presses have begun (it can no longer be dropped without harm).
+    bool committed() const { return running && phase == Phase::play; }
+    // This frame's presses for `self`; the move is over (or given up, when the fighter is not where it
+    // should be) once busy() turns false.
+    PlayerCommand step(const Player& self);
+
+  private:
+    enum class Phase { settle, play };
+    Move move{};
+    Phase phase = Phase::settle;
+    int frame = 0;
+    int settleFrames = 0;
+    bool running = false;
+};
+
+// Whether `self` stands at rest on the centre of its cell, as a move needs to start.
+bool atRestOnCentre(const Player& self);
+
+// The standing cell a fighter is in, row * mapColumns + column; -1 off the grid.
+int fighterCell(const Player& self);

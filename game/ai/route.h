@@ -1,0 +1,19 @@
+// Routes over the move map: what every standing cell costs to reach from where a fighter stands, and
+// the first move of the cheapest way there.
+#pragma once
+
+#include "ai/move_map.h"
+#include "ai/threats.h"
+
+#include <cstdint>
+#include <vector>
+
+struct Routes {
+    std::vector<int32_t> cost;      // per cell, frames to reach it plus the harm on the way; unreached: -1
+    std::vector<int32_t> firstMove; // per cell, the index in the move map of the route's first move
+};
+
+// The routes from standing cell `from` for a fighter carrying `gear`, no further than `horizon` frames.
+// Moves that end in death are never taken; a move into a deadly cell costs dearly, a hazard cell a
+// little. A fighter with gear takes the moves made with that gear where the map has them from a cell.
+Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon);

@@ -1,0 +1,90 @@
+// Weapon use: each weapon's reach read from the rules of its shot.
+#include "ai/weapon_use.h"
+
+#include "ai/threats.h"
+#include "entities/bomb.h"
+#include "map/tilemap.h"
+#include "players/player.h"
+
+#include <cmath>
+
+namespace {
+
+// The blow hits a centre inside the 19 x 19 square 12 pixels in front.
+constexpr int blowReach = 12;
+constexpr int blowSlack = 10;
+// A bullet hits within 10 pixels; a shot is only worth it when the rows line up closer than that.
+constexpr int shotSlack = 7;
+// A bomb is only dropped with the other fighter well inside its cross.
+constexpr int crossSlack = 15;
+
+double centreX(int cell) {
+    return cell % mapColumns * cellSize + cellSize / 2;
+}
+
+double centreY(int cell) {
+    return cell / mapColumns * cellSize + statusHeight + cellSize / 2;
+}
+
+int facingToward(double fromX, double toX) {
+    return toX >= fromX ? 0 : 1;
+}
+
+bool hitsFrom(int weapon, double x, double y, int facing, const SeenFighter& target) {
+    const int ahead = facing == 0 ? 1 : -1;
+    const double dx = target.x - x;
+    const double dy = target.y - y;
+    switch (weapon) {
+    case weaponBlow:
+        return std::fabs(dx - ahead * blowReach) < blowSlack && std::fabs(dy) < blowSlack;
+    case weaponGun:
+        return dx * ahead > 0 && std::fabs(dy) < shotSlack && clearRow(x, target.x, y);
+    case weaponGrenade: {
+        // Worth it only when the thrower, standing where it threw, is well out of the blast.
+        const Burst burst = thrownGrenadeBurst(truncated(x), truncated(y), facing);
+        return burstReaches(burst, target.x, target.y, -6) && !burstReaches(burst, x, y, cellSize);
+    }
+    case weaponBomb: {
+        const int gapX = static_cast<int>(std::fabs(dx)) + crossSlack;
+        const int gapY = static_cast<int>(std::fabs(dy)) + crossSlack;
+        return inBombCross(gapX, static_cast<int>(std::fabs(dy))) || inBombCross(static_cast<int>(std::fabs(dx)), gapY);
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool clearRow(double x1, double x2, double y) {
+    const int from = truncated(x1 < x2 ? x1 : x2);
+    const int to = truncated(x1 < x2 ? x2 : x1);
+    for (int x = from; x <= to; x += 3)
+        if (!isPassable(x, truncated(y)))
+            return false;
+    return true;
+}
+
+bool fireHits(const Player& self, const SeenFighter& target) {
+    return target.inPlay && self.fireCooldown == 0 && self.ammo > 0 &&
+           hitsFrom(self.weapon, self.x, self.y, self.facing, target);
+}
+
+bool hitsWhenTurned(const Player& self, const SeenFighter& target) {
+    return target.inPlay && hitsFrom(self.weapon, self.x, self.y, 1 - self.facing, target);
+}
+
+std::vector<bool> attackCells(int weapon, const SeenFighter& target, const std::vector<int>& near) {
+    std::vector<bool> cells(mapCells, false);
+    if (!target.inPlay)
+        return cells;
+    for (int cell : near) {
+        const double x = centreX(cell);
+        const double y = centreY(cell);
+        // A grenade may also be thrown away from the fighter, to fall from a ledge onto it.
+        const int toward = facingToward(x, target.x);
+        cells[cell] = hitsFrom(weapon, x, y, toward, target) ||
+                      (weapon == weaponGrenade && hitsFrom(weapon, x, y, 1 - toward, target));
+    }
+    return cells;
+}

@@ -1,0 +1,24 @@
+// How a computer player uses the weapon in its hand: when a press of fire hurts the other fighter, and
+// from which cells it can hurt it.
+#pragma once
+
+#include "ai/sight.h"
+
+#include <vector>
+
+struct Player;
+
+// Whether firing now, facing as `self` faces, hurts the fighter seen at `target`: the blow at reach,
+// the gun along a clear row, a grenade whose burst lands on it and far from the thrower, a bomb with
+// it in the cross.
+bool fireHits(const Player& self, const SeenFighter& target);
+
+// Whether turning round would make fireHits true: the fighter is behind.
+bool hitsWhenTurned(const Player& self, const SeenFighter& target);
+
+// Per map cell, whether a fighter standing there with `weapon` can hurt the fighter seen at `target`
+// (facing it, without moving). `near` lists the candidate cells worth testing.
+std::vector<bool> attackCells(int weapon, const SeenFighter& target, const std::vector<int>& near);
+
+// Whether the row between x1 and x2 at height y is open all the way, as a bullet needs.
+bool clearRow(double x1, double x2, double y);

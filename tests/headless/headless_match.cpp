@@ -1,0 +1,73 @@
+// The headless match: the match's own start and frame step without the drawing, the show and the wait.
+#include "headless_match.h"
+
+#include "input/controls.h"
+#include "input/keyboard.h"
+#include "map/tilemap.h"
+#include "match/match.h"
+#include "players/player.h"
+#include "startup/random.h"
+#include "startup/settings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
+                               int killLimit, int maxFrames) {
+    removeAllPlayers();
+    resetKeyboard();
+    std::snprintf(settings.levelPath, sizeof settings.levelPath, "%s", levelPath.c_str());
+    settings.image1 = 1;
+    settings.image2 = 3;
+    settings.fps = 60;
+    settings.killLimit = killLimit;
+    options.players[0] = sides[0];
+    options.players[1] = sides[1];
+    frameCounter = 0;
+    seedRandom(seed);
+    matchSeed = seed;
+    startMatch();
+
+    MatchFigures figures;
+    std::set<int> visited[2];
+    while (figures.frames < maxFrames) {
+        PlayerCommand commands[2];
+        readCommands(commands);
+        const int timerBefore[2] = {players[0]->respawnTimer, players[1]->respawnTimer};
+        advanceMatch(commands[0], commands[1]);
+        ++figures.frames;
+        for (int i = 0; i < 2; ++i) {
+            const Player& player = *players[i];
+            // A death sets the wait afresh; a player burst before its own update has counted one frame off.
+            if (player.respawnTimer > timerBefore[i])
+                ++figures.deaths[i];
+            if (player.respawnTimer <= 0)
+                visited[i].insert(playerRow(player) * mapColumns + playerColumn(player));
+        }
+        if (players[0]->score >= killLimit || players[1]->score >= killLimit) {
+            figures.reachedLimit = true;
+            break;
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        figures.score[i] = players[i]->score;
+    for (int i = 0; i < 2; ++i) {
+        figures.cellsVisited[i] = static_cast<int>(visited[i].size());
+        // Every kill the other player was credited with is one of these deaths (a blow is credited a
+        // frame before its victim bursts, so the two are not matched frame by frame).
+        figures.levelDeaths[i] = std::max(0, figures.deaths[i] - figures.score[1 - i]);
+    }
+    return figures;
+}
+
+std::vector<std::string> shippedLevelNames(const std::string& gameDir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(gameDir) / "maps"))
+        if (entry.path().extension() == ".map")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
