@@ -36,7 +36,8 @@ namespace {
 
 constexpr int reapPeriodMs = 1000;
 
-// The row of person-or-computer boxes pushes everything below it on the Game page down by this much.
+// The row of person-or-computer boxes pushes everything below it on the Game page down by this much,
+// and the form grows by as much.
 constexpr int choiceRow = 24;
 
 // The game keeps the level's path in a field of 256 bytes with the zero that ends it.
