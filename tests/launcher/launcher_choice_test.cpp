@@ -5,7 +5,6 @@
 #include "test_form.h"
 
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,10 +15,6 @@
 #include <memory>
 
 namespace {
-
-const QByteArray defaultsWithLevel = "Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\n"
-                                     "Level /levels/a.map\r\nZarbo 50\r\nFPS 60\r\nSounds 1\r\nWindowed 0\r\n"
-                                     "Language 0\r\n";
 
 // A stand-in game that leaves a mark when it runs.
 const QByteArray markingGame = "#!/bin/sh\necho ran > ran\n";
@@ -73,16 +68,6 @@ QStringList entries(const QComboBox* box) {
     for (int i = 0; i < box->count(); ++i)
         texts << box->itemText(i);
     return texts;
-}
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 } // namespace

@@ -23,10 +23,6 @@
 
 namespace {
 
-const QByteArray defaultsWithLevel = "Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\n"
-                                     "Level /levels/a.map\r\nZarbo 50\r\nFPS 60\r\nSounds 1\r\nWindowed 0\r\n"
-                                     "Language 0\r\n";
-
 // A control, where the layout puts its top-left corner, and the smallest size it may have.
 struct Placed {
     QWidget* control;
