@@ -34,9 +34,9 @@ class ComputerMatchTest : public ::testing::TestWithParam<std::string> {
         const MatchFigures figures = playHeadlessMatch(levelPath(), sides, seed, killLimit, frames);
         // The figures as measured, for docs/computer.md.
         std::printf("%s seed %u: %d frames, score %d:%d, deaths %d:%d (by the level %d:%d), cells %d:%d\n",
-                    GetParam().c_str(), seed, figures.frames, figures.score[0], figures.score[1], figures.deaths[0],
-                    figures.deaths[1], figures.levelDeaths[0], figures.levelDeaths[1], figures.cellsVisited[0],
-                    figures.cellsVisited[1]);
+                    GetParam().c_str(), seed, figures.frames, figures.score[0], figures.score[1],
+                    figures.deaths[0], figures.deaths[1], figures.levelDeaths[0], figures.levelDeaths[1],
+                    figures.cellsVisited[0], figures.cellsVisited[1]);
         return figures;
     }
 };
@@ -50,15 +50,16 @@ TEST_P(ComputerMatchTest, HardComputerReachesTheKillLimitAgainstAFighterStanding
 TEST_P(ComputerMatchTest, HardComputerWinsMostMatchesAgainstTheEasyOne) {
     // The hard one plays either side, so neither spawn order nor update order decides.
     int hardWins = 0;
-    const int matches = 3;
+    const int matches = 5;
     for (uint32_t seed = 1; seed <= matches; ++seed) {
         const bool hardFirst = seed % 2 == 1;
-        const MatchFigures figures = play(hardFirst ? hard : easy, hardFirst ? easy : hard, seed, 5, frameBound);
+        const MatchFigures figures =
+            play(hardFirst ? hard : easy, hardFirst ? easy : hard, seed, 5, frameBound);
         const int hardScore = figures.score[hardFirst ? 0 : 1];
         const int easyScore = figures.score[hardFirst ? 1 : 0];
         hardWins += hardScore > easyScore;
     }
-    EXPECT_GE(hardWins, 2);
+    EXPECT_GE(hardWins, 3);
 }
 
 TEST_P(ComputerMatchTest, TwoNormalComputersBothScoreAndKeepMoving) {

@@ -1,5 +1,7 @@
-// The shipped levels as fighters find them: a jump pad with room for a whole throw, and a drop that
-// kills a fighter who walks off it and that a parachute makes safe.
+// The shipped levels as fighters find them: a jump pad with room for a whole throw, a drop that kills a
+// fighter who walks off it and that a parachute makes safe, and nothing out of a fighter's reach.
+#include "ai/level_check.h"
+#include "ai/move_map.h"
 #include "entities/entity.h"
 #include "entities/jump_pad.h"
 #include "map/level_start.h"
@@ -160,6 +162,11 @@ TEST_P(ShippedLevelTest, SomeLedgeDropsFarEnoughToKillUnlessTheFighterHasAParach
                                   walkOff(column, row, step, false) == Fall::diesOfTheFall &&
                                   walkOff(column, row, step, true) == Fall::stands);
     EXPECT_TRUE(found) << "no ledge where a walk off the edge dies of the fall and a parachute lands";
+}
+
+TEST_P(ShippedLevelTest, EverySpawnPointCanBeLeftAliveAndEveryItemReached) {
+    restart();
+    EXPECT_EQ(levelReachProblems(buildMoveMap()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::ValuesIn(playableLevels()),

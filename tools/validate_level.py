@@ -1,7 +1,9 @@
 """Level validator: checks a .map file (or a text layout) against the rules the game's tiles follow."""
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 
 from levelmap import COLS, ROWS, Level, LevelError, compile_text
 
@@ -80,6 +82,19 @@ def validate(level, wall_tiles, item_tiles):
     return problems
 
 
+def reach_problems(level_moves, path, level):
+    """What the game's own movement finds: the C++ tool level_moves builds the level's move map and
+    names spawn points that can only be left to die and items no fighter can reach."""
+    with tempfile.TemporaryDirectory() as folder:
+        map_path = os.path.join(folder, "level.map")
+        with open(map_path, "wb") as f:
+            f.write(level.to_bytes())
+        run = subprocess.run([level_moves, map_path], capture_output=True, text=True)
+    if run.returncode not in (0, 1):
+        return [f"level_moves failed on it (exit {run.returncode}): {run.stderr.strip()}"]
+    return run.stdout.splitlines()
+
+
 def load(path):
     if path.endswith(".txt"):
         with open(path, encoding="utf-8") as f:
@@ -88,15 +103,22 @@ def load(path):
         return Level.from_bytes(f.read())
 
 
-def main(paths):
+def main(args):
+    level_moves = None
+    if args[:1] == ["--moves"] and len(args) > 1:
+        level_moves, args = args[1], args[2:]
+    paths = args
     if not paths:
-        print("usage: validate_level.py LEVEL.map|LAYOUT.txt ...", file=sys.stderr)
+        print("usage: validate_level.py [--moves BUILD/tools/level_moves] LEVEL.map|LAYOUT.txt ...", file=sys.stderr)
         return 2
     wall_tiles, item_tiles = sheet_sizes()
     failed = False
     for path in paths:
         try:
-            problems = validate(load(path), wall_tiles, item_tiles)
+            level = load(path)
+            problems = validate(level, wall_tiles, item_tiles)
+            if level_moves and not problems:
+                problems = reach_problems(level_moves, path, level)
         except LevelError as e:
             problems = [str(e)]
         for p in problems:

@@ -21,14 +21,14 @@ namespace {
 // A skill is a person's limits: how late it sees, how far its aim strays, how far ahead it plans.
 struct Profile {
     int reactionMs;
-    int aimError;     // pixels either way
-    int horizon;      // frames of route it looks at
-    int idleThought;  // frames between second thoughts while it stands
+    int aimError;    // pixels either way
+    int horizon;     // frames of route it looks at
+    int idleThought; // frames between second thoughts while it stands
 };
 constexpr Profile profiles[] = {
-    {400, 9, 200, 12},  // easy
-    {260, 5, 600, 6},   // normal
-    {150, 2, 2000, 3},  // hard
+    {400, 12, 80, 24}, // easy
+    {260, 6, 300, 12}, // normal
+    {150, 2, 2000, 3}, // hard
 };
 
 // What the cells are worth to a fighter, in frames of walking it would spend to get there.
@@ -46,7 +46,11 @@ constexpr int weakAtOrBelow = 40;
 constexpr int attackReachX = 300; // how far from the other fighter a place to fire from is looked for
 constexpr int attackReachY = 240;
 constexpr int missesBeforeWander = 3;
-constexpr int wanderFrames = 12;
+constexpr int wanderFrames = 40;
+constexpr int wanderJumpFrames = 8;
+constexpr int wanderSteerFrom = 4;
+// Standing this long with nothing to hit and nowhere better to be, it tries a way the move map lacks.
+constexpr int restlessAfter = 300;
 
 struct Computer {
     bool active = false;
@@ -58,7 +62,9 @@ struct Computer {
     const MoveMap* map = nullptr;
     int expectedCell = -1;
     int misses = 0;
-    int wander = 0;
+    int wander = 0; // frames of wandering left
+    int wanderWay = 0;
+    int idleFrames = 0;
     int thinkIn = 0;
     int aimX = 0;
     int aimY = 0;
@@ -134,7 +140,7 @@ int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool
         const int gap = static_cast<int>(distance);
         value += gap < cellSize ? chaseWorth / 2 : std::max(0, chaseWorth - gap);
         // Landing on the other fighter from above kills it, whatever is in hand.
-        if (cell == seenCell(seen) && cell != fighterCell(self))
+        if (cell == seenCell(seen) && centreY(cell) > self.y + cellSize / 2)
             value += stompWorth;
         if (self.health <= weakAtOrBelow && seen.weapon == weaponGun &&
             std::fabs(centreY(cell) - seen.y) < cellSize && clearRow(centreX(cell), seen.x, seen.y))
@@ -187,26 +193,31 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
 
 // Whether the other fighter stands on this row a step or two away, where the blow nearly reaches.
 bool closeEnoughToStep(const Player& self, const SeenFighter& target) {
-    return target.inPlay && std::fabs(target.y - self.y) < cellSize / 2 && std::fabs(target.x - self.x) < 2 * cellSize;
+    return target.inPlay && std::fabs(target.y - self.y) < cellSize / 2 &&
+           std::fabs(target.x - self.x) < 2 * cellSize;
+}
+
+// Starts a jump that steers one way, chosen by chance, once it is in the air.
+void startWander(Computer& computer) {
+    computer.wander = wanderFrames;
+    computer.wanderWay = computer.chance.below(2) == 0 ? -1 : 1;
 }
 
 // Presses that shake a fighter loose from a place the move map has no way out of.
 PlayerCommand wanderPress(Computer& computer) {
+    const int frame = wanderFrames - computer.wander--;
     PlayerCommand command;
-    const int way = computer.chance.below(3);
-    command.left = way == 0;
-    command.right = way == 1;
-    command.jump = computer.chance.below(4) == 0;
+    command.jump = frame < wanderJumpFrames;
+    command.left = frame >= wanderSteerFrom && computer.wanderWay < 0;
+    command.right = frame >= wanderSteerFrom && computer.wanderWay > 0;
     return command;
 }
 
 // The moves and turns of this frame; fire is decided apart.
 PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
                     int player) {
-    if (computer.wander > 0) {
-        --computer.wander;
+    if (computer.wander > 0)
         return wanderPress(computer);
-    }
     if (computer.runner.busy())
         return computer.runner.step(self);
     const int cell = fighterCell(self);
@@ -215,7 +226,7 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
         // Falling or climbing, it waits to land; stuck where no move starts, it shakes itself loose.
         if (self.vy == 0 && std::fabs(self.vx) < 0.1 && ++computer.misses >= missesBeforeWander * 10) {
             computer.misses = 0;
-            computer.wander = wanderFrames;
+            startWander(computer);
         }
         return {};
     }
@@ -225,20 +236,29 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
         computer.thinkIn = 0;
         if (computer.misses >= missesBeforeWander) {
             computer.misses = 0;
-            computer.wander = wanderFrames;
+            startWander(computer);
             return wanderPress(computer);
         }
     }
     if (computer.thinkIn-- <= 0) {
         computer.thinkIn = computer.profile.idleThought;
         plan(computer, self, seen, player);
-        if (computer.runner.busy())
+        if (computer.runner.busy()) {
+            computer.idleFrames = 0;
             return computer.runner.step(self);
+        }
     }
     // Standing where it wants to be: it turns to face a fighter it could hit from here.
     PlayerCommand command;
-    if (fireHits(self, aimed))
+    if (fireHits(self, aimed)) {
+        computer.idleFrames = 0;
         return command;
+    }
+    if (++computer.idleFrames > restlessAfter) {
+        computer.idleFrames = 0;
+        startWander(computer);
+        return wanderPress(computer);
+    }
     if (hitsWhenTurned(self, aimed)) {
         command.right = self.facing == 1;
         command.left = self.facing == 0;

@@ -13,14 +13,14 @@
 namespace {
 
 // How long a direction is held on foot: every frame while a step decides which cell a walk ends in,
-// then coarser for the long glides of jumps.
-constexpr int walkHolds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28};
+// then coarser for the long glides of jumps, and runs that carry on through a jump pad's throw.
+constexpr int walkHolds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 34, 40, 48, 56};
 constexpr int jumpHolds[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 18, 22, 26, 30, 35, 40, 50, 60, 75};
 // After how many frames of running a jump starts: from a standstill, or at nearly full speed.
 constexpr int runUps[] = {0, 5};
 // How long the jetpack's thrust is held, and the direction with it.
-constexpr int thrusts[] = {3, 6, 10, 15, 20, 28, 36, 46, 60, 80};
-constexpr int flightHolds[] = {2, 5, 8, 12, 16, 22, 30, 40, 55, 75, 100};
+constexpr int thrusts[] = {3, 6, 10, 15, 20, 28, 36, 46, 60, 80, 100, 130};
+constexpr int flightHolds[] = {3, 6, 10, 16, 24, 34, 48, 70, 100};
 
 Move pattern(MoveGear gear, int direction, int hold, int jumpFrom, int jumpFrames) {
     Move move{};
@@ -52,10 +52,15 @@ std::vector<Move> flightPatterns() {
     std::vector<Move> all;
     for (int thrust : thrusts) {
         all.push_back(pattern(MoveGear::jetpack, 0, 0, 0, thrust));
-        for (int direction : {-1, 1})
-            for (int hold : flightHolds)
-                if (hold <= thrust + 30)
-                    all.push_back(pattern(MoveGear::jetpack, direction, hold, 0, thrust));
+        // Across while rising, or up first and across at the top.
+        for (int steerFrom : {0, thrust})
+            for (int direction : {-1, 1})
+                for (int hold : flightHolds)
+                    if (hold <= thrust + 30) {
+                        Move flight = pattern(MoveGear::jetpack, direction, steerFrom + hold, 0, thrust);
+                        flight.holdFrom = static_cast<int16_t>(steerFrom);
+                        all.push_back(flight);
+                    }
     }
     return all;
 }
@@ -152,7 +157,7 @@ class MoveFinder {
 
 PlayerCommand moveCommand(const Move& move, int frame) {
     PlayerCommand command{};
-    const bool held = frame < move.holdFrames;
+    const bool held = frame >= move.holdFrom && frame < move.holdFrames;
     command.left = held && move.direction < 0;
     command.right = held && move.direction > 0;
     command.jump = frame >= move.jumpFrom && frame < move.jumpFrom + move.jumpFrames;

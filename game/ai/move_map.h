@@ -15,19 +15,24 @@ enum class MoveGear : int8_t {
 };
 
 // A move starts with the fighter at rest on the centre of a standing cell, facing the way it first
-// presses, and ends when the fighter is at rest again after its inputs are over (or dead).
+// presses, and ends when the fighter is at rest again after its inputs are over (or dead). The map
+// keeps, for each start, end and gear, the move with the fewest frames that ends the same way when
+// started a pixel to either side of the centre; of the moves that end in death it keeps the fastest
+// for each direction.
 struct Move {
     int16_t from;   // standing cell, row * mapColumns + column
-    int16_t to;     // cell where it ends at rest; -1 when it ends in death
+    int16_t to;     // standing cell where it ends at rest; -1 when it ends in death or harm (a hazard cell)
     int16_t frames; // frames from the first input until it is at rest (or dead)
     MoveGear gear;
-    // The inputs: `direction` (-1 left, 0 none, 1 right) held for frames [0, holdFrames); jump held
-    // for frames [jumpFrom, jumpFrom + jumpFrames).
+    // The inputs: `direction` (-1 left, 0 none, 1 right) held for frames [holdFrom, holdFrames); jump
+    // held for frames [jumpFrom, jumpFrom + jumpFrames). A flight may rise first and steer later.
     int8_t direction;
+    int16_t holdFrom;
     int16_t holdFrames;
     int16_t jumpFrom;
     int16_t jumpFrames;
-    // Exactly where the fighter is when the move ends, for checking the map against the game.
+    // Exactly where the fighter is when the move ends (for a death, before the fatal frame), for
+    // checking the map against the game.
     double endX;
     double endY;
 };

@@ -32,8 +32,8 @@ int fighterCell(const Player& self) {
 
 bool atRestOnCentre(const Player& self) {
     const int cell = fighterCell(self);
-    return cell >= 0 && std::fabs(self.x - centreOf(cell)) <= 1 && std::fabs(self.vx) < 0.1 && self.pushVx == 0 &&
-           self.vy == 0;
+    return cell >= 0 && std::fabs(self.x - centreOf(cell)) <= 1 && std::fabs(self.vx) < 0.1 &&
+           self.pushVx == 0 && self.vy == 0;
 }
 
 void MoveRunner::begin(const Move& taken) {
@@ -72,7 +72,8 @@ PlayerCommand MoveRunner::step(const Player& self) {
         }
         if (!atRestOnCentre(self))
             return command;
-        const bool wantsTurn = (move.direction > 0 && self.facing != 0) || (move.direction < 0 && self.facing != 1);
+        const bool wantsTurn =
+            (move.direction > 0 && self.facing != 0) || (move.direction < 0 && self.facing != 1);
         if (wantsTurn) {
             // Facing the wrong way, the press only turns the fighter.
             command.right = move.direction > 0;

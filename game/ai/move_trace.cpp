@@ -10,8 +10,10 @@
 
 namespace {
 
-// Below this the fighter's own speed, shrinking by 0.7 a frame, carries it less than a pixel further.
+// Below this the fighter's own speed, shrinking by 0.7 a frame, carries it less than a pixel further:
+// less than three frames of it at the present speed.
 constexpr double restSpeed = 0.02;
+constexpr double gliding = 3;
 constexpr int standingCheckFrames = 3;
 
 int16_t cellOf(const Player& fighter) {
@@ -57,6 +59,7 @@ MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std:
     Player& fighter = sandbox.fighter();
     const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
     int32_t longestFall = 0;
+    int stillFrames = 0; // updates in a row that left the fighter's height and vertical speed at 0
     for (int frame = 0; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
@@ -70,8 +73,11 @@ MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std:
         const int16_t cell = cellOf(fighter);
         if (cells && cell >= 0)
             cells->push_back(cell);
-        if (played >= inputEnd && fighter.vy == 0 && fighter.y == beforeY &&
-            std::fabs(fighter.vx) < restSpeed && fighter.pushVx == 0)
+        stillFrames = fighter.vy == 0 && fighter.y == beforeY ? stillFrames + 1 : 0;
+        // A head against a ceiling is still for one update too, before gravity takes it down again.
+        if (played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed &&
+            fighter.pushVx == 0 &&
+            truncated((fighter.x + gliding * fighter.vx) / cellSize) == playerColumn(fighter))
             return {cell, played, fighter.x, fighter.y, longestFall};
     }
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};

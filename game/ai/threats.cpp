@@ -84,7 +84,8 @@ Burst thrownGrenadeBurst(int32_t x, int32_t y, int32_t facing) {
 }
 
 bool burstReaches(const Burst& burst, double x, double y, int margin) {
-    return pixelGap(burst.x, x) < grenadeBlastReach + margin && pixelGap(burst.y, y) < grenadeBlastReach + margin;
+    return pixelGap(burst.x, x) < grenadeBlastReach + margin &&
+           pixelGap(burst.y, y) < grenadeBlastReach + margin;
 }
 
 std::vector<Harm> readThreats(int32_t self, int32_t noticeAge) {

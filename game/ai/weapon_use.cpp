@@ -45,9 +45,14 @@ bool hitsFrom(int weapon, double x, double y, int facing, const SeenFighter& tar
         return burstReaches(burst, target.x, target.y, -6) && !burstReaches(burst, x, y, cellSize);
     }
     case weaponBomb: {
+        // Its blast takes exactly a full health, which leaves the victim to die uncredited at its next
+        // update: a bomb scores only on a fighter already hurt.
+        if (target.health >= fullHealth)
+            return false;
         const int gapX = static_cast<int>(std::fabs(dx)) + crossSlack;
         const int gapY = static_cast<int>(std::fabs(dy)) + crossSlack;
-        return inBombCross(gapX, static_cast<int>(std::fabs(dy))) || inBombCross(static_cast<int>(std::fabs(dx)), gapY);
+        return inBombCross(gapX, static_cast<int>(std::fabs(dy))) ||
+               inBombCross(static_cast<int>(std::fabs(dx)), gapY);
     }
     default:
         return false;

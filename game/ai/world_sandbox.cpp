@@ -2,7 +2,6 @@
 #include "ai/world_sandbox.h"
 
 #include "entities/entity.h"
-#include "entities/gib.h"
 #include "entities/jump_pad.h"
 #include "match/match.h"
 #include "startup/random.h"
@@ -20,9 +19,9 @@ void freeEntities() {
 } // namespace
 
 WorldSandbox::WorldSandbox()
-    : savedPlayerCount_(playerCount), savedEntityHead_(entityHead), savedGibCount_(gibCount),
-      savedMap_(tileMap), savedRandom_(randomState()), savedFrameCounter_(frameCounter),
-      savedMuted_(soundsMuted()), fighter_(nullptr) {
+    : savedPlayerCount_(playerCount), savedEntityHead_(entityHead), savedMap_(tileMap),
+      savedRandom_(randomState()), savedFrameCounter_(frameCounter), savedMuted_(soundsMuted()),
+      fighter_(nullptr) {
     std::memcpy(savedPlayers_, players, sizeof players);
     if (Entity* entity = entityHead) {
         do {
@@ -50,7 +49,6 @@ WorldSandbox::~WorldSandbox() {
     std::memcpy(players, savedPlayers_, sizeof players);
     playerCount = savedPlayerCount_;
     entityHead = savedEntityHead_;
-    gibCount = savedGibCount_;
     tileMap = savedMap_;
     seedRandom(savedRandom_);
     frameCounter = savedFrameCounter_;

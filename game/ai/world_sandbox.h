@@ -10,10 +10,11 @@
 class Entity;
 
 // While a sandbox lives, the game's world waits untouched: the players table, the entity list, the
-// debris count, the map layers, the random sequence, the frame counter, and sound (muted). The sandbox
+// map layers, the random sequence, the frame counter, and sound (muted). The sandbox
 // plays on an empty world: a copy of the level without its items other than ladders (a scratch fighter
 // must not take them), the level's jump pads made afresh and ready, and no crushers (they move). Its
-// end frees everything made in it and puts the world back as it was.
+// end frees everything made in it, which gives the debris count back too, and puts the world back as
+// it was.
 class WorldSandbox {
   public:
     WorldSandbox();
@@ -32,7 +33,6 @@ class WorldSandbox {
     Player* savedPlayers_[maxPlayers];
     int32_t savedPlayerCount_;
     Entity* savedEntityHead_;
-    int32_t savedGibCount_;
     TileMap savedMap_;
     uint32_t savedRandom_;
     int32_t savedFrameCounter_;

@@ -123,7 +123,8 @@ void Bomb::explode() {
     // Bombs in the cross go off in their own next update: later in this pass, or in the next frame.
     Entity* other = entityHead;
     do {
-        if (other != this && other->passable == 0 && inBombCross(std::abs(x - other->x), std::abs(y - other->y)))
+        if (other != this && other->passable == 0 &&
+            inBombCross(std::abs(x - other->x), std::abs(y - other->y)))
             other->age = bombFuse;
         other = other->next;
     } while (other != entityHead);

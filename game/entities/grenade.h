@@ -7,7 +7,7 @@
 
 struct SDL_Surface;
 
-constexpr int32_t grenadeFuse = 150; // it explodes in the update where its age reaches this
+constexpr int32_t grenadeFuse = 150;  // it explodes in the update where its age reaches this
 constexpr int grenadeBlastReach = 30; // players closer than this on both axes are hurt
 
 // The speed a grenade leaves the thrower's hand with, facing 0 right or 1 left.

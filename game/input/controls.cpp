@@ -31,5 +31,6 @@ void startControls(uint32_t seed) {
 
 void readCommands(PlayerCommand commands[2]) {
     for (int player = 0; player < 2; ++player)
-        commands[player] = computerSteers(player) ? computerCommand(player) : keyboardCommand(defaultKeys[player]);
+        commands[player] =
+            computerSteers(player) ? computerCommand(player) : keyboardCommand(defaultKeys[player]);
 }

@@ -1,14 +1,17 @@
 """Tests of the shipped levels and of the level compiler and validator (standard library only)."""
+import contextlib
 import glob
+import io
 import os
 import sys
+import tempfile
 import unittest
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 from levelmap import COLS, MAP_BYTES, Level, LevelError, compile_text, decompile  # noqa: E402
-from validate_level import sheet_sizes, validate  # noqa: E402
+from validate_level import main as validate_main, sheet_sizes, validate  # noqa: E402
 
 MAPS = os.path.join(ROOT, "data", "maps")
 SOURCES = os.path.join(ROOT, "tools", "levels")
@@ -118,6 +121,30 @@ class Validator(unittest.TestCase):
             with self.subTest(name):
                 problems = validate(level_with(changes), 16, 40)
                 self.assertTrue(any(reason in p for p in problems), problems)
+
+
+@unittest.skipUnless(os.environ.get("LEVEL_MOVES"), "needs LEVEL_MOVES, the built level_moves tool")
+class Reachability(unittest.TestCase):
+    """The validator with the game's own movement (set LEVEL_MOVES to build/tools/level_moves)."""
+
+    def run_validator(self, paths):
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            status = validate_main(["--moves", os.environ["LEVEL_MOVES"]] + paths)
+        return status, out.getvalue()
+
+    def test_every_shipped_level_is_reachable(self):
+        status, out = self.run_validator(shipped_maps())
+        self.assertEqual((status, out), (0, ""))
+
+    def test_an_item_out_of_reach_is_an_error(self):
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "shelf.map")
+            with open(path, "wb") as f:
+                f.write(level_with([(6, 2, 0, 28, 0)]).to_bytes())
+            status, out = self.run_validator([path])
+        self.assertEqual(status, 1)
+        self.assertEqual(out, f"{path}: 6,2: no fighter can reach this item\n")
 
 
 class Compiler(unittest.TestCase):

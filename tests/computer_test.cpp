@@ -1,0 +1,187 @@
+// The computer player's parts and its promises: it sees late, foresees a grenade's burst by the
+// grenade's own flight, fires only when the shot would hurt, and never changes the world or the game's
+// random sequence, so one seed plays one match.
+#include "ai/computer.h"
+#include "ai/sight.h"
+#include "ai/threats.h"
+#include "ai/weapon_use.h"
+#include "entities/effect.h"
+#include "entities/entity.h"
+#include "entities/grenade.h"
+#include "headless_match.h"
+#include "match/match.h"
+#include "players/player.h"
+#include "startup/random.h"
+#include "test_support.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ComputerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        openTestScreen();
+        clearWorld();
+    }
+    void TearDown() override { clearWorld(); }
+};
+
+TEST_F(ComputerTest, ItActsOnTheOtherFighterAsItStoodAReactionTimeAgo) {
+    clearWorld();
+    Player& other = addPlayer(0, 100);
+    for (int delay : {0, 1, 9}) {
+        Sight sight;
+        sight.start(delay);
+        for (int frame = 0; frame < 30; ++frame) {
+            other.x = frame;
+            const SeenFighter& seen = sight.look(other);
+            // Before `delay` frames have passed it still sees the first look.
+            EXPECT_EQ(seen.x, frame < delay ? 0 : frame - delay) << "delay " << delay << ", frame " << frame;
+        }
+    }
+}
+
+TEST_F(ComputerTest, ItForeseesWhereAGrenadeBurstsByTheGrenadesOwnFlight) {
+    // A room with a low ceiling and a wall, so the flight meets both.
+    loadTextLevel(rowsFrom(14, {"", "   ##########", "", "", "", "                   #", "",
+                                "################################"}));
+    struct Throw {
+        int x, y, facing, watchedFor; // frames the grenade has flown when the forecast is made
+    };
+    const Throw throws[] = {{100, 430, 0, 0}, {300, 430, 0, 20}, {370, 430, 1, 75}, {60, 330, 0, 149}};
+    for (const Throw& t : throws) {
+        while (entityHead)
+            removeEntity(entityHead);
+        auto* grenade = new Grenade(t.x, t.y, t.facing, 24, 0);
+        for (int frame = 0; frame < t.watchedFor; ++frame)
+            updateAll();
+        const Burst forecast = grenadeBurst(grenade->x, grenade->y, grenade->vx, grenade->vy, grenade->age);
+        for (int frame = t.watchedFor; frame <= grenadeFuse; ++frame)
+            updateAll();
+        // The blast is drawn from 30 pixels up and left of where it burst.
+        const std::vector<Effect*> blasts = entitiesOf<Effect>();
+        ASSERT_EQ(blasts.size(), 1u) << "throw from " << t.x << "," << t.y;
+        EXPECT_EQ(forecast.x, blasts[0]->x + 30) << "throw from " << t.x << "," << t.y;
+        EXPECT_EQ(forecast.y, blasts[0]->y + 30) << "throw from " << t.x << "," << t.y;
+    }
+    // A piece of an explosive body still falling, and moving sideways, when its fuse runs out.
+    while (entityHead)
+        removeEntity(entityHead);
+    auto* piece = new Grenade(200, 60, 1, 0, 8, 1);
+    piece->age = grenadeFuse - 10;
+    const Burst forecast = grenadeBurst(piece->x, piece->y, piece->vx, piece->vy, piece->age);
+    for (int frame = 0; frame <= 10; ++frame)
+        updateAll();
+    const std::vector<Effect*> blasts = entitiesOf<Effect>();
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(forecast.x, blasts[0]->x + 30);
+    EXPECT_EQ(forecast.y, blasts[0]->y + 30);
+}
+
+TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
+    // Floor top at y 440; a wall at column 20 (x 400..419) from row 11 down to the floor.
+    loadTextLevel(floorAndWall());
+    struct Case {
+        const char* what;
+        int weapon;
+        double x;
+        int facing;
+        double targetX, targetY;
+        bool fires;
+        int targetHealth = 50;
+    };
+    const double y = cellY(20);
+    const Case cases[] = {
+        {"blow at reach", weaponBlow, 200, 0, 214, y, true},
+        {"blow a pixel too far", weaponBlow, 200, 0, 222, y, false},
+        {"blow at the near edge", weaponBlow, 200, 0, 203, y, true},
+        {"blow facing away", weaponBlow, 200, 1, 214, y, false},
+        {"blow a row higher", weaponBlow, 200, 0, 214, y - 12, false},
+        {"gun along an open row", weaponGun, 100, 0, 380, y, true},
+        {"gun facing away", weaponGun, 100, 1, 380, y, false},
+        {"gun through a wall", weaponGun, 300, 0, 500, y, false},
+        {"gun a row off", weaponGun, 100, 0, 380, y - 10, false},
+        {"bomb with it in the row", weaponBomb, 100, 1, 170, y, true},
+        {"bomb with it near the end of the cross", weaponBomb, 100, 1, 190, y, false},
+        // A full health dies of the blast uncredited.
+        {"bomb on a fighter at full health", weaponBomb, 100, 1, 170, y, false, 100},
+        {"bomb on a fighter one point down", weaponBomb, 100, 1, 170, y, true, 99},
+        // Thrown from x 100 along this floor it bursts at (322, 439).
+        {"grenade onto it", weaponGrenade, 100, 0, 320, y, true},
+        {"grenade at the edge of its aim", weaponGrenade, 100, 0, 345, y, true},
+        {"grenade just past it", weaponGrenade, 100, 0, 346, y, false},
+        {"grenade over its head", weaponGrenade, 100, 0, 280, y, false},
+        {"grenade bursting on the thrower", weaponGrenade, 385, 0, 398, y, false},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(floorAndWall());
+        Player& self = addPlayer(c.x, y);
+        self.weapon = c.weapon;
+        self.facing = c.facing;
+        SeenFighter target;
+        target.inPlay = true;
+        target.x = c.targetX;
+        target.y = c.targetY;
+        target.health = c.targetHealth;
+        EXPECT_EQ(fireHits(self, target), c.fires) << c.what;
+        // Never while the weapon cools down.
+        self.fireCooldown = 1;
+        EXPECT_FALSE(fireHits(self, target)) << c.what;
+    }
+}
+
+// The world as numbers: both fighters, every entity and where the random sequence stands.
+std::string worldPrint() {
+    std::string print;
+    char line[160];
+    for (int i = 0; i < playerCount; ++i) {
+        const Player& p = *players[i];
+        std::snprintf(line, sizeof line, "p%d %.6f %.6f %.6f %.6f %d %d %d %d %d\n", i, p.x, p.y, p.vx, p.vy,
+                      p.health, p.score, p.weapon, p.respawnTimer, p.facing);
+        print += line;
+    }
+    for (Entity* entity : worldEntities()) {
+        std::snprintf(line, sizeof line, "e %d %d %d %d %.4f %.4f\n", entity->x, entity->y, entity->age,
+                      entity->owner, entity->vx, entity->vy);
+        print += line;
+    }
+    return print + std::to_string(randomState());
+}
+
+TEST_F(ComputerTest, OneSeedPlaysOneMatch) {
+    const PlayerOptions sides[2] = {{Control::computer, Skill::normal}, {Control::computer, Skill::hard}};
+    const std::string level = std::string(GAME_DIR) + "/maps/factory.map";
+    std::string prints[3];
+    const uint32_t seeds[3] = {5, 5, 6};
+    for (int run = 0; run < 3; ++run) {
+        playHeadlessMatch(level, sides, seeds[run], 1000, 3000);
+        prints[run] = worldPrint();
+    }
+    EXPECT_EQ(prints[0], prints[1]);
+    // And the print is worth comparing: another seed makes another match.
+    EXPECT_NE(prints[0], prints[2]);
+}
+
+TEST_F(ComputerTest, ItsDecisionChangesNothingInTheWorld) {
+    const PlayerOptions sides[2] = {{Control::computer, Skill::easy}, {Control::computer, Skill::hard}};
+    for (const char* name : {"arena", "factory", "volcano"}) {
+        // Play into the match, then ask for decisions on many frames and check the world each time.
+        playHeadlessMatch(std::string(GAME_DIR) + "/maps/" + name + ".map", sides, 3, 1000, 500);
+        for (int frame = 0; frame < 400; ++frame) {
+            const std::string before = worldPrint();
+            const PlayerCommand first = computerCommand(0);
+            const PlayerCommand second = computerCommand(1);
+            ASSERT_EQ(worldPrint(), before) << name << ", frame " << frame;
+            advanceMatch(first, second);
+        }
+    }
+}
+
+} // namespace
