@@ -192,6 +192,11 @@ class LauncherChoiceTest : public QObject {
                                               7) +
                                        QByteArray(3, '\0') + "control1=computer"
                                 << "person / person";
+        QTest::newRow("empty") << QByteArray("<empty>") << "person / person";
+        // Read only as far as the game reads it: the good line lies past the bound.
+        QTest::newRow("a line of two megabytes, then a good one")
+            << QByteArray(2 << 20, 'x') + "\ncontrol2=computer\n"
+            << "person / person";
         QTest::newRow("a folder") << QByteArray("<folder>") << "person / person";
     }
 
@@ -201,7 +206,7 @@ class LauncherChoiceTest : public QObject {
         if (stored == "<folder>")
             QVERIFY(QDir(folder_->path()).mkpath("options.ini/inside"));
         else if (!stored.isEmpty())
-            writeFile(path("options.ini"), stored);
+            writeFile(path("options.ini"), stored == "<empty>" ? QByteArray() : stored);
         TestForm first(folder_->path());
         first.show();
         QCOMPARE(::shown(first), shown);
