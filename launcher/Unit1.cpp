@@ -7,12 +7,14 @@
 #include "game_start.h"
 #include "language_texts.h"
 #include "options_file.h"
+#include "player_choice.h"
 #include "replays_page.h"
 #include "replays_texts.h"
 #include "settings_file.h"
 #include "windows1250.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -38,6 +40,10 @@ namespace {
 
 constexpr int reapPeriodMs = 1000;
 
+// The row of person-or-computer boxes pushes everything below it on the Game page down by this much,
+// and the form grows by as much.
+constexpr int choiceRow = 24;
+
 // The game keeps the level's path in a field of 256 bytes with the zero that ends it.
 constexpr int longestLevelPath = 255;
 
@@ -57,7 +63,7 @@ QPixmap loadPicture(const QString& path) {
 }
 
 QToolButton* arrowButton(QWidget* page, int x, const char* picture) {
-    auto* button = place<QToolButton>(page, x, 80, 25, 25);
+    auto* button = place<QToolButton>(page, x, 80 + choiceRow, 25, 25);
     button->setIcon(QIcon(picture));
     button->setAutoRaise(true);
     return button;
@@ -85,15 +91,15 @@ void TForm1::CreateControls() {
     setWindowIcon(QIcon(":/gfx/zarbo.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont("MS Sans Serif", 8));
-    setFixedSize(218, 301);
+    setFixedSize(218, 301 + choiceRow);
 
-    Start = place<QPushButton>(this, 24, 272, 73, 25);
-    Konec = place<QPushButton>(this, 120, 272, 73, 25);
-    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241);
-    Cesky = place<QRadioButton>(this, 32, 248, 57, 17);
+    Start = place<QPushButton>(this, 24, 272 + choiceRow, 73, 25);
+    Konec = place<QPushButton>(this, 120, 272 + choiceRow, 73, 25);
+    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241 + choiceRow);
+    Cesky = place<QRadioButton>(this, 32, 248 + choiceRow, 57, 17);
     Cesky->setText("česky");
     Cesky->setChecked(true);
-    english = place<QRadioButton>(this, 120, 248, 65, 17);
+    english = place<QRadioButton>(this, 120, 248 + choiceRow, 65, 17);
     english->setText("english");
 
     OpenDialog2 = new TOpenDialog(this);
@@ -115,21 +121,22 @@ void TForm1::CreateControls() {
     Edit1->setText("Koloredina");
     Edit2 = place<QLineEdit>(game, 112, 32, 81, 21);
     Edit2->setText("Dravenka");
-    Label5 = place<QLabel>(game, 16, 56, 44, 13);
+    Label5 = place<QLabel>(game, 16, 56 + choiceRow, 44, 13);
     Label5->setText("a,w,d,tab");
-    Label6 = place<QLabel>(game, 112, 56, 69, 13);
+    Label6 = place<QLabel>(game, 112, 56 + choiceRow, 69, 13);
     Label6->setText("up,right,left,ctrl");
+    CreatePlayerChoices(game);
     SpeedButton1 = arrowButton(game, 0, ":/gfx/arrow_left.png");
-    Image1 = place<QLabel>(game, 32, 80, 33, 33);
+    Image1 = place<QLabel>(game, 32, 80 + choiceRow, 33, 33);
     SpeedButton3 = arrowButton(game, 72, ":/gfx/arrow_right.png");
     SpeedButton2 = arrowButton(game, 112, ":/gfx/arrow_left.png");
-    Image2 = place<QLabel>(game, 144, 80, 33, 33);
+    Image2 = place<QLabel>(game, 144, 80 + choiceRow, 33, 33);
     SpeedButton4 = arrowButton(game, 184, ":/gfx/arrow_right.png");
-    Label3 = place<QLabel>(game, 8, 120, 0, 0);
-    ZarboCount = trackBar(game, 8, 136, 193, 0, 100, 50);
-    Level = place<QLabel>(game, 8, 168, 0, 0);
+    Label3 = place<QLabel>(game, 8, 120 + choiceRow, 0, 0);
+    ZarboCount = trackBar(game, 8, 136 + choiceRow, 193, 0, 100, 50);
+    Level = place<QLabel>(game, 8, 168 + choiceRow, 0, 0);
     Level->setText("Level");
-    Button1 = place<QPushButton>(game, 8, 184, 193, 25);
+    Button1 = place<QPushButton>(game, 8, 184 + choiceRow, 193, 25);
     Button1->setText("...");
 
     auto* optionsPage = new QWidget;
@@ -177,10 +184,12 @@ void TForm1::CreateControls() {
     // Enter on a focused push button presses it; anywhere else Enter starts the game (keyPressEvent).
     for (QPushButton* button : {Start, Konec, Button1})
         button->setAutoDefault(true);
-    // Tab walks the controls as they are read: down the page, then the language, then the buttons.
-    QWidget* const tabOrder[] = {
-        Edit1,    Edit2, SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4, ZarboCount, Button1,
-        FPSCount, Zvuky, okno,         Cesky,        english,      Start,        Konec,      TabbedNotebook1};
+    // Tab walks the controls as they are read: down the page, then the language, then the buttons. A
+    // level box is passed over while its player is a person, since it is hidden then.
+    QWidget* const tabOrder[] = {Edit1,      Edit2,        Steering1,    Steering2,    Skill1,
+                                 Skill2,     SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4,
+                                 ZarboCount, Button1,      FPSCount,     Zvuky,        okno,
+                                 Cesky,      english,      Start,        Konec,        TabbedNotebook1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -188,6 +197,21 @@ void TForm1::CreateControls() {
     auto* reaper = new QTimer(this);
     connect(reaper, &QTimer::timeout, this, [] { reapFinishedGames(); });
     reaper->start(reapPeriodMs);
+}
+
+// The steering row sits under the names; each level box takes the place of its player's keys.
+void TForm1::CreatePlayerChoices(QWidget* page) {
+    Steering1 = steeringBox(page, 8, 56);
+    Steering2 = steeringBox(page, 112, 56);
+    Skill1 = skillBox(page, 8, 56 + choiceRow);
+    Skill2 = skillBox(page, 112, 56 + choiceRow);
+    for (QComboBox* steering : {Steering1, Steering2})
+        connect(steering, &QComboBox::currentIndexChanged, this, [this] { ShowKeysOrSkills(); });
+}
+
+void TForm1::ShowKeysOrSkills() {
+    showKeysOrSkill(Steering1, Label5, Skill1);
+    showKeysOrSkill(Steering2, Label6, Skill2);
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -204,6 +228,9 @@ void TForm1::FormCreate(QObject*) {
     StoredOptions = readOptionsFile(ExeDir);
     Controls->ShowOptions(StoredOptions);
     Controls->GameFolder = ExeDir;
+    showChoice(StoredOptions.players[0], Steering1, Skill1);
+    showChoice(StoredOptions.players[1], Steering2, Skill2);
+    ShowKeysOrSkills();
     Edit1->setFocus();
     FPSCountChange(this);
     ZarboCountChange(this);
@@ -231,6 +258,8 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
                          texts.player2);
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, Start, Konec, Zvuky, okno})
         growToFitText(control);
+    nameChoices(Steering1, Skill1, texts);
+    nameChoices(Steering2, Skill2, texts);
     FPSCountChange(this);
     ZarboCountChange(this);
 }
@@ -335,12 +364,16 @@ bool TForm1::WriteSettings() {
         okno->isChecked(),
         Cesky->isChecked() ? 0 : 1,
     };
-    return ReportWrite(replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values)),
+    // options.ini first: when it cannot be written, settings.ini stays as it was too.
+    return WriteOptions() &&
+           ReportWrite(replaceSettingsFile(QFile::encodeName(ExeDir).toStdString(), formatSettings(values)),
                        "settings.ini");
 }
 
 bool TForm1::WriteOptions() {
     Options chosen = StoredOptions;
+    storeChoice(Steering1, Skill1, chosen.players[0]);
+    storeChoice(Steering2, Skill2, chosen.players[1]);
     Controls->TakeOptions(chosen);
     return ReportWrite(writeOptionsFile(ExeDir, chosen), "options.ini");
 }
@@ -361,7 +394,7 @@ void TForm1::StartClick(QObject*) {
         return;
     }
     // A second game would take over the running game's output files and settings.
-    if (!GameRuns() && WriteSettings() && WriteOptions())
+    if (!GameRuns() && WriteSettings())
         RunGame({});
 }
 
@@ -395,7 +428,7 @@ void TForm1::RunGame(const std::vector<std::string>& arguments) {
 }
 
 void TForm1::KonecClick(QObject*) {
-    if (WriteSettings() && WriteOptions())
+    if (WriteSettings())
         close();
 }
 

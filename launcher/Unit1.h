@@ -13,6 +13,7 @@
 
 class ControlsPage;
 class QCheckBox;
+class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -50,6 +51,10 @@ class TForm1 : public QWidget {
     QLabel* Label2;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
+    QComboBox* Steering1; // a person or the computer, for each player
+    QComboBox* Steering2;
+    QComboBox* Skill1; // the computer's level, where a person's keys would be
+    QComboBox* Skill2;
     QLabel* Label5;
     QLabel* Label6;
     QToolButton* SpeedButton1;
@@ -98,9 +103,10 @@ class TForm1 : public QWidget {
     void FPSCountChange(QObject* Sender);
     void Button1Click(QObject* Sender);
 
-    // Writes settings.ini beside the executable; on failure says why in a message box and returns false.
+    // Writes options.ini and settings.ini beside the executable, after checking every choice; on failure
+    // says why in a message box and returns false.
     bool WriteSettings();
-    // Writes options.ini beside settings.ini in the same way.
+    // Writes options.ini alone: the Game page's and the Controls page's choices over the stored record.
     bool WriteOptions();
 
     // Runs the game on a replay of replays/, from the game folder as Start runs it.
@@ -123,6 +129,8 @@ class TForm1 : public QWidget {
     bool ReportWrite(int error, const QString& file);
     void ApplyTexts(const LanguageTexts& texts);
     void CreateControls();
+    void CreatePlayerChoices(QWidget* page);
+    void ShowKeysOrSkills();
     void ShowPicture(QLabel* image, int number);
     void StepPicture(int& number, int step, QLabel* image);
     // Whether a game started from here still runs, which a message box then says.

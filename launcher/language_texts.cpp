@@ -28,6 +28,11 @@ const LanguageTexts czechTexts = {
     "Jméno „%1“ obsahuje znaky, které hra neumí zobrazit.",
     "Cesta k levelu obsahuje konec řádku, hra by ji nepřečetla. Přejmenuj soubor nebo složku.",
     "Cesta k levelu má %1 bajtů, hra pojme nejvýše %2. Přesuň level blíž ke kořeni disku.",
+    "Člověk",
+    "Počítač",
+    "Lehký",
+    "Střední",
+    "Těžký",
 };
 
 const LanguageTexts englishTexts = {
@@ -55,6 +60,11 @@ const LanguageTexts englishTexts = {
     "The name \"%1\" holds letters the game cannot show.",
     "The level's path holds a line break, which the game cannot read. Rename the file or its folder.",
     "The level's path is %1 bytes long; the game holds at most %2. Move the level nearer the disk's root.",
+    "Person",
+    "Computer",
+    "Easy",
+    "Normal",
+    "Hard",
 };
 
 const char* writeErrorWords(const LanguageTexts& texts, int error) {

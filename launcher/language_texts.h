@@ -27,6 +27,11 @@ struct LanguageTexts {
     const char* nameNotWindows1250; // %1 the name
     const char* levelLineBreak;
     const char* levelTooLong; // %1 the path's length in bytes, %2 the most the game holds
+    const char* person;       // who steers a player, and the computer's three levels
+    const char* computer;
+    const char* easy;
+    const char* normal;
+    const char* hard;
 };
 
 extern const LanguageTexts czechTexts;

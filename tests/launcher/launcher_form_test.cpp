@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,19 +23,22 @@
 
 namespace {
 
-const QByteArray defaultsWithLevel = "Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\n"
-                                     "Level /levels/a.map\r\nZarbo 50\r\nFPS 60\r\nSounds 1\r\nWindowed 0\r\n"
-                                     "Language 0\r\n";
-
 // A control, where the layout puts its top-left corner, and the smallest size it may have.
 struct Placed {
     QWidget* control;
     int x, y, w, h;
 };
 
-// Whether the whole text of a control is drawn: a push button needs its text and margins, anything
-// else its size hint.
+// Whether the whole text of a control is drawn: a push button needs its text and margins, a combo box
+// what a box of its own entries asks for, anything else its size hint.
 bool showsWholeText(QWidget* control) {
+    if (auto* box = qobject_cast<QComboBox*>(control)) {
+        QComboBox fresh;
+        fresh.setFont(box->font());
+        for (int i = 0; i < box->count(); ++i)
+            fresh.addItem(box->itemText(i));
+        return fresh.sizeHint().width() <= box->width();
+    }
     if (auto* button = qobject_cast<QPushButton*>(control))
         return button->fontMetrics().horizontalAdvance(button->text()) +
                    2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) <=
@@ -81,7 +85,7 @@ class LauncherFormTest : public QObject {
         QCOMPARE(f.Button1->text(), QString("..."));
         QVERIFY(f.Cesky->isChecked() && f.Zvuky->isChecked() && !f.okno->isChecked());
         QCOMPARE(f.windowTitle(), QString("Zarbo"));
-        QCOMPARE(f.size(), QSize(218, 301));
+        QCOMPARE(f.size(), QSize(218, 325));
         QCOMPARE(f.ExeDir, folder_->path());
         QCOMPARE(f.OpenDialog2->directory().absolutePath(), path("maps"));
         QCOMPARE(f.OpenDialog2->nameFilters(), QStringList{"Soubory mapy - *.map (*.map)"});
@@ -146,11 +150,13 @@ class LauncherFormTest : public QObject {
         f.ZarboCount->setValue(100);
         f.FPSCount->setValue(100);
         const Placed controls[] = {
-            {f.Start, 24, 272, 73, 25},    {f.Konec, 120, 272, 73, 25}, {f.Cesky, 32, 248, 57, 17},
-            {f.english, 120, 248, 65, 17}, {f.Label1, 16, 8, 58, 16},   {f.Label2, 127, 8, 58, 16},
-            {f.Label5, 16, 56, 44, 13},    {f.Label6, 112, 56, 69, 13}, {f.Label3, 8, 120, 0, 0},
-            {f.Level, 8, 168, 0, 0},       {f.Label4, 8, 8, 0, 0},      {f.Zvuky, 16, 64, 81, 17},
-            {f.okno, 16, 80, 81, 17},      {f.Label8, 56, 104, 0, 0},   {f.Label7, 8, 200, 0, 0},
+            {f.Start, 24, 296, 73, 25},    {f.Konec, 120, 296, 73, 25},    {f.Cesky, 32, 272, 57, 17},
+            {f.english, 120, 272, 65, 17}, {f.Label1, 16, 8, 58, 16},      {f.Label2, 127, 8, 58, 16},
+            {f.Steering1, 8, 56, 81, 21},  {f.Steering2, 112, 56, 81, 21}, {f.Label5, 16, 80, 44, 13},
+            {f.Label6, 112, 80, 69, 13},   {f.Skill1, 8, 80, 81, 21},      {f.Skill2, 112, 80, 81, 21},
+            {f.Label3, 8, 144, 0, 0},      {f.Level, 8, 192, 0, 0},        {f.Label4, 8, 8, 0, 0},
+            {f.Zvuky, 16, 64, 81, 17},     {f.okno, 16, 80, 81, 17},       {f.Label8, 56, 104, 0, 0},
+            {f.Label7, 8, 200, 0, 0},
         };
         for (const Placed& p : controls) {
             const QString name =
@@ -386,6 +392,8 @@ class LauncherFormTest : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(QApplication::focusWidget(), f.Edit1);
         const QList<QWidget*> expected = {f.Edit2,
+                                          f.Steering1,
+                                          f.Steering2,
                                           f.SpeedButton1,
                                           f.SpeedButton3,
                                           f.SpeedButton2,

@@ -5,7 +5,6 @@
 #include "replays_page.h"
 #include "test_form.h"
 
-#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,16 +43,6 @@ QStringList listed(const TForm1& form) {
     for (int row = 0; row < form.Replays->List->count(); ++row)
         rows << form.Replays->List->item(row)->text();
     return rows;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 } // namespace

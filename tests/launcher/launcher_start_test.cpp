@@ -3,7 +3,6 @@
 #include "ordinary_user.h"
 #include "test_form.h"
 
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,16 +41,6 @@ int zombieChildren() {
             ++zombies;
     }
     return zombies;
-}
-
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
 }
 
 } // namespace

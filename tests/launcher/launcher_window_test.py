@@ -19,7 +19,7 @@ from xsession import Screen, asset_list, keyed, mismatches, write_map  # noqa: E
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
 SHOTS = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/launcher_shots")
 SCREEN_W, SCREEN_H = 1024, 768
-FORM_W, FORM_H = 218, 301
+FORM_W, FORM_H = 218, 325
 FORM_AT = (760, 40)  # beside the game's window, which opens at the top left
 WAIT = 60  # seconds for anything to show, generous for a loaded machine
 WALL = 1
@@ -182,7 +182,7 @@ class LauncherWindowTest(unittest.TestCase):
                 server.click(FORM_AT[0] + x, FORM_AT[1] + y)
 
             # The first page shows both fighters; the second page tells where the pages begin.
-            poll(lambda: self.pictures[0].shown_in(self.form(server).region(24, 100, 48, 48)), "player 1's picture")
+            poll(lambda: self.pictures[0].shown_in(self.form(server).region(24, 124, 48, 48)), "player 1's picture")
             captured("cs_game.png")
             # Typing goes to the first name at once: the focus starts there.
             server.xdotool("windowfocus", "--sync", window)
@@ -196,39 +196,39 @@ class LauncherWindowTest(unittest.TestCase):
             def picture_shown(player, number):
                 x = 32 if player == 1 else 144
                 return lambda: self.pictures[number - 1].shown_in(
-                    self.form(server).region(page[0] + x, page[1] + 80, 33, 33))
+                    self.form(server).region(page[0] + x, page[1] + 104, 33, 33))
 
             poll(picture_shown(1, 1), "player 1's picture 1")
             self.assertTrue(picture_shown(2, 3)(), "player 2 starts with picture 3")
 
             # Picture selectors: three steps forward stop at 3, so one back shows 2; two back stop at 1.
             for _ in range(3):
-                server.click(px + 72 + 12, py + 80 + 12)
-            server.click(px + 12, py + 80 + 12)
+                server.click(px + 72 + 12, py + 104 + 12)
+            server.click(px + 12, py + 104 + 12)
             poll(picture_shown(1, 2), "player 1's picture 2 after stopping at 3")
             for _ in range(3):
-                server.click(px + 112 + 12, py + 80 + 12)
-            server.click(px + 184 + 12, py + 80 + 12)
+                server.click(px + 112 + 12, py + 104 + 12)
+            server.click(px + 184 + 12, py + 104 + 12)
             poll(picture_shown(2, 2), "player 2's picture 2 after stopping at 1")
 
-            buttons = (0, 272 - 4, FORM_W, 25 + 8)
+            buttons = (0, 296 - 4, FORM_W, 25 + 8)
             czech_buttons = self.form(server).region(*buttons)
-            click_form(120 + 8, 248 + 8)  # english
+            click_form(120 + 8, 272 + 8)  # english
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) > 50, "English captions")
             captured("en_game.png")
             click_form(60, 10)  # the second page's tab, narrower in English
             poll(lambda: self.find_logo(self.form(server)) == page, "the English options page")
             captured("en_options.png")
             server.click(px + 16 + 8, py + 80 + 8)  # okno: the game opens in a window
-            click_form(32 + 8, 248 + 8)  # česky
+            click_form(32 + 8, 272 + 8)  # česky
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) == 0, "Czech captions again")
             click_form(15, 10)
             poll(picture_shown(1, 2), "the first page again")
 
             # The file dialog: type the level's path and accept it.
-            level_button = (page[0] + 8, page[1] + 184, 193, 25)
+            level_button = (page[0] + 8, page[1] + 208, 193, 25)
             before = self.form(server).region(*level_button)
-            server.click(px + 8 + 96, py + 184 + 12)
+            server.click(px + 8 + 96, py + 208 + 12)
             # The dialog opens in maps/, where the level is the only *.map file: the first row of its list.
             # (Typing the path would leave the name completer's popup open, holding the next click.)
             dialog = poll(lambda: server.windows("^Open$"), "the file dialog")[0]
@@ -275,7 +275,7 @@ class LauncherWindowTest(unittest.TestCase):
                 return not server.windows("^Zarbo Deatmatch")
 
             poll(game_ended, "the game to end on Escape")
-            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 272 + 12)  # Konec
+            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 296 + 12)  # Konec
             self.assertEqual(poll(lambda: launcher.poll() is not None and (launcher.returncode,), "Konec"), (0,))
 
     def test_a_file_size_limit_is_reported_like_a_full_disk(self):
@@ -283,7 +283,7 @@ class LauncherWindowTest(unittest.TestCase):
         running, and neither a settings file nor its temporary file is left behind."""
         with XServer() as server:
             launcher, _ = self.start_launcher(server, file_size_limit=50)
-            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 272 + 12)  # Konec writes the settings first
+            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 296 + 12)  # Konec writes the settings first
             poll(lambda: len(server.windows("^Zarbo$")) >= 2 or launcher.poll() is not None, "the launcher's box")
             self.assertIsNone(launcher.poll(), f"the launcher ended with {launcher.returncode}")
             self.assertEqual(len(server.windows("^Zarbo$")), 2, "the form and its box")

@@ -1,11 +1,20 @@
-// A launcher form for tests: its message boxes and file dialog are answered here and never shown.
+// What the launcher tests share: a form whose boxes and file dialog are answered here, files and waits.
 #pragma once
 
 #include "Unit1.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTest>
+
+#include <functional>
+
+// settings.ini as a form with nothing changed writes it, once the level /levels/a.map is chosen.
+inline const QByteArray defaultsWithLevel =
+    "Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\nLevel /levels/a.map\r\nZarbo 50\r\n"
+    "FPS 60\r\nSounds 1\r\nWindowed 0\r\nLanguage 0\r\n";
 
 class TestForm : public TForm1 {
   public:
@@ -37,6 +46,17 @@ inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// Whether the condition comes true within the time, the form's events running meanwhile.
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 // Keeps the current directory of the test process for the scope, since Start changes it.
