@@ -96,6 +96,9 @@ void TForm1::CreateControls() {
     Start = place<QPushButton>(this, 24, 272 + choiceRow, 73, 25);
     Konec = place<QPushButton>(this, 120, 272 + choiceRow, 73, 25);
     TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241 + choiceRow);
+    // Four pages share the narrow form: the tabs narrow to fit rather than scroll behind arrows.
+    TabbedNotebook1->setUsesScrollButtons(false);
+    TabbedNotebook1->setElideMode(Qt::ElideRight);
     Cesky = place<QRadioButton>(this, 32, 248 + choiceRow, 57, 17);
     Cesky->setText("česky");
     Cesky->setChecked(true);
@@ -247,15 +250,18 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     TabbedNotebook1->setTabText(0, texts.gamePage);
     TabbedNotebook1->setTabText(1, texts.optionsPage);
     const ReplaysTexts& replaysTexts = &texts == &czechTexts ? czechReplaysTexts : englishReplaysTexts;
-    TabbedNotebook1->setTabText(2, replaysTexts.page);
+    TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(Replays), replaysTexts.page);
     Replays->ApplyTexts(replaysTexts);
     Start->setText(texts.start);
     Konec->setText(texts.konec);
     Zvuky->setText(texts.sounds);
     okno->setText(texts.windowed);
-    TabbedNotebook1->setTabText(2, (&texts == &czechTexts ? czechControlsTexts : englishControlsTexts).page);
-    Controls->ApplyTexts(&texts == &czechTexts ? czechControlsTexts : englishControlsTexts, texts.player1,
-                         texts.player2);
+    const ControlsTexts& controlsTexts = &texts == &czechTexts ? czechControlsTexts : englishControlsTexts;
+    TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(Controls), controlsTexts.page);
+    Controls->ApplyTexts(controlsTexts, texts.player1, texts.player2);
+    // A narrowed tab names its page in full under the pointer.
+    for (int page = 0; page < TabbedNotebook1->count(); ++page)
+        TabbedNotebook1->setTabToolTip(page, TabbedNotebook1->tabText(page));
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, Start, Konec, Zvuky, okno})
         growToFitText(control);
     nameChoices(Steering1, Skill1, texts);

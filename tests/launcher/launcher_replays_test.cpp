@@ -83,14 +83,14 @@ class LauncherReplaysTest : public QObject {
             "2026-01-01 10:00  arena\nKoloredina 5 : 3 Šíčák, 2:00",
             folder.arg("poškozený: "),
         };
-        QCOMPARE(form.TabbedNotebook1->tabText(2), QString("Záznamy"));
+        QCOMPARE(form.TabbedNotebook1->tabText(form.TabbedNotebook1->indexOf(form.Replays)), QString("Záznamy"));
         QCOMPARE(listed(form), czech);
         QCOMPARE(form.Replays->Play->text(), QString("Přehrát"));
         QCOMPARE(form.Replays->Delete->text(), QString("Smazat"));
 
         form.Replays->List->setCurrentRow(2);
         form.english->click();
-        QCOMPARE(form.TabbedNotebook1->tabText(2), QString("Replays"));
+        QCOMPARE(form.TabbedNotebook1->tabText(form.TabbedNotebook1->indexOf(form.Replays)), QString("Replays"));
         QCOMPARE(form.Replays->Play->text(), QString("Play"));
         QCOMPARE(form.Replays->Delete->text(), QString("Delete"));
         QCOMPARE(listed(form)[1], cut.arg("damaged: "));
@@ -114,7 +114,7 @@ class LauncherReplaysTest : public QObject {
         QVERIFY(QDir().mkpath(game.filePath("replays")));
         writeFile(game.filePath("replays/a.zrp"),
                   QByteArray::fromStdString(encodeReplay(match(newYear, "arena.map", "Dravenka", 60, 60))));
-        form.TabbedNotebook1->setCurrentIndex(2);
+        form.TabbedNotebook1->setCurrentWidget(form.Replays);
         QCOMPARE(listed(form), QStringList{"2026-01-01 10:00  arena\nKoloredina 5 : 3 Dravenka, 0:01"});
         QVERIFY(form.Replays->Play->isEnabled());
     }
