@@ -5,16 +5,12 @@
 #include "ai/computer.h"
 #include "match/match.h"
 #include "startup/settings.h"
-#include "startup/video.h"
 
 #include "frame_scenes.h"
 #include "headless_match.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -57,21 +53,3 @@ BENCHMARK_CAPTURE(BM_FrameWork, arena, "arena");
 BENCHMARK_CAPTURE(BM_FrameWork, factory, "factory");
 
 } // namespace
-
-// Opens the game's window on SDL's memory-only driver from inside the game folder and loads its
-// pictures, so every frame draws what the player would see.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (chdir(GAME_DIR) != 0) {
-        std::perror(GAME_DIR);
-        return 1;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    settings.windowed = 1;
-    startVideo();
-    loadShippedPictures();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

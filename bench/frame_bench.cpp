@@ -7,16 +7,12 @@
 #include "render/blit.h"
 #include "render/scene.h"
 #include "startup/settings.h"
-#include "startup/video.h"
 
 #include "frame_scenes.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -73,21 +69,3 @@ void BM_CopyOneFrame(benchmark::State& state) {
 BENCHMARK(BM_CopyOneFrame);
 
 } // namespace
-
-// Opens the game's window on SDL's memory-only driver from inside the game folder and loads its
-// pictures, so every frame draws what the player would see.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (chdir(GAME_DIR) != 0) {
-        std::perror(GAME_DIR);
-        return 1;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    settings.windowed = 1;
-    startVideo();
-    loadShippedPictures();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
