@@ -233,6 +233,7 @@ TEST_F(VictoryTest, TheMatchIsKeptInReplaysFromItsFirstFrameToTheEndOfTheVictory
     clearWorld();
     matchSeed = 0xC0FFEEu;
     settings.image2 = 2;
+    options = Options{};
     options.players[1].control = Control::computer;
     startMatch();
     const auto holdKey = [](SDLKey key, bool held) { SDL_GetKeyState(nullptr)[key] = held; };
