@@ -161,10 +161,12 @@ class KeysWindowTest(FighterView, unittest.TestCase):
                 press_alone(server.display, name)
                 poll(lambda: mismatches(form().region(*shown), waiting) > 10, f"player 1's new key {name}")
 
-            # The level, chosen in the file dialog on the first page; then Enter in a name starts the game.
+            # The level, chosen in the file dialog on the first page (past the Replays page, and below the row
+            # of person-or-computer boxes); then Enter in a name starts the game.
+            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
             self.xdotool(server, "key", "--window", window, "ctrl+Tab")
             time.sleep(0.5)
-            self.click(server, FORM_AT[0] + px + 8 + 96, FORM_AT[1] + py + 184 + 12)
+            self.click(server, FORM_AT[0] + px + 8 + 96, FORM_AT[1] + py + 184 + 24 + 12)
             dialog = poll(lambda: self.xdotool(server, "search", "--name", "^Open$").stdout.split(),
                           "the file dialog")[0]
             time.sleep(0.5)
