@@ -8,9 +8,12 @@
 #include "statistics_view.h"
 #include "test_form.h"
 
+#include <QDialog>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -159,6 +162,29 @@ class LauncherStatisticsTest : public QObject {
         QCOMPARE(rowsOf(english)[17], QString("Clubs taken | 43 | 44"));
         QCOMPARE(rowsOf(english).last(), QString("Longest run of kills | 59 | 60"));
         QCOMPARE(rowsOf(english)[timeAliveRow], QString("Time alive | 120.5 s | 20.6 s"));
+    }
+
+    // The dialog holds the table as it was read: the players as columns, the figures' names as rows.
+    void theDialogShowsTheTable() {
+        const StatisticsTable table = parseStatistics(
+            "zarbo-statistics 1\nnames\tKoloredina\tDravenka\n" + knownFigures, englishStatisticsTexts);
+        QStringList seen;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            const auto* grid = dialog->findChild<QTableWidget*>();
+            QVERIFY(grid);
+            seen << dialog->windowTitle() << grid->horizontalHeaderItem(0)->text()
+                 << grid->horizontalHeaderItem(1)->text() << QString::number(grid->rowCount());
+            for (int row : {0, 1, grid->rowCount() - 1})
+                seen << grid->verticalHeaderItem(row)->text() + " | " + grid->item(row, 0)->text() + " | " +
+                            grid->item(row, 1)->text();
+            dialog->accept();
+        });
+        showStatisticsDialog(nullptr, "Statistics of the match a.zrp", table);
+        QCOMPARE(seen, (QStringList{"Statistics of the match a.zrp", "Koloredina", "Dravenka",
+                                    QString::number(statisticsRows), "Score | 5 | 3",
+                                    "Kills by club | 11 | 12", "Longest run of kills | 59 | 60"}));
     }
 
     // Without the match's frame rate the time alive stays in frames; an answer that is not statistics
