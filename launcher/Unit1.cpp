@@ -11,6 +11,8 @@
 #include "replays_page.h"
 #include "replays_texts.h"
 #include "settings_file.h"
+#include "statistics_texts.h"
+#include "statistics_view.h"
 #include "windows1250.h"
 
 #include <QCheckBox>
@@ -162,6 +164,7 @@ void TForm1::CreateControls() {
     Replays->PlayReplay = [this](const QString& fileName) { PlayReplay(fileName); };
     Replays->Ask = [this](const QString& question) { return AskYesNo(question); };
     Replays->Tell = [this](const QString& text) { ShowMessage(text); };
+    Replays->ShowStatistics = [this](const QString& fileName) { ShowReplayStatistics(fileName); };
     // The list is read again whenever the page is opened: a game may have added a match meanwhile.
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] {
         if (TabbedNotebook1->currentWidget() == Replays)
@@ -198,7 +201,10 @@ void TForm1::CreateControls() {
 
     // Games that have ended are collected now and then, so none lingers as a zombie.
     auto* reaper = new QTimer(this);
-    connect(reaper, &QTimer::timeout, this, [] { reapFinishedGames(); });
+    connect(reaper, &QTimer::timeout, this, [this] {
+        if (reapFinishedGames() == 0 && startedAt_.isValid())
+            ShowNewMatchStatistics();
+    });
     reaper->start(reapPeriodMs);
 }
 
@@ -251,7 +257,7 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     TabbedNotebook1->setTabText(1, texts.optionsPage);
     const ReplaysTexts& replaysTexts = &texts == &czechTexts ? czechReplaysTexts : englishReplaysTexts;
     TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(Replays), replaysTexts.page);
-    Replays->ApplyTexts(replaysTexts);
+    Replays->ApplyTexts(replaysTexts, StatisticsTextsNow().button);
     Start->setText(texts.start);
     Konec->setText(texts.konec);
     Zvuky->setText(texts.sounds);
@@ -400,8 +406,35 @@ void TForm1::StartClick(QObject*) {
         return;
     }
     // A second game would take over the running game's output files and settings.
-    if (!GameRuns() && WriteSettings())
-        RunGame({});
+    if (GameRuns() || !WriteSettings())
+        return;
+    const QDateTime pressed = QDateTime::currentDateTime();
+    if (RunGame({}))
+        startedAt_ = pressed;
+}
+
+const StatisticsTexts& TForm1::StatisticsTextsNow() const {
+    return Cesky->isChecked() ? czechStatisticsTexts : englishStatisticsTexts;
+}
+
+void TForm1::ShowReplayStatistics(const QString& fileName) {
+    const StatisticsTable table = replayStatistics(ExeDir, fileName, StatisticsTextsNow());
+    if (!table.failure.isEmpty())
+        ShowMessage(table.failure);
+    else
+        ShowStatistics(QString(StatisticsTextsNow().title).arg(fileName), table);
+}
+
+void TForm1::ShowNewMatchStatistics() {
+    const QDateTime started = startedAt_;
+    startedAt_ = QDateTime();
+    Replays->Refresh();
+    // The match just played is the newest file, unless the game recorded none: then an older match
+    // would be the newest, and it is not shown as this one.
+    const QFileInfoList files =
+        QDir(Replays->Folder).entryInfoList({"*.zrp"}, QDir::Files | QDir::Hidden, QDir::Time);
+    if (!files.isEmpty() && files.first().lastModified() > started)
+        ShowReplayStatistics(files.first().fileName());
 }
 
 void TForm1::PlayReplay(const QString& fileName) {
@@ -417,7 +450,7 @@ bool TForm1::GameRuns() {
     return true;
 }
 
-void TForm1::RunGame(const std::vector<std::string>& arguments) {
+bool TForm1::RunGame(const std::vector<std::string>& arguments) {
     GameStart start;
     start.error = "cannot enter " + ExeDir.toStdString();
     if (QDir::setCurrent(ExeDir))
@@ -425,12 +458,15 @@ void TForm1::RunGame(const std::vector<std::string>& arguments) {
     if (start.pid < 0) {
         std::fprintf(stderr, "Zarbo: %s\n", start.error.c_str());
         ShowMessage(CurrentTexts().cannotRun);
-    } else if (!start.lostLogs.empty()) {
+        return false;
+    }
+    if (!start.lostLogs.empty()) {
         QStringList lost;
         for (const std::string& name : start.lostLogs)
             lost << QString::fromStdString(name);
         ShowMessage(QString(CurrentTexts().logLost).arg(lost.join(", ")));
     }
+    return true;
 }
 
 void TForm1::KonecClick(QObject*) {
@@ -449,6 +485,10 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 
 void TForm1::ShowMessage(const QString& text) {
     QMessageBox::warning(this, windowTitle(), text);
+}
+
+void TForm1::ShowStatistics(const QString& title, const StatisticsTable& table) {
+    showStatisticsDialog(this, title, table);
 }
 
 bool TForm1::AskYesNo(const QString& text) {

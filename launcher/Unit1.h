@@ -3,6 +3,7 @@
 
 #include "startup/options.h"
 
+#include <QDateTime>
 #include <QFileDialog>
 #include <QPixmap>
 #include <QString>
@@ -24,6 +25,8 @@ class QTabWidget;
 class QToolButton;
 class ReplaysPage;
 struct LanguageTexts;
+struct StatisticsTable;
+struct StatisticsTexts;
 
 // The level chooser: the file dialog and the name of the file last accepted, which a cancel keeps.
 class TOpenDialog : public QFileDialog {
@@ -111,6 +114,8 @@ class TForm1 : public QWidget {
 
     // Runs the game on a replay of replays/, from the game folder as Start runs it.
     void PlayReplay(const QString& fileName);
+    // Shows the statistics of a replay of replays/ as the game reads them, or why there are none.
+    void ShowReplayStatistics(const QString& fileName);
 
   protected:
     // Enter starts the game, Escape closes the form as its close box does.
@@ -122,6 +127,8 @@ class TForm1 : public QWidget {
     virtual QString ExecuteOpenDialog();
     // A yes-or-no question in a message box; true for yes.
     virtual bool AskYesNo(const QString& text);
+    // A match's statistics in a dialog of their own.
+    virtual void ShowStatistics(const QString& title, const StatisticsTable& table);
 
   private:
     const LanguageTexts& CurrentTexts() const;
@@ -135,10 +142,16 @@ class TForm1 : public QWidget {
     void StepPicture(int& number, int step, QLabel* image);
     // Whether a game started from here still runs, which a message box then says.
     bool GameRuns();
-    // Starts the game with `arguments` from the game folder; says in a message box what went wrong.
-    void RunGame(const std::vector<std::string>& arguments);
+    const StatisticsTexts& StatisticsTextsNow() const;
+    // Once the game Start ran has ended: the statistics of the match it recorded, if it recorded one.
+    void ShowNewMatchStatistics();
+    // Starts the game with `arguments` from the game folder; says in a message box what went wrong and
+    // returns false when it did not start.
+    bool RunGame(const std::vector<std::string>& arguments);
 
     QString exePath_;
+    // When Start last ran a game that has not yet been seen to end; invalid otherwise.
+    QDateTime startedAt_;
 };
 
 // The application's main form.

@@ -49,22 +49,28 @@ ReplaysPage::ReplaysPage() : texts_(&czechReplaysTexts) {
     // Every match takes two lines; the shading shows which two belong together.
     List->setAlternatingRowColors(true);
     List->setTextElideMode(Qt::ElideRight);
-    Play = place<QPushButton>(this, 8, 178, 90, 25);
-    Delete = place<QPushButton>(this, 110, 178, 90, 25);
+    Play = place<QPushButton>(this, 4, 178, 66, 25);
+    Statistics = place<QPushButton>(this, 73, 178, 66, 25);
+    Delete = place<QPushButton>(this, 142, 178, 66, 25);
     connect(Play, &QPushButton::clicked, this, [this] { PlayClick(Play); });
     connect(Delete, &QPushButton::clicked, this, [this] { DeleteClick(Delete); });
+    connect(Statistics, &QPushButton::clicked, this, [this] { StatisticsClick(Statistics); });
     connect(List, &QListWidget::itemDoubleClicked, this, [this] { PlayClick(List); });
     connect(List, &QListWidget::currentRowChanged, this, [this](int row) {
-        Play->setEnabled(row >= 0 && List->item(row)->data(Qt::UserRole + 1).toBool());
+        const bool readable = row >= 0 && List->item(row)->data(Qt::UserRole + 1).toBool();
+        Play->setEnabled(readable);
+        Statistics->setEnabled(readable);
         Delete->setEnabled(row >= 0);
     });
     Play->setEnabled(false);
+    Statistics->setEnabled(false);
     Delete->setEnabled(false);
 }
 
-void ReplaysPage::ApplyTexts(const ReplaysTexts& texts) {
+void ReplaysPage::ApplyTexts(const ReplaysTexts& texts, const char* statisticsButton) {
     texts_ = &texts;
     Play->setText(texts.play);
+    Statistics->setText(statisticsButton);
     Delete->setText(texts.remove);
     Refresh();
 }
@@ -112,6 +118,12 @@ void ReplaysPage::PlayClick(QObject*) {
     const QListWidgetItem* item = List->currentItem();
     if (item && item->data(Qt::UserRole + 1).toBool())
         PlayReplay(SelectedFile());
+}
+
+void ReplaysPage::StatisticsClick(QObject*) {
+    const QListWidgetItem* item = List->currentItem();
+    if (item && item->data(Qt::UserRole + 1).toBool())
+        ShowStatistics(SelectedFile());
 }
 
 void ReplaysPage::DeleteClick(QObject*) {

@@ -23,20 +23,23 @@ class ReplaysPage : public QWidget {
     QListWidget* List;
     QPushButton* Play;
     QPushButton* Delete;
+    QPushButton* Statistics;
 
     // The folder the replays are in, and what the page asks of its form: to run a replay (its file name
     // in the folder), to ask a yes-or-no question, and to tell something.
     QString Folder;
     std::function<void(const QString& fileName)> PlayReplay;
+    std::function<void(const QString& fileName)> ShowStatistics;
     std::function<bool(const QString& question)> Ask;
     std::function<void(const QString& text)> Tell;
 
     // Reads the folder again; the file that was selected stays selected when it is still there.
     void Refresh();
-    void ApplyTexts(const ReplaysTexts& texts);
+    void ApplyTexts(const ReplaysTexts& texts, const char* statisticsButton);
 
     void PlayClick(QObject* Sender);
     void DeleteClick(QObject* Sender);
+    void StatisticsClick(QObject* Sender);
 
   private:
     QString SelectedFile() const;
