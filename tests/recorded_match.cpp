@@ -52,7 +52,8 @@ struct Steering {
 
 namespace {
 
-RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int frames, bool computers) {
+RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int frames, bool computers,
+                        const std::function<void()>& afterFrame) {
     stopReplay();
     clearWorld();
     std::snprintf(settings.name1, sizeof settings.name1, "%s", "Ada");
@@ -97,6 +98,8 @@ RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int f
         for (int player = 0; player < 2; ++player)
             replay.commands[player].push_back(commands[player]);
         match.digests.push_back(worldDigest());
+        if (afterFrame)
+            afterFrame();
     }
     replay.score1 = players[0]->score;
     replay.score2 = players[1]->score;
@@ -105,12 +108,13 @@ RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int f
 
 } // namespace
 
-RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
-    return playMatch(level, seed, frames, false);
+RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames,
+                              const std::function<void()>& afterFrame) {
+    return playMatch(level, seed, frames, false, afterFrame);
 }
 
 RecordedMatch playComputerMatch(const std::filesystem::path& level, uint32_t seed, int frames) {
-    return playMatch(level, seed, frames, true);
+    return playMatch(level, seed, frames, true, {});
 }
 
 std::vector<uint64_t> replayDigests(const Replay& replay) {

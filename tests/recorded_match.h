@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ struct RecordedMatch {
 // Plays `frames` frames of a match on the level file at `level`, started the way the game starts one
 // (the settings' level path, the random sequence seeded with `seed`). Each player holds its keys for
 // stretches or chases the other, jumps now and then and fires often; at most one of them fires in a frame, as
-// with the keyboard's one event record.
-RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames);
+// with the keyboard's one event record. `afterFrame`, when given, is called after each frame's step.
+RecordedMatch playRandomMatch(const std::filesystem::path& level, uint32_t seed, int frames,
+                              const std::function<void()>& afterFrame = {});
 
 // The same between two hard computer players, whose commands are recorded as a person's would be.
 RecordedMatch playComputerMatch(const std::filesystem::path& level, uint32_t seed, int frames);

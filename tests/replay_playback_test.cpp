@@ -12,10 +12,16 @@
 #include "test_support.h"
 #include "world_fixture.h"
 
+#include "frame_scenes.h"
+#include "render/blit.h"
+#include "render/font.h"
+#include "startup/assets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +57,42 @@ TEST_F(ReplayPlaybackTest, RecordThenReplayGivesTheSameWorldEveryFrameOnEveryShi
         std::printf("%s: scores %d and %d in %d frames\n", level.filename().c_str(), recordedScores[0],
                     recordedScores[1], REPLAY_FRAMES);
     }
+}
+
+// The screen's pixels as one number.
+uint64_t screenHash() {
+    SDL_Surface* screen = images[displaySlot];
+    uint64_t hash = 1469598103934665603u;
+    SDL_LockSurface(screen);
+    const auto* bytes = static_cast<const uint8_t*>(screen->pixels);
+    for (int y = 0; y < screen->h; ++y)
+        for (int x = 0; x < screen->w * screen->format->BytesPerPixel; ++x)
+            hash = (hash ^ bytes[y * screen->pitch + x]) * 1099511628211u;
+    SDL_UnlockSurface(screen);
+    return hash;
+}
+
+TEST_F(ReplayPlaybackTest, AReplayDrawsEveryFrameAsTheMatchDrewIt) {
+    openTestScreen();
+    const CurrentDirectory here(GAME_DIR);
+    loadShippedPictures();
+    std::vector<uint64_t> drawn;
+    const auto draw = [&drawn] {
+        drawMatchFrame();
+        drawn.push_back(screenHash());
+    };
+    const RecordedMatch match = playRandomMatch("maps/factory.map", 21, 900, draw);
+    const std::vector<uint64_t> played = drawn;
+    drawn.clear();
+    const ReplayRead read = decodeReplay(encodeReplay(match.replay));
+    ASSERT_TRUE(read.replay) << read.fault;
+    playReplayHeadless(*read.replay, [&draw](int32_t) { draw(); });
+    EXPECT_EQ(firstDifferingFrame(played, drawn), -1);
+    // The pictures really change from frame to frame, so equal trails say something.
+    EXPECT_GT(std::set<uint64_t>(played.begin(), played.end()).size(), 300u);
+    freeLoadedAssets();
+    SDL_FreeSurface(gameFont);
+    gameFont = nullptr;
 }
 
 // A level file shorter than its three layers leaves the rest of the map as it was; the game loads it into
