@@ -22,7 +22,8 @@ bool computerSteers(int player) {
 } // namespace
 
 void startControls(uint32_t seed) {
-    if (!computerSteers(0) && !computerSteers(1))
+    // A replay hands out every command itself: its computers need no moves.
+    if (replayPlaying() || (!computerSteers(0) && !computerSteers(1)))
         return;
     levelMoves = buildMoveMap();
     for (int player = 0; player < 2; ++player) {

@@ -62,10 +62,15 @@ bool startReplayMatch(const Replay& replay) {
     matchSeed = replay.seed;
     seedRandom(replay.seed);
     playSound(matchStartSound, 1);
-    startLoadedMatch();
+    // Playing before the match starts, so that its controls know every command will come from here.
     playing = &replay;
     nextFrame = 0;
+    startLoadedMatch();
     return true;
+}
+
+bool replayPlaying() {
+    return playing != nullptr;
 }
 
 bool nextReplayCommands(PlayerCommand commands[2]) {

@@ -20,6 +20,9 @@ bool startReplayMatch(const Replay& replay);
 // run out of frames gives nothing again.
 bool nextReplayCommands(PlayerCommand commands[2]);
 
+// Whether a replay hands out the players' commands (from its start until stopReplay).
+bool replayPlaying();
+
 // Whether a started replay still has match frames to play.
 bool replayHasFrames();
 
