@@ -167,7 +167,9 @@ struct Played {
 
 constexpr int stillFrames = 60;
 
-Played play(WorldSandbox& sandbox, const Move& move, double offset, int frames, bool untilStill) {
+// With `cells`, the cell the fighter's centre is in after each update is added there.
+Played play(WorldSandbox& sandbox, const Move& move, double offset, int frames, bool untilStill,
+            std::vector<int>* cells = nullptr) {
     sandbox.resetEntities();
     Player& fighter = sandbox.fighter();
     fighter.health = fullHealth;
@@ -192,6 +194,8 @@ Played play(WorldSandbox& sandbox, const Move& move, double offset, int frames, 
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         if (fighter.respawnTimer > 0 || fighter.health < fullHealth)
             return {frame + 1, fighter.x, fighter.y, fighter.vy};
+        if (cells)
+            cells->push_back(truncated(fighter.y / 20 - 1) * mapColumns + truncated(fighter.x / 20));
         still = frame >= inputs && fighter.y == y && std::fabs(fighter.x - x) < 1e-3 ? still + 1 : 0;
         if (untilStill && still == stillFrames)
             break;
@@ -212,11 +216,22 @@ std::string disagreements(const MoveMap& map) {
     std::ostringstream out;
     int count = 0;
     WorldSandbox sandbox;
-    for (const Move& move : map.moves) {
+    for (size_t index = 0; index < map.moves.size(); ++index) {
+        const Move& move = map.moves[index];
         std::ostringstream wrong;
         if (!map.standing[move.from] || (move.to >= 0 && !map.standing[move.to]))
             wrong << " starts or ends off a standing cell;";
-        const Played exact = play(sandbox, move, 0, move.frames, false);
+        std::vector<int> cells{move.from};
+        const Played exact = play(sandbox, move, 0, move.frames, false, &cells);
+        // The passages name the cell of every update: each holds from its frame to the next one's.
+        std::vector<int> passed;
+        for (int32_t p = map.firstPassage[index]; p < map.firstPassage[index + 1]; ++p) {
+            const int end = move.to < 0 ? move.frames : move.frames + 1; // a death's last update is not
+            const int until = p + 1 < map.firstPassage[index + 1] ? map.passages[p + 1].frame : end;
+            passed.insert(passed.end(), std::max(0, until - map.passages[p].frame), map.passages[p].cell);
+        }
+        if (passed != cells)
+            wrong << " passes other cells than its passages say;";
         if (move.to < 0 && exact.harmedAt != move.frames)
             wrong << " harmed at update " << exact.harmedAt << ", not " << move.frames << ";";
         if (move.to >= 0) {
@@ -252,6 +267,7 @@ TEST_F(MoveMapTest, EveryMoveOfEveryShippedLevelPlaysBackAsTheMapSays) {
         startLevel();
         const MoveMap map = buildMoveMap();
         ASSERT_EQ(map.firstMove.size(), size_t(mapCells + 1));
+        ASSERT_EQ(map.firstPassage.size(), map.moves.size() + 1);
         EXPECT_GT(map.moves.size(), 100u);
         for (int cell = 0; cell < mapCells; ++cell)
             for (int32_t i = map.firstMove[cell]; i < map.firstMove[cell + 1]; ++i)

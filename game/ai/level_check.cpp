@@ -114,10 +114,8 @@ std::vector<std::string> levelReachProblems(const MoveMap& map) {
                 const Move& move = map.moves[i];
                 if (move.gear != MoveGear::none || move.to < 0)
                     continue;
-                std::vector<int16_t> cells;
-                traceMove(sandbox, move, 0, &cells);
-                for (int16_t cell : cells)
-                    passed[cell] = true;
+                for (int32_t p = map.firstPassage[i]; p < map.firstPassage[i + 1]; ++p)
+                    passed[map.passages[p].cell] = true;
                 if (!reached[move.to]) {
                     reached[move.to] = true;
                     next.push_back(move.to);

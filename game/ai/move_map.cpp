@@ -163,6 +163,16 @@ class MoveFinder {
     std::vector<Move> flights_;
 };
 
+// The cells `move` passes, each once per stay, from its start cell on.
+void addPassages(WorldSandbox& sandbox, const Move& move, std::vector<Passage>& passages) {
+    std::vector<int16_t> cells;
+    traceMove(sandbox, move, 0, &cells);
+    passages.push_back({move.from, 0});
+    for (size_t update = 0; update < cells.size(); ++update)
+        if (cells[update] != passages.back().cell)
+            passages.push_back({cells[update], static_cast<int16_t>(update + 1)});
+}
+
 } // namespace
 
 PlayerCommand moveCommand(const Move& move, int frame) {
@@ -188,5 +198,10 @@ MoveMap buildMoveMap() {
             finder.addMovesFrom(cell, map.moves);
     }
     map.firstMove[mapCells] = static_cast<int32_t>(map.moves.size());
+    for (const Move& move : map.moves) {
+        map.firstPassage.push_back(static_cast<int32_t>(map.passages.size()));
+        addPassages(sandbox, move, map.passages);
+    }
+    map.firstPassage.push_back(static_cast<int32_t>(map.passages.size()));
     return map;
 }

@@ -40,10 +40,19 @@ struct Move {
 // What the move presses on frame `frame` of it (0-based); never fire.
 PlayerCommand moveCommand(const Move& move, int frame);
 
+// A cell a move passes through: the fighter's centre enters `cell` after `frame` updates of the move
+// (the start cell at frame 0) and stays until the next passage's frame, or the move's end.
+struct Passage {
+    int16_t cell;
+    int16_t frame;
+};
+
 struct MoveMap {
     std::vector<bool> standing;     // per cell: a fighter at rest on its centre stays there unharmed
     std::vector<Move> moves;        // grouped by `from`, in cell order
     std::vector<int32_t> firstMove; // per cell, the index of its first move; mapCells + 1 entries
+    std::vector<Passage> passages;  // each move's cells in the order it passes them, move after move
+    std::vector<int32_t> firstPassage; // per move, the index of its first passage; moves.size() + 1 entries
 };
 
 // Builds the map of the loaded, started level (its jump pads, each ready to throw; crushers left out:
