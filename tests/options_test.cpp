@@ -1,5 +1,6 @@
 // options.ini and the command line: choices read, nonsense named and left out, defaults otherwise.
 #include "startup/command_line.h"
+#include "startup/file_read.h"
 #include "startup/options.h"
 
 #include "test_support.h"
@@ -158,6 +159,32 @@ TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
         EXPECT_TRUE(sameChoice(options.players[1], c.second)) << c.what;
     }
     options = Options{};
+}
+
+// The README's example of a hand-written options.ini, copied as it stands, is read as it says.
+TEST(OptionsTest, TheReadmesExampleIsReadAsMeant) {
+    const std::optional<std::string> readme = readFileStart(ZARBO_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(readme);
+    const size_t intro = readme->find("written by hand:\n\n");
+    ASSERT_NE(intro, std::string::npos);
+    // The indented lines after it, without their indent.
+    std::string example;
+    for (size_t at = readme->find('\n', intro) + 2; readme->compare(at, 4, "    ") == 0;) {
+        const size_t end = readme->find('\n', at);
+        example += readme->substr(at + 4, end - at - 4) + "\n";
+        at = end + 1;
+    }
+    std::vector<std::string> ignored;
+    const Options read = parseOptions(example, ignored);
+    EXPECT_EQ(ignored, std::vector<std::string>{}) << example;
+    EXPECT_EQ(read.players[0].control, Control::keyboard);
+    ASSERT_TRUE(read.devices[0].keys);
+    EXPECT_EQ(read.devices[0].keys->left, 106);
+    EXPECT_EQ(read.devices[0].keys->right, 108);
+    EXPECT_EQ(read.devices[0].keys->jump, 105);
+    EXPECT_EQ(read.devices[0].keys->fire, 32);
+    EXPECT_EQ(read.players[1].control, Control::pad);
+    EXPECT_EQ(read.devices[1].pad, "Xbox 360 Controller");
 }
 
 TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {

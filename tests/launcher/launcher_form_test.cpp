@@ -276,6 +276,19 @@ class LauncherFormTest : public QObject {
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"settings.ini"});
     }
 
+    // The build leaves this file in a game folder that has none, so the game runs before the launcher
+    // ever did: it must be exactly what the launcher writes with nothing changed but a shipped level.
+    void theBuildsFirstSettingsAreTheLaunchersDefaultsWithTheFirstShippedLevel() {
+        TestForm& f = *form_;
+        f.dialogAnswers = {"maps/arena.map"};
+        f.Button1->click();
+        QVERIFY(f.WriteSettings());
+        QCOMPARE(readFile(QString(TOOLS_DIR) + "/first_settings.ini"), readFile(path("settings.ini")));
+        QStringList levels = QDir(QString(DATA_DIR) + "/maps").entryList({"*.map"}, QDir::Files, QDir::Name);
+        QVERIFY(!levels.isEmpty());
+        QCOMPARE(levels.first(), QString("arena.map"));
+    }
+
     void aCancelledFileDialogKeepsTheEarlierLevel() {
         TestForm& f = *form_;
         f.dialogAnswers = {"/levels/a.map", ""};
