@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -26,6 +27,18 @@ int16_t cellOf(const Player& fighter) {
 
 bool harmed(const Player& fighter) {
     return fighter.respawnTimer > 0 || fighter.health < fullHealth;
+}
+
+// At rest after `played` updates: the inputs are over, the height has held for two updates (a head
+// against a ceiling is still for one update too, before gravity takes it down again), and what is
+// left of the fighter's own speed glides it no further than its cell.
+bool atRest(const Player& fighter, int played, int inputEnd, int stillFrames) {
+    return played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed && fighter.pushVx == 0 &&
+           truncated((fighter.x + gliding * fighter.vx) / cellSize) == playerColumn(fighter);
+}
+
+bool samePress(const PlayerCommand& a, const PlayerCommand& b) {
+    return a.left == b.left && a.right == b.right && a.jump == b.jump && a.fire == b.fire;
 }
 
 } // namespace
@@ -54,13 +67,50 @@ void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, do
     fighter.pushVx = 0;
 }
 
-MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std::vector<int16_t>* cells) {
-    placeFighter(sandbox, move.from, move.gear, move.direction < 0 ? 1 : 0, offset);
-    Player& fighter = sandbox.fighter();
+MoveTracer::MoveTracer(WorldSandbox& sandbox)
+    : sandbox_(sandbox), start_{}, last_{}, moments_(maxMoveFrames + 1),
+      padAges_(static_cast<size_t>(maxMoveFrames + 1) * sandbox.padCount()) {
+    cells_.reserve(maxMoveFrames);
+}
+
+void MoveTracer::save(int frame, int32_t longestFall, int32_t stillFrames) {
+    Moment& moment = moments_[frame];
+    std::memcpy(moment.fighter, static_cast<const void*>(&sandbox_.fighter()), sizeof(Player));
+    moment.longestFall = longestFall;
+    moment.stillFrames = stillFrames;
+    sandbox_.savePads(&padAges_[static_cast<size_t>(frame) * sandbox_.padCount()]);
+    kept_ = frame;
+}
+
+MoveTrace MoveTracer::trace(const Move& move, double offset) {
+    const Start start{move.from, move.gear, static_cast<int8_t>(move.direction < 0 ? 1 : 0), offset};
+    int resume = 0;
+    if (kept_ >= 0 && start.cell == start_.cell && start.gear == start_.gear && start.facing == start_.facing &&
+        start.offset == start_.offset)
+        while (resume < kept_ && samePress(moveCommand(move, resume), moveCommand(last_, resume)))
+            ++resume;
+    Player& fighter = sandbox_.fighter();
+    if (resume == 0) {
+        placeFighter(sandbox_, move.from, move.gear, start.facing, offset);
+        start_ = start;
+        save(0, 0, 0);
+    } else {
+        if (harmed_)
+            sandbox_.resetEntities();
+        const Moment& moment = moments_[resume];
+        std::memcpy(static_cast<void*>(&fighter), moment.fighter, sizeof(Player));
+        sandbox_.restorePads(&padAges_[static_cast<size_t>(resume) * sandbox_.padCount()]);
+        kept_ = resume;
+    }
+    last_ = move;
+    harmed_ = false;
+    cells_.resize(resume);
     const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
-    int32_t longestFall = 0;
-    int stillFrames = 0; // updates in a row that left the fighter's height and vertical speed at 0
-    for (int frame = 0; frame < maxMoveFrames; ++frame) {
+    int32_t longestFall = moments_[resume].longestFall;
+    int stillFrames = moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
+    if (resume > 0 && atRest(fighter, resume, inputEnd, stillFrames))
+        return {cells_.back(), static_cast<int16_t>(resume), fighter.x, fighter.y, longestFall};
+    for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
         const PlayerCommand command = moveCommand(move, frame);
@@ -68,19 +118,23 @@ MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std:
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
-        if (harmed(fighter))
+        if (harmed(fighter)) {
+            harmed_ = true;
             return {moveDied, played, beforeX, beforeY, longestFall};
+        }
         const int16_t cell = cellOf(fighter);
-        if (cells && cell >= 0)
-            cells->push_back(cell);
+        cells_.push_back(cell);
         stillFrames = fighter.vy == 0 && fighter.y == beforeY ? stillFrames + 1 : 0;
-        // A head against a ceiling is still for one update too, before gravity takes it down again.
-        if (played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed &&
-            fighter.pushVx == 0 &&
-            truncated((fighter.x + gliding * fighter.vx) / cellSize) == playerColumn(fighter))
+        save(played, longestFall, stillFrames);
+        if (atRest(fighter, played, inputEnd, stillFrames))
             return {cell, played, fighter.x, fighter.y, longestFall};
     }
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+}
+
+MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset) {
+    MoveTracer tracer(sandbox);
+    return tracer.trace(move, offset);
 }
 
 bool isStandingCell(WorldSandbox& sandbox, int cell) {

@@ -71,4 +71,21 @@ void WorldSandbox::resetEntities() {
     freeEntities();
     for (const Pad& pad : pads_)
         new JumpPad(pad.x, pad.y, pad.frame);
+    padList_.clear();
+    if (Entity* entity = entityHead) {
+        do {
+            padList_.push_back(entity);
+            entity = entity->next;
+        } while (entity != entityHead);
+    }
+}
+
+void WorldSandbox::savePads(int32_t* ages) const {
+    for (Entity* pad : padList_)
+        *ages++ = pad->age;
+}
+
+void WorldSandbox::restorePads(const int32_t* ages) {
+    for (Entity* pad : padList_)
+        pad->age = *ages++;
 }

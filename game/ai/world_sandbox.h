@@ -29,6 +29,12 @@ class WorldSandbox {
     // pad ready again.
     void resetEntities();
 
+    // The jump pads' state, for playing on from an earlier moment: what each pad, in list order, has
+    // left of its rest. Restoring needs a list holding only the pads (resetEntities after a death).
+    int padCount() const { return static_cast<int>(padList_.size()); }
+    void savePads(int32_t* ages) const;
+    void restorePads(const int32_t* ages);
+
   private:
     Player* savedPlayers_[maxPlayers];
     int32_t savedPlayerCount_;
@@ -41,5 +47,6 @@ class WorldSandbox {
         int32_t x, y, frame;
     };
     std::vector<Pad> pads_; // the level's jump pads
+    std::vector<Entity*> padList_; // the pads made for the sandbox, in list order
     Player* fighter_;
 };
