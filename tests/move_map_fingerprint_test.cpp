@@ -6,6 +6,7 @@
 //   build/tests/zarbo_tests --gtest_filter=MoveMapFingerprintTest.*
 // and take the values it prints for the levels that changed.
 #include "ai/move_map.h"
+#include "ai/world_sandbox.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
 #include "world_fixture.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -69,12 +71,13 @@ class MoveMapFingerprintTest : public ::testing::Test {
     void TearDown() override { clearWorld(); }
 };
 
-TEST_F(MoveMapFingerprintTest, EveryShippedLevelMapsToTheMovesThePlainBuildFound) {
-    const std::map<std::string, uint64_t> expected = {
+const std::map<std::string, uint64_t> expected = {
         {"arena.map", 0xa08d6c5eb05b5819},   {"castle.map", 0x91eaa6b8d3dff671},
         {"caves.map", 0xb77ec7bf3e495233},   {"factory.map", 0x55dcf2cb26f2d05c},
         {"icepeak.map", 0x23e210c0fcf12d7f}, {"volcano.map", 0x32f477d58427d040},
-    };
+};
+
+TEST_F(MoveMapFingerprintTest, EveryShippedLevelMapsToTheMovesThePlainBuildFound) {
     int levels = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(GAME_DIR) / "maps")) {
         const std::string name = entry.path().filename().string();
@@ -88,6 +91,32 @@ TEST_F(MoveMapFingerprintTest, EveryShippedLevelMapsToTheMovesThePlainBuildFound
         ++levels;
     }
     EXPECT_EQ(levels, 6);
+}
+
+// Built from the level file's bytes, a millisecond at a time with the world in use between the pieces
+// (another level loaded in it), the map is the same, and the world is left as it was.
+TEST_F(MoveMapFingerprintTest, ABuildInPiecesFromTheLevelFileFindsTheSameMoves) {
+    const std::string folder = std::string(GAME_DIR) + "/maps/";
+    ASSERT_TRUE(loadMap((folder + "caves.map").c_str()));
+    startLevel();
+    const SandboxLevel caves = levelOfWorld();
+    const TileMap world = tileMap;
+    for (const auto& [name, print] : expected) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> bytes = readMapFile((folder + name).c_str());
+        ASSERT_TRUE(bytes);
+        const std::optional<SandboxLevel> level = levelOfFile(*bytes);
+        ASSERT_TRUE(level);
+        MoveMapBuild build(*level);
+        EXPECT_EQ(build.forLevel(caves), name == "caves.map");
+        int pieces = 0;
+        while (!build.advance(std::chrono::steady_clock::now() + std::chrono::milliseconds(1)))
+            ++pieces;
+        EXPECT_GT(pieces, 10);
+        EXPECT_EQ(fingerprintOf(build.finish()), print);
+        EXPECT_EQ(std::memcmp(&tileMap, &world, sizeof world), 0);
+    }
+    EXPECT_FALSE(levelOfFile(std::string(100, '\0')));
 }
 
 } // namespace

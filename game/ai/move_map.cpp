@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,11 +125,23 @@ bool sameEnd(const Move& a, const Move& b) {
     return a.to == b.to && (a.to != moveDied || a.direction == b.direction);
 }
 
+} // namespace
+
+// Every pattern tried, and the order they are played in.
+struct MovePatterns {
+    std::vector<Move> foot = footPatterns();
+    std::vector<Move> flights = flightPatterns();
+    std::vector<int> footOrder = playingOrder(foot);
+    std::vector<int> flightOrder = playingOrder(flights);
+};
+
+namespace {
+
 class MoveFinder {
   public:
-    MoveFinder(WorldSandbox& sandbox, const std::vector<bool>& standing)
-        : standing_(standing), foot_(footPatterns()), flights_(flightPatterns()), footOrder_(playingOrder(foot_)),
-          flightOrder_(playingOrder(flights_)), centre_(sandbox), left_(sandbox), right_(sandbox) {}
+    MoveFinder(WorldSandbox& sandbox, const MovePatterns& patterns, const std::vector<bool>& standing)
+        : standing_(standing), foot_(patterns.foot), flights_(patterns.flights), footOrder_(patterns.footOrder),
+          flightOrder_(patterns.flightOrder), centre_(sandbox), left_(sandbox), right_(sandbox) {}
 
     // Every move from `from`, gear by gear, and its passages. Gear only changes a move that uses it:
     // the parachute one that falls far enough to open it, the jetpack one that holds jump. Any other
@@ -242,10 +256,10 @@ class MoveFinder {
     }
 
     const std::vector<bool>& standing_;
-    std::vector<Move> foot_;
-    std::vector<Move> flights_;
-    std::vector<int> footOrder_;
-    std::vector<int> flightOrder_;
+    const std::vector<Move>& foot_;
+    const std::vector<Move>& flights_;
+    const std::vector<int>& footOrder_;
+    const std::vector<int>& flightOrder_;
     MoveTracer centre_; // from the centre of the cell
     MoveTracer left_;   // a pixel to its left
     MoveTracer right_;  // a pixel to its right
@@ -264,20 +278,53 @@ PlayerCommand moveCommand(const Move& move, int frame) {
     return command;
 }
 
-MoveMap buildMoveMap() {
-    WorldSandbox sandbox;
-    MoveMap map;
-    map.standing.assign(mapCells, false);
-    for (int cell = 0; cell < mapCells; ++cell)
-        map.standing[cell] = isStandingCell(sandbox, cell);
-    map.firstMove.assign(mapCells + 1, 0);
-    MoveFinder finder(sandbox, map.standing);
-    for (int cell = 0; cell < mapCells; ++cell) {
-        map.firstMove[cell] = static_cast<int32_t>(map.moves.size());
-        if (map.standing[cell])
-            finder.addMovesFrom(cell, map);
+MoveMapBuild::MoveMapBuild() : MoveMapBuild(levelOfWorld()) {}
+
+MoveMapBuild::MoveMapBuild(const SandboxLevel& level)
+    : level_(std::make_unique<SandboxLevel>(level)), patterns_(std::make_unique<MovePatterns>()) {}
+
+MoveMapBuild::~MoveMapBuild() = default;
+
+bool MoveMapBuild::forLevel(const SandboxLevel& level) const {
+    return sameLevel(*level_, level);
+}
+
+bool MoveMapBuild::advance(std::chrono::steady_clock::time_point until) {
+    if (done())
+        return true;
+    WorldSandbox sandbox(*level_);
+    if (map_.standing.empty()) {
+        map_.standing.assign(mapCells, false);
+        for (int cell = 0; cell < mapCells; ++cell)
+            map_.standing[cell] = isStandingCell(sandbox, cell);
+        map_.firstMove.assign(mapCells + 1, 0);
     }
-    map.firstMove[mapCells] = static_cast<int32_t>(map.moves.size());
-    map.firstPassage.push_back(static_cast<int32_t>(map.passages.size()));
-    return map;
+    MoveFinder finder(sandbox, *patterns_, map_.standing);
+    // One cell at least, so every piece gets on; another only when the longest one so far would still
+    // end in time.
+    auto now = std::chrono::steady_clock::now();
+    for (bool first = true; next_ < mapCells && (first || now + longestCell_ <= until); first = false) {
+        map_.firstMove[next_] = static_cast<int32_t>(map_.moves.size());
+        if (map_.standing[next_])
+            finder.addMovesFrom(next_, map_);
+        ++next_;
+        const auto finished = std::chrono::steady_clock::now();
+        longestCell_ = std::max(longestCell_, finished - now);
+        now = finished;
+    }
+    if (next_ == mapCells) {
+        map_.firstMove[mapCells] = static_cast<int32_t>(map_.moves.size());
+        map_.firstPassage.push_back(static_cast<int32_t>(map_.passages.size()));
+    }
+    return done();
+}
+
+MoveMap MoveMapBuild::finish() {
+    while (!advance(std::chrono::steady_clock::time_point::max())) {
+    }
+    return std::move(map_);
+}
+
+MoveMap buildMoveMap() {
+    return MoveMapBuild().finish();
 }

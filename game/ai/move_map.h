@@ -4,7 +4,11 @@
 
 #include "input/command.h"
 
+#include "map/tilemap.h"
+
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // What a fighter carries while it makes a move; gear changes which moves there are.
@@ -58,3 +62,35 @@ struct MoveMap {
 // Builds the map of the loaded, started level (its jump pads, each ready to throw; crushers left out:
 // they move). The world is left exactly as it was: map layers, players, entities, random sequence, sounds.
 MoveMap buildMoveMap();
+
+struct SandboxLevel;
+struct MovePatterns;
+
+// The same build a piece at a time, for the time a screen waits anyway (the intro): each piece sets the
+// world aside and puts it back, so the world may be used between pieces.
+class MoveMapBuild {
+  public:
+    // Of the loaded, started level.
+    MoveMapBuild();
+    // Of a level read from its file without loading it (levelOfFile).
+    explicit MoveMapBuild(const SandboxLevel& level);
+    ~MoveMapBuild();
+    MoveMapBuild(const MoveMapBuild&) = delete;
+    MoveMapBuild& operator=(const MoveMapBuild&) = delete;
+
+    // Whether the map being built is that of `level`.
+    bool forLevel(const SandboxLevel& level) const;
+    // Finds the moves of the next cell, and of more while the longest cell so far would end by `until`;
+    // true once the map is complete.
+    bool advance(std::chrono::steady_clock::time_point until);
+    bool done() const { return next_ == mapCells; }
+    // Completes the map and hands it over.
+    MoveMap finish();
+
+  private:
+    std::unique_ptr<SandboxLevel> level_;
+    std::unique_ptr<MovePatterns> patterns_;
+    MoveMap map_;
+    int next_ = 0; // the next cell whose moves are to be found
+    std::chrono::steady_clock::duration longestCell_{};
+};
