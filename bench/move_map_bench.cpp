@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -31,13 +32,22 @@ void BM_BuildMoveMap(benchmark::State& state, const std::string& level) {
     state.counters["moves"] = static_cast<double>(moves);
 }
 
-// The build in the pieces the intro's waits get: reading the level file and the first cell, then a cell a
-// piece. The longest piece must fit in one 10 ms wait of the intro.
+double cpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// The build in the pieces the intro's waits get: reading the level file, the standing cells and a step,
+// then a step a piece (the time is up at once). The longest piece, in CPU time (what it takes on a quiet
+// machine) and in wall time, must fit well in one 10 ms wait of the intro.
 void BM_LongestPiece(benchmark::State& state, const std::string& level) {
     const std::string path = std::string(GAME_DIR) + "/maps/" + level;
-    double longest = 0;
+    double longestCpu = 0;
+    double longestWall = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        double startCpu = cpuMilliseconds();
         const std::optional<std::string> bytes = readMapFile(path.c_str());
         const std::optional<SandboxLevel> sandboxLevel = bytes ? levelOfFile(*bytes) : std::nullopt;
         if (!sandboxLevel) {
@@ -46,13 +56,17 @@ void BM_LongestPiece(benchmark::State& state, const std::string& level) {
         }
         MoveMapBuild build(*sandboxLevel);
         for (bool done = false; !done;) {
-            done = build.advance(start); // one cell: the time is up at once
+            done = build.advance(start);
             const auto end = std::chrono::steady_clock::now();
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(end - start).count());
+            const double endCpu = cpuMilliseconds();
+            longestWall = std::max(longestWall, std::chrono::duration<double, std::milli>(end - start).count());
+            longestCpu = std::max(longestCpu, endCpu - startCpu);
             start = end;
+            startCpu = endCpu;
         }
     }
-    state.counters["longest_piece_ms"] = longest;
+    state.counters["piece_cpu_ms"] = longestCpu;
+    state.counters["piece_wall_ms"] = longestWall;
 }
 
 } // namespace

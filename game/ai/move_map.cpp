@@ -135,56 +135,102 @@ struct MovePatterns {
     std::vector<int> flightOrder = playingOrder(flights);
 };
 
-namespace {
-
+// Finds the moves of one cell after another, a pattern a step, so a build can stop between any two.
 class MoveFinder {
   public:
-    MoveFinder(WorldSandbox& sandbox, const MovePatterns& patterns, const std::vector<bool>& standing)
+    MoveFinder(const MovePatterns& patterns, const std::vector<bool>& standing)
         : standing_(standing), foot_(patterns.foot), flights_(patterns.flights), footOrder_(patterns.footOrder),
-          flightOrder_(patterns.flightOrder), centre_(sandbox), left_(sandbox), right_(sandbox) {}
+          flightOrder_(patterns.flightOrder), playedFoot_(foot_.size()), withParachute_(foot_.size()),
+          playedFlights_(flights_.size()) {}
 
-    // Every move from `from`, gear by gear, and its passages. Gear only changes a move that uses it:
+    // The sandbox of the present piece of the build.
+    void attach(WorldSandbox& sandbox) {
+        centre_.attach(sandbox);
+        left_.attach(sandbox);
+        right_.attach(sandbox);
+    }
+
+    // Whether the next step begins a cell.
+    bool beginning() const { return stage_ == Stage::foot && next_ == 0; }
+
+    // One step of finding every move from `from`, gear by gear, and its passages: one pattern played,
+    // or the moves of one gear kept. True once the cell is done. Gear only changes a move that uses it:
     // the parachute one that falls far enough to open it, the jetpack one that holds jump. Any other
     // move is the same with either, and is played once.
-    void addMovesFrom(int from, MoveMap& map) {
-        cells_.clear();
-        noted_.clear();
-        std::vector<Played> foot(foot_.size());
-        for (int i : footOrder_)
-            foot[i] = play(foot_[i], from);
-        std::vector<Played> withParachute = foot;
-        for (int i : footOrder_)
-            if (foot[i].trace.longestFall > parachuteOpensAfter) {
-                Move move = foot_[i];
-                move.gear = MoveGear::parachute;
-                withParachute[i] = play(move, from);
+    bool step(int from, MoveMap& map) {
+        switch (stage_) {
+        case Stage::foot:
+            if (next_ == 0) {
+                cells_.clear();
+                noted_.clear();
             }
-        std::vector<Played> flights(flights_.size());
-        for (int i : flightOrder_)
-            flights[i] = play(flights_[i], from);
+            playedFoot_[footOrder_[next_]] = play(foot_[footOrder_[next_]], from);
+            if (++next_ == footOrder_.size()) {
+                withParachute_ = playedFoot_;
+                nextStage(Stage::parachute);
+            }
+            return false;
+        case Stage::parachute:
+            // Only those that fall far enough to open it are played again.
+            while (next_ < footOrder_.size() &&
+                   playedFoot_[footOrder_[next_]].trace.longestFall <= parachuteOpensAfter)
+                ++next_;
+            if (next_ < footOrder_.size()) {
+                Move move = foot_[footOrder_[next_]];
+                move.gear = MoveGear::parachute;
+                withParachute_[footOrder_[next_]] = play(move, from);
+                ++next_;
+            }
+            if (next_ == footOrder_.size())
+                nextStage(Stage::flights);
+            return false;
+        case Stage::flights:
+            playedFlights_[flightOrder_[next_]] = play(flights_[flightOrder_[next_]], from);
+            if (++next_ == flightOrder_.size()) {
+                noteAll(from);
+                nextStage(Stage::keep);
+            }
+            return false;
+        case Stage::keep:
+            keepFastest(tried_[next_], map);
+            if (++next_ < 3)
+                return false;
+            nextStage(Stage::foot);
+            return true;
+        }
+        return true;
+    }
 
-        std::vector<Candidate> tried[3];
+  private:
+    enum class Stage { foot, parachute, flights, keep };
+
+    void nextStage(Stage stage) {
+        stage_ = stage;
+        next_ = 0;
+    }
+
+    // The candidates of each gear, in the order the patterns are listed.
+    void noteAll(int from) {
+        for (std::vector<Candidate>& ofGear : tried_)
+            ofGear.clear();
         for (size_t i = 0; i < foot_.size(); ++i) {
             Move move = foot_[i];
             move.from = static_cast<int16_t>(from);
-            note(move, foot[i], tried[0]);
+            note(move, playedFoot_[i], tried_[0]);
             move.gear = MoveGear::parachute;
-            note(move, withParachute[i], tried[1]);
+            note(move, withParachute_[i], tried_[1]);
             if (move.jumpFrames == 0) {
                 move.gear = MoveGear::jetpack;
-                note(move, foot[i], tried[2]);
+                note(move, playedFoot_[i], tried_[2]);
             }
         }
         for (size_t i = 0; i < flights_.size(); ++i) {
             Move move = flights_[i];
             move.from = static_cast<int16_t>(from);
-            note(move, flights[i], tried[2]);
+            note(move, playedFlights_[i], tried_[2]);
         }
-        for (std::vector<Candidate>& ofGear : tried)
-            keepFastest(ofGear, map);
     }
 
-  private:
     Played play(Move move, int from) {
         move.from = static_cast<int16_t>(from);
         const MoveTrace trace = centre_.trace(move, 0);
@@ -260,6 +306,12 @@ class MoveFinder {
     const std::vector<Move>& flights_;
     const std::vector<int>& footOrder_;
     const std::vector<int>& flightOrder_;
+    Stage stage_ = Stage::foot;
+    size_t next_ = 0; // the next pattern (in playing order) or gear of the stage
+    std::vector<Played> playedFoot_;
+    std::vector<Played> withParachute_;
+    std::vector<Played> playedFlights_;
+    std::vector<Candidate> tried_[3]; // per gear
     MoveTracer centre_; // from the centre of the cell
     MoveTracer left_;   // a pixel to its left
     MoveTracer right_;  // a pixel to its right
@@ -267,7 +319,6 @@ class MoveFinder {
     std::vector<Played> noted_; // the patterns of the candidates
 };
 
-} // namespace
 
 PlayerCommand moveCommand(const Move& move, int frame) {
     PlayerCommand command{};
@@ -293,26 +344,22 @@ bool MoveMapBuild::advance(std::chrono::steady_clock::time_point until) {
     if (done())
         return true;
     WorldSandbox sandbox(*level_);
-    if (map_.standing.empty()) {
+    if (!finder_) {
         map_.standing.assign(mapCells, false);
         for (int cell = 0; cell < mapCells; ++cell)
             map_.standing[cell] = isStandingCell(sandbox, cell);
         map_.firstMove.assign(mapCells + 1, 0);
+        finder_ = std::make_unique<MoveFinder>(*patterns_, map_.standing);
     }
-    MoveFinder finder(sandbox, *patterns_, map_.standing);
-    // One cell at least, so every piece gets on; another only when the longest one so far would still
-    // end in time.
-    auto now = std::chrono::steady_clock::now();
-    for (bool first = true; next_ < mapCells && (first || now + longestCell_ <= until); first = false) {
-        map_.firstMove[next_] = static_cast<int32_t>(map_.moves.size());
-        if (map_.standing[next_])
-            finder.addMovesFrom(next_, map_);
-        ++next_;
-        const auto finished = std::chrono::steady_clock::now();
-        longestCell_ = std::max(longestCell_, finished - now);
-        now = finished;
-    }
-    if (next_ == mapCells) {
+    finder_->attach(sandbox);
+    // One step at least, so every piece gets on.
+    do {
+        if (finder_->beginning())
+            map_.firstMove[next_] = static_cast<int32_t>(map_.moves.size());
+        if (!map_.standing[next_] || finder_->step(next_, map_))
+            ++next_;
+    } while (next_ < mapCells && std::chrono::steady_clock::now() < until);
+    if (done()) {
         map_.firstMove[mapCells] = static_cast<int32_t>(map_.moves.size());
         map_.firstPassage.push_back(static_cast<int32_t>(map_.passages.size()));
     }

@@ -65,6 +65,7 @@ MoveMap buildMoveMap();
 
 struct SandboxLevel;
 struct MovePatterns;
+class MoveFinder;
 
 // The same build a piece at a time, for the time a screen waits anyway (the intro): each piece sets the
 // world aside and puts it back, so the world may be used between pieces.
@@ -80,8 +81,8 @@ class MoveMapBuild {
 
     // Whether the map being built is that of `level`.
     bool forLevel(const SandboxLevel& level) const;
-    // Finds the moves of the next cell, and of more while the longest cell so far would end by `until`;
-    // true once the map is complete.
+    // Goes on finding moves, a step at a time (a step plays one input pattern), until `until`; true once
+    // the map is complete.
     bool advance(std::chrono::steady_clock::time_point until);
     bool done() const { return next_ == mapCells; }
     // Completes the map and hands it over.
@@ -90,7 +91,7 @@ class MoveMapBuild {
   private:
     std::unique_ptr<SandboxLevel> level_;
     std::unique_ptr<MovePatterns> patterns_;
+    std::unique_ptr<MoveFinder> finder_; // made once the standing cells are known
     MoveMap map_;
-    int next_ = 0; // the next cell whose moves are to be found
-    std::chrono::steady_clock::duration longestCell_{};
+    int next_ = 0; // the cell whose moves are being found
 };

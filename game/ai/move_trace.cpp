@@ -67,18 +67,25 @@ void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, do
     fighter.pushVx = 0;
 }
 
-MoveTracer::MoveTracer(WorldSandbox& sandbox)
-    : sandbox_(sandbox), start_{}, last_{}, moments_(maxMoveFrames + 1),
-      padAges_(static_cast<size_t>(maxMoveFrames + 1) * sandbox.padCount()) {
+MoveTracer::MoveTracer() : start_{}, last_{}, moments_(maxMoveFrames + 1) {
     cells_.reserve(maxMoveFrames);
+}
+
+MoveTracer::MoveTracer(WorldSandbox& sandbox) : MoveTracer() {
+    attach(sandbox);
+}
+
+void MoveTracer::attach(WorldSandbox& sandbox) {
+    sandbox_ = &sandbox;
+    padAges_.resize(static_cast<size_t>(maxMoveFrames + 1) * sandbox.padCount());
 }
 
 void MoveTracer::save(int frame, int32_t longestFall, int32_t stillFrames) {
     Moment& moment = moments_[frame];
-    std::memcpy(moment.fighter, static_cast<const void*>(&sandbox_.fighter()), sizeof(Player));
+    std::memcpy(moment.fighter, static_cast<const void*>(&sandbox_->fighter()), sizeof(Player));
     moment.longestFall = longestFall;
     moment.stillFrames = stillFrames;
-    sandbox_.savePads(&padAges_[static_cast<size_t>(frame) * sandbox_.padCount()]);
+    sandbox_->savePads(&padAges_[static_cast<size_t>(frame) * sandbox_->padCount()]);
     kept_ = frame;
 }
 
@@ -89,17 +96,17 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         start.offset == start_.offset)
         while (resume < kept_ && samePress(moveCommand(move, resume), moveCommand(last_, resume)))
             ++resume;
-    Player& fighter = sandbox_.fighter();
+    Player& fighter = sandbox_->fighter();
     if (resume == 0) {
-        placeFighter(sandbox_, move.from, move.gear, start.facing, offset);
+        placeFighter(*sandbox_, move.from, move.gear, start.facing, offset);
         start_ = start;
         save(0, 0, 0);
     } else {
         if (harmed_)
-            sandbox_.resetEntities();
+            sandbox_->resetEntities();
         const Moment& moment = moments_[resume];
         std::memcpy(static_cast<void*>(&fighter), moment.fighter, sizeof(Player));
-        sandbox_.restorePads(&padAges_[static_cast<size_t>(resume) * sandbox_.padCount()]);
+        sandbox_->restorePads(&padAges_[static_cast<size_t>(resume) * sandbox_->padCount()]);
         kept_ = resume;
     }
     last_ = move;

@@ -35,7 +35,12 @@ void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, do
 // move such a shared beginning.
 class MoveTracer {
   public:
+    MoveTracer();
     explicit MoveTracer(WorldSandbox& sandbox);
+
+    // Plays on `sandbox` from now on: one on the same level, as a build in pieces makes for each piece.
+    // What was kept of the last move stays good.
+    void attach(WorldSandbox& sandbox);
 
     // Plays `move` (its from, gear and inputs) from `offset` pixels beside the centre of its cell. Harm
     // on the way (a hazard cell, a deadly fall, a deadly cell, leaving the screen) ends it as a death.
@@ -61,7 +66,7 @@ class MoveTracer {
 
     void save(int frame, int32_t longestFall, int32_t stillFrames);
 
-    WorldSandbox& sandbox_;
+    WorldSandbox* sandbox_ = nullptr;
     Start start_;
     Move last_;      // the move played last
     int kept_ = -1;  // moments kept of it: after updates 0 to kept_ (-1: none yet)
