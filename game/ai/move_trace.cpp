@@ -89,6 +89,12 @@ void MoveTracer::save(int frame, int32_t longestFall, int32_t stillFrames) {
     kept_ = frame;
 }
 
+void MoveTracer::restore(int frame) {
+    std::memcpy(static_cast<void*>(&sandbox_->fighter()), moments_[frame].fighter, sizeof(Player));
+    sandbox_->restorePads(&padAges_[static_cast<size_t>(frame) * sandbox_->padCount()]);
+    kept_ = frame;
+}
+
 MoveTrace MoveTracer::trace(const Move& move, double offset) {
     const Start start{move.from, move.gear, static_cast<int8_t>(move.direction < 0 ? 1 : 0), offset};
     int resume = 0;
@@ -101,22 +107,24 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         placeFighter(*sandbox_, move.from, move.gear, start.facing, offset);
         start_ = start;
         save(0, 0, 0);
-    } else {
-        if (harmed_)
-            sandbox_->resetEntities();
-        const Moment& moment = moments_[resume];
-        std::memcpy(static_cast<void*>(&fighter), moment.fighter, sizeof(Player));
-        sandbox_->restorePads(&padAges_[static_cast<size_t>(resume) * sandbox_->padCount()]);
-        kept_ = resume;
+    } else if (harmed_) {
+        sandbox_->resetEntities();
     }
     last_ = move;
     harmed_ = false;
-    cells_.resize(resume);
     const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
+    // A move whose inputs end within the beginning it shares may come to rest there.
+    for (int frame = std::max(1, inputEnd); frame <= resume; ++frame) {
+        restore(frame);
+        if (atRest(fighter, frame, inputEnd, moments_[frame].stillFrames)) {
+            cells_.resize(frame);
+            return {cells_.back(), static_cast<int16_t>(frame), fighter.x, fighter.y, moments_[frame].longestFall};
+        }
+    }
+    restore(resume);
+    cells_.resize(resume);
     int32_t longestFall = moments_[resume].longestFall;
     int stillFrames = moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
-    if (resume > 0 && atRest(fighter, resume, inputEnd, stillFrames))
-        return {cells_.back(), static_cast<int16_t>(resume), fighter.x, fighter.y, longestFall};
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
