@@ -59,7 +59,8 @@ void BM_LongestPiece(benchmark::State& state, const std::string& level) {
             done = build.advance(start);
             const auto end = std::chrono::steady_clock::now();
             const double endCpu = cpuMilliseconds();
-            longestWall = std::max(longestWall, std::chrono::duration<double, std::milli>(end - start).count());
+            longestWall =
+                std::max(longestWall, std::chrono::duration<double, std::milli>(end - start).count());
             longestCpu = std::max(longestCpu, endCpu - startCpu);
             start = end;
             startCpu = endCpu;

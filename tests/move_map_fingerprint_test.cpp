@@ -72,9 +72,9 @@ class MoveMapFingerprintTest : public ::testing::Test {
 };
 
 const std::map<std::string, uint64_t> expected = {
-        {"arena.map", 0xa08d6c5eb05b5819},   {"castle.map", 0x91eaa6b8d3dff671},
-        {"caves.map", 0xb77ec7bf3e495233},   {"factory.map", 0x55dcf2cb26f2d05c},
-        {"icepeak.map", 0x23e210c0fcf12d7f}, {"volcano.map", 0x32f477d58427d040},
+    {"arena.map", 0xa08d6c5eb05b5819},   {"castle.map", 0x91eaa6b8d3dff671},
+    {"caves.map", 0xb77ec7bf3e495233},   {"factory.map", 0x55dcf2cb26f2d05c},
+    {"icepeak.map", 0x23e210c0fcf12d7f}, {"volcano.map", 0x32f477d58427d040},
 };
 
 TEST_F(MoveMapFingerprintTest, EveryShippedLevelMapsToTheMovesThePlainBuildFound) {
@@ -87,7 +87,8 @@ TEST_F(MoveMapFingerprintTest, EveryShippedLevelMapsToTheMovesThePlainBuildFound
         ASSERT_TRUE(loadMap(entry.path().c_str()));
         startLevel();
         const uint64_t found = fingerprintOf(buildMoveMap());
-        EXPECT_EQ(found, expected.at(name)) << name << ": {\"" << name << "\", 0x" << std::hex << found << "}";
+        EXPECT_EQ(found, expected.at(name))
+            << name << ": {\"" << name << "\", 0x" << std::hex << found << "}";
         ++levels;
     }
     EXPECT_EQ(levels, 6);

@@ -139,9 +139,9 @@ struct MovePatterns {
 class MoveFinder {
   public:
     MoveFinder(const MovePatterns& patterns, const std::vector<bool>& standing)
-        : standing_(standing), foot_(patterns.foot), flights_(patterns.flights), footOrder_(patterns.footOrder),
-          flightOrder_(patterns.flightOrder), playedFoot_(foot_.size()), withParachute_(foot_.size()),
-          playedFlights_(flights_.size()) {}
+        : standing_(standing), foot_(patterns.foot), flights_(patterns.flights),
+          footOrder_(patterns.footOrder), flightOrder_(patterns.flightOrder), playedFoot_(foot_.size()),
+          withParachute_(foot_.size()), playedFlights_(flights_.size()) {}
 
     // The sandbox of the present piece of the build.
     void attach(WorldSandbox& sandbox) {
@@ -312,22 +312,12 @@ class MoveFinder {
     std::vector<Played> withParachute_;
     std::vector<Played> playedFlights_;
     std::vector<Candidate> tried_[3]; // per gear
-    MoveTracer centre_; // from the centre of the cell
-    MoveTracer left_;   // a pixel to its left
-    MoveTracer right_;  // a pixel to its right
-    std::vector<int16_t> cells_; // the cells of every pattern played from the present cell
-    std::vector<Played> noted_; // the patterns of the candidates
+    MoveTracer centre_;               // from the centre of the cell
+    MoveTracer left_;                 // a pixel to its left
+    MoveTracer right_;                // a pixel to its right
+    std::vector<int16_t> cells_;      // the cells of every pattern played from the present cell
+    std::vector<Played> noted_;       // the patterns of the candidates
 };
-
-
-PlayerCommand moveCommand(const Move& move, int frame) {
-    PlayerCommand command{};
-    const bool held = frame >= move.holdFrom && frame < move.holdFrames;
-    command.left = held && move.direction < 0;
-    command.right = held && move.direction > 0;
-    command.jump = frame >= move.jumpFrom && frame < move.jumpFrom + move.jumpFrames;
-    return command;
-}
 
 MoveMapBuild::MoveMapBuild() : MoveMapBuild(levelOfWorld()) {}
 

@@ -41,8 +41,16 @@ struct Move {
     double endY;
 };
 
-// What the move presses on frame `frame` of it (0-based); never fire.
-PlayerCommand moveCommand(const Move& move, int frame);
+// What the move presses on frame `frame` of it (0-based); never fire. Inline: the build asks it for
+// every frame it plays and every frame two moves share.
+inline PlayerCommand moveCommand(const Move& move, int frame) {
+    PlayerCommand command{};
+    const bool held = frame >= move.holdFrom && frame < move.holdFrames;
+    command.left = held && move.direction < 0;
+    command.right = held && move.direction > 0;
+    command.jump = frame >= move.jumpFrom && frame < move.jumpFrom + move.jumpFrames;
+    return command;
+}
 
 // A cell a move passes through: the fighter's centre enters `cell` after `frame` updates of the move
 // (the start cell at frame 0) and stays until the next passage's frame, or the move's end.

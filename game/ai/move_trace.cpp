@@ -33,7 +33,8 @@ bool harmed(const Player& fighter) {
 // against a ceiling is still for one update too, before gravity takes it down again), and what is
 // left of the fighter's own speed glides it no further than its cell.
 bool atRest(const Player& fighter, int played, int inputEnd, int stillFrames) {
-    return played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed && fighter.pushVx == 0 &&
+    return played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed &&
+           fighter.pushVx == 0 &&
            truncated((fighter.x + gliding * fighter.vx) / cellSize) == playerColumn(fighter);
 }
 
@@ -98,8 +99,8 @@ void MoveTracer::restore(int frame) {
 MoveTrace MoveTracer::trace(const Move& move, double offset) {
     const Start start{move.from, move.gear, static_cast<int8_t>(move.direction < 0 ? 1 : 0), offset};
     int resume = 0;
-    if (kept_ >= 0 && start.cell == start_.cell && start.gear == start_.gear && start.facing == start_.facing &&
-        start.offset == start_.offset)
+    if (kept_ >= 0 && start.cell == start_.cell && start.gear == start_.gear &&
+        start.facing == start_.facing && start.offset == start_.offset)
         while (resume < kept_ && samePress(moveCommand(move, resume), moveCommand(last_, resume)))
             ++resume;
     Player& fighter = sandbox_->fighter();
@@ -118,13 +119,15 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         restore(frame);
         if (atRest(fighter, frame, inputEnd, moments_[frame].stillFrames)) {
             cells_.resize(frame);
-            return {cells_.back(), static_cast<int16_t>(frame), fighter.x, fighter.y, moments_[frame].longestFall};
+            return {cells_.back(), static_cast<int16_t>(frame), fighter.x, fighter.y,
+                    moments_[frame].longestFall};
         }
     }
     restore(resume);
     cells_.resize(resume);
     int32_t longestFall = moments_[resume].longestFall;
-    int stillFrames = moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
+    int stillFrames =
+        moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;

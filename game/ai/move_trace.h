@@ -70,8 +70,8 @@ class MoveTracer {
 
     WorldSandbox* sandbox_ = nullptr;
     Start start_;
-    Move last_;      // the move played last
-    int kept_ = -1;  // moments kept of it: after updates 0 to kept_ (-1: none yet)
+    Move last_;           // the move played last
+    int kept_ = -1;       // moments kept of it: after updates 0 to kept_ (-1: none yet)
     bool harmed_ = false; // the last move ended in harm, which may have left debris
     std::vector<Moment> moments_;
     std::vector<int32_t> padAges_; // padCount() per moment

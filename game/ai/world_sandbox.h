@@ -63,6 +63,6 @@ class WorldSandbox {
     int32_t savedFrameCounter_;
     bool savedMuted_;
     std::vector<SandboxLevel::Pad> pads_; // the level's jump pads
-    std::vector<Entity*> padList_; // the pads made for the sandbox, in list order
+    std::vector<Entity*> padList_;        // the pads made for the sandbox, in list order
     Player* fighter_;
 };

@@ -8,8 +8,8 @@
 #include "input/devices.h"
 #include "input/keyboard.h"
 #include "input/pad.h"
-#include "replay/playback.h"
 #include "map/tilemap.h"
+#include "replay/playback.h"
 #include "startup/options.h"
 #include "startup/settings.h"
 
@@ -50,7 +50,8 @@ void startControls(uint32_t seed) {
     if (replayPlaying() || (!computerSteers(0) && !computerSteers(1)))
         return;
     // The prepared map serves when the level it was made from is the one started.
-    levelMoves = preparedMoves && preparedMoves->forLevel(levelOfWorld()) ? preparedMoves->finish() : buildMoveMap();
+    levelMoves =
+        preparedMoves && preparedMoves->forLevel(levelOfWorld()) ? preparedMoves->finish() : buildMoveMap();
     preparedMoves.reset();
     for (int player = 0; player < 2; ++player) {
         if (computerSteers(player))
