@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -40,6 +41,25 @@ bool atRest(const Player& fighter, int played, int inputEnd, int stillFrames) {
 
 bool samePress(const PlayerCommand& a, const PlayerCommand& b) {
     return a.left == b.left && a.right == b.right && a.jump == b.jump && a.fire == b.fire;
+}
+
+// The first frame on which two moves press differently (maxMoveFrames when none does). What a move
+// presses changes only where a hold or the jump begins or ends, so only those frames are looked at.
+int firstDifference(const Move& a, const Move& b) {
+    int changes[] = {0,
+                     a.holdFrom,
+                     a.holdFrames,
+                     a.jumpFrom,
+                     a.jumpFrom + a.jumpFrames,
+                     b.holdFrom,
+                     b.holdFrames,
+                     b.jumpFrom,
+                     b.jumpFrom + b.jumpFrames};
+    std::sort(std::begin(changes), std::end(changes));
+    for (int frame : changes)
+        if (frame >= 0 && !samePress(moveCommand(a, frame), moveCommand(b, frame)))
+            return frame;
+    return maxMoveFrames;
 }
 
 } // namespace
@@ -101,8 +121,7 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
     int resume = 0;
     if (kept_ >= 0 && start.cell == start_.cell && start.gear == start_.gear &&
         start.facing == start_.facing && start.offset == start_.offset)
-        while (resume < kept_ && samePress(moveCommand(move, resume), moveCommand(last_, resume)))
-            ++resume;
+        resume = std::min(kept_, firstDifference(move, last_));
     Player& fighter = sandbox_->fighter();
     if (resume == 0) {
         placeFighter(*sandbox_, move.from, move.gear, start.facing, offset);
