@@ -1,6 +1,7 @@
 // The move map against the game: small levels whose answers are known, and every move of every
 // shipped level played back with the real player update.
 #include "ai/move_map.h"
+#include "ai/move_trace.h"
 #include "ai/world_sandbox.h"
 #include "entities/entity.h"
 #include "map/level_start.h"
@@ -154,6 +155,52 @@ TEST_F(MoveMapTest, APadThrowAndAJetpackReachAShelfThatJumpsCannot) {
     ASSERT_FALSE(flights.empty()) << "a jetpack flight from the far floor";
     for (const Move& flight : flights)
         EXPECT_GT(flight.jumpFrames, 1);
+}
+
+// A move played on from the one before it ends and passes exactly as when played alone: one whose inputs
+// are over inside the beginning the two share comes to rest there, one after a death goes on without
+// the debris, one goes on from where the one before came to rest. (The jump pads' rest is checked by
+// the shipped levels' fingerprints.)
+TEST_F(MoveMapTest, AMovePlayedOnFromTheOneBeforeItEndsAsWhenPlayedAlone) {
+    std::vector<std::string> rows(24, "");
+    rows[20] = "                M";
+    rows[21] = "################################";
+    loadTextLevel(rows);
+    auto walk = [](int direction, int hold, int jumpFrom, int jumpFrames) {
+        Move move{};
+        move.from = static_cast<int16_t>(cellAt(12, 20));
+        move.direction = static_cast<int8_t>(direction);
+        move.holdFrames = static_cast<int16_t>(hold);
+        move.jumpFrom = static_cast<int16_t>(jumpFrom);
+        move.jumpFrames = static_cast<int16_t>(jumpFrames);
+        return move;
+    };
+    struct Case {
+        const char* what;
+        Move before;
+        Move move;
+    };
+    const Case cases[] = {
+        {"at rest inside the shared beginning", walk(1, 2, 30, 1), walk(1, 2, 0, 0)},
+        {"after a death", walk(1, 40, 0, 0), walk(1, 4, 0, 0)},
+        {"on from where the one before came to rest", walk(-1, 12, 0, 0), walk(-1, 12, 60, 1)},
+    };
+    WorldSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveTracer alone(sandbox);
+        const MoveTrace expected = alone.trace(c.move, 0);
+        const std::vector<int16_t> cells = alone.cells();
+        MoveTracer tracer(sandbox);
+        tracer.trace(c.before, 0);
+        const MoveTrace found = tracer.trace(c.move, 0);
+        EXPECT_EQ(found.to, expected.to);
+        EXPECT_EQ(found.frames, expected.frames);
+        EXPECT_EQ(found.endX, expected.endX);
+        EXPECT_EQ(found.endY, expected.endY);
+        EXPECT_EQ(found.longestFall, expected.longestFall);
+        EXPECT_EQ(tracer.cells(), cells);
+    }
 }
 
 // Plays a move from the centre of its cell (moved by `offset`) on the sandbox's fighter, the match's

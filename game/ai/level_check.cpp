@@ -26,7 +26,7 @@ MoveTrace landingFrom(WorldSandbox& sandbox, int cell) {
     Move still{};
     still.from = static_cast<int16_t>(cell);
     still.gear = MoveGear::none;
-    return traceMove(sandbox, still, 0, nullptr);
+    return traceMove(sandbox, still, 0);
 }
 
 bool leavesAlive(const MoveMap& map, int cell) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,133 +77,291 @@ std::vector<Move> flightPatterns() {
     return all;
 }
 
-// A move counts only when started a pixel to either side of the centre it ends the same way: the
-// computer never stands exactly on the centre.
-bool robust(WorldSandbox& sandbox, const Move& move) {
-    for (double offset : {-1.0, 1.0})
-        if (traceMove(sandbox, move, offset, nullptr).to != move.to)
-            return false;
-    return true;
+// One frame of a pattern's inputs as a number; none pressed is the smallest.
+int pressCode(const Move& move, int frame) {
+    const PlayerCommand command = moveCommand(move, frame);
+    return (command.left ? 1 : 0) | (command.right ? 2 : 0) | (command.jump ? 4 : 0);
 }
+
+int inputEndOf(const Move& move) {
+    return std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
+}
+
+// The patterns in the order in which one shares the longest beginning with the one before it: by the
+// way the fighter faces at the start, then by their inputs frame by frame.
+std::vector<int> playingOrder(const std::vector<Move>& patterns) {
+    std::vector<int> order(patterns.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Move& first = patterns[a];
+        const Move& second = patterns[b];
+        if ((first.direction < 0) != (second.direction < 0))
+            return second.direction < 0;
+        const int frames = std::max(inputEndOf(first), inputEndOf(second));
+        for (int frame = 0; frame < frames; ++frame)
+            if (pressCode(first, frame) != pressCode(second, frame))
+                return pressCode(first, frame) < pressCode(second, frame);
+        return false;
+    });
+    return order;
+}
+
+// A played pattern: how it ended, and where its cells lie in the finder's store of them.
+struct Played {
+    MoveTrace trace;
+    int32_t firstCell;
+    int32_t cellCount;
+};
+
+// A move worth keeping if it is the fastest robust one to its end, and the pattern it was played from.
+struct Candidate {
+    Move move;
+    int32_t played;
+};
 
 // Deaths are kept one per direction, so the computer knows which way an edge kills.
 bool sameEnd(const Move& a, const Move& b) {
     return a.to == b.to && (a.to != moveDied || a.direction == b.direction);
 }
 
-// The fastest robust move for each end among those tried with one gear.
-void keepFastest(WorldSandbox& sandbox, std::vector<Move>& tried, std::vector<Move>& moves) {
-    std::stable_sort(tried.begin(), tried.end(), [](const Move& a, const Move& b) {
-        if (a.to != b.to)
-            return a.to < b.to;
-        if (a.to == moveDied && a.direction != b.direction)
-            return a.direction < b.direction;
-        return a.frames < b.frames;
-    });
-    for (size_t i = 0; i < tried.size();) {
-        size_t next = i;
-        while (next < tried.size() && sameEnd(tried[next], tried[i]))
-            ++next;
-        for (size_t k = i; k < next; ++k)
-            if (robust(sandbox, tried[k])) {
-                moves.push_back(tried[k]);
-                break;
-            }
-        i = next;
-    }
-}
+} // namespace
 
+// Every pattern tried, and the order they are played in.
+struct MovePatterns {
+    std::vector<Move> foot = footPatterns();
+    std::vector<Move> flights = flightPatterns();
+    std::vector<int> footOrder = playingOrder(foot);
+    std::vector<int> flightOrder = playingOrder(flights);
+};
+
+// Finds the moves of one cell after another, a pattern a step, so a build can stop between any two.
 class MoveFinder {
   public:
-    MoveFinder(WorldSandbox& sandbox, const std::vector<bool>& standing)
-        : sandbox_(sandbox), standing_(standing), foot_(footPatterns()), flights_(flightPatterns()) {}
+    MoveFinder(const MovePatterns& patterns, const std::vector<bool>& standing)
+        : standing_(standing), foot_(patterns.foot), flights_(patterns.flights),
+          footOrder_(patterns.footOrder), flightOrder_(patterns.flightOrder), playedFoot_(foot_.size()),
+          withParachute_(foot_.size()), playedFlights_(flights_.size()) {}
 
-    // Every move from `from`, gear by gear. Gear only changes a move that uses it: the parachute one
-    // that falls far enough to open it, the jetpack one that holds jump. Any other move is the same
-    // with either, and is played once.
-    void addMovesFrom(int from, std::vector<Move>& moves) {
-        std::vector<Move> tried[3];
-        for (Move move : foot_) {
-            move.from = static_cast<int16_t>(from);
-            const MoveTrace trace = traceMove(sandbox_, move, 0, nullptr);
-            note(move, trace, tried[0]);
-            Move withParachute = move;
-            withParachute.gear = MoveGear::parachute;
-            note(withParachute,
-                 trace.longestFall > parachuteOpensAfter ? traceMove(sandbox_, withParachute, 0, nullptr)
-                                                         : trace,
-                 tried[1]);
-            if (move.jumpFrames == 0) {
-                Move withJetpack = move;
-                withJetpack.gear = MoveGear::jetpack;
-                note(withJetpack, trace, tried[2]);
+    // The sandbox of the present piece of the build.
+    void attach(WorldSandbox& sandbox) {
+        centre_.attach(sandbox);
+        left_.attach(sandbox);
+        right_.attach(sandbox);
+    }
+
+    // Whether the next step begins a cell.
+    bool beginning() const { return stage_ == Stage::foot && next_ == 0; }
+
+    // One step of finding every move from `from`, gear by gear, and its passages: one pattern played,
+    // or the moves of one gear kept. True once the cell is done. Gear only changes a move that uses it:
+    // the parachute one that falls far enough to open it, the jetpack one that holds jump. Any other
+    // move is the same with either, and is played once.
+    bool step(int from, MoveMap& map) {
+        switch (stage_) {
+        case Stage::foot:
+            if (next_ == 0) {
+                cells_.clear();
+                noted_.clear();
             }
+            playedFoot_[footOrder_[next_]] = play(foot_[footOrder_[next_]], from);
+            if (++next_ == footOrder_.size()) {
+                withParachute_ = playedFoot_;
+                nextStage(Stage::parachute);
+            }
+            return false;
+        case Stage::parachute:
+            // Only those that fall far enough to open it are played again.
+            while (next_ < footOrder_.size() &&
+                   playedFoot_[footOrder_[next_]].trace.longestFall <= parachuteOpensAfter)
+                ++next_;
+            if (next_ < footOrder_.size()) {
+                Move move = foot_[footOrder_[next_]];
+                move.gear = MoveGear::parachute;
+                withParachute_[footOrder_[next_]] = play(move, from);
+                ++next_;
+            }
+            if (next_ == footOrder_.size())
+                nextStage(Stage::flights);
+            return false;
+        case Stage::flights:
+            playedFlights_[flightOrder_[next_]] = play(flights_[flightOrder_[next_]], from);
+            if (++next_ == flightOrder_.size()) {
+                noteAll(from);
+                nextStage(Stage::keep);
+            }
+            return false;
+        case Stage::keep:
+            keepFastest(tried_[next_], map);
+            if (++next_ < 3)
+                return false;
+            nextStage(Stage::foot);
+            return true;
         }
-        for (Move move : flights_) {
-            move.from = static_cast<int16_t>(from);
-            note(move, traceMove(sandbox_, move, 0, nullptr), tried[2]);
-        }
-        for (std::vector<Move>& ofGear : tried)
-            keepFastest(sandbox_, ofGear, moves);
+        return true;
     }
 
   private:
+    enum class Stage { foot, parachute, flights, keep };
+
+    void nextStage(Stage stage) {
+        stage_ = stage;
+        next_ = 0;
+    }
+
+    // The candidates of each gear, in the order the patterns are listed.
+    void noteAll(int from) {
+        for (std::vector<Candidate>& ofGear : tried_)
+            ofGear.clear();
+        for (size_t i = 0; i < foot_.size(); ++i) {
+            Move move = foot_[i];
+            move.from = static_cast<int16_t>(from);
+            note(move, playedFoot_[i], tried_[0]);
+            move.gear = MoveGear::parachute;
+            note(move, withParachute_[i], tried_[1]);
+            if (move.jumpFrames == 0) {
+                move.gear = MoveGear::jetpack;
+                note(move, playedFoot_[i], tried_[2]);
+            }
+        }
+        for (size_t i = 0; i < flights_.size(); ++i) {
+            Move move = flights_[i];
+            move.from = static_cast<int16_t>(from);
+            note(move, playedFlights_[i], tried_[2]);
+        }
+    }
+
+    Played play(Move move, int from) {
+        move.from = static_cast<int16_t>(from);
+        const MoveTrace trace = centre_.trace(move, 0);
+        const std::vector<int16_t>& cells = centre_.cells();
+        const auto firstCell = static_cast<int32_t>(cells_.size());
+        cells_.insert(cells_.end(), cells.begin(), cells.end());
+        return {trace, firstCell, static_cast<int32_t>(cells.size())};
+    }
+
     // Keeps a played move as a candidate when it ends somewhere new: at rest on a standing cell, or dead.
-    void note(Move move, const MoveTrace& trace, std::vector<Move>& tried) const {
+    void note(Move move, const Played& played, std::vector<Candidate>& tried) {
+        const MoveTrace& trace = played.trace;
         if (trace.to == move.from || trace.to == moveNoRest || (trace.to >= 0 && !standing_[trace.to]))
             return;
         move.to = trace.to;
         move.frames = trace.frames;
         move.endX = trace.endX;
         move.endY = trace.endY;
-        tried.push_back(move);
+        noted_.push_back(played);
+        tried.push_back({move, static_cast<int32_t>(noted_.size() - 1)});
     }
 
-    WorldSandbox& sandbox_;
+    // A move counts only when started a pixel to either side of the centre it ends the same way: the
+    // computer never stands exactly on the centre.
+    bool robust(const Move& move) {
+        return left_.trace(move, -1.0).to == move.to && right_.trace(move, 1.0).to == move.to;
+    }
+
+    // The fastest robust move for each end among those tried with one gear.
+    void keepFastest(std::vector<Candidate>& tried, MoveMap& map) {
+        std::stable_sort(tried.begin(), tried.end(), [](const Candidate& first, const Candidate& second) {
+            const Move& a = first.move;
+            const Move& b = second.move;
+            if (a.to != b.to)
+                return a.to < b.to;
+            if (a.to == moveDied && a.direction != b.direction)
+                return a.direction < b.direction;
+            return a.frames < b.frames;
+        });
+        for (size_t i = 0; i < tried.size();) {
+            size_t next = i;
+            while (next < tried.size() && sameEnd(tried[next].move, tried[i].move))
+                ++next;
+            for (size_t k = i; k < next; ++k)
+                if (robust(tried[k].move)) {
+                    keep(tried[k], map);
+                    break;
+                }
+            i = next;
+        }
+    }
+
+    // The move, and the cells it passes, each once per stay, from its start cell on.
+    void keep(const Candidate& candidate, MoveMap& map) {
+        const Move& move = candidate.move;
+        map.firstPassage.push_back(static_cast<int32_t>(map.passages.size()));
+        map.moves.push_back(move);
+        const Played& played = noted_[candidate.played];
+        map.passages.push_back({move.from, 0});
+        int16_t update = 0;
+        for (int32_t c = 0; c < played.cellCount; ++c) {
+            const int16_t cell = cells_[played.firstCell + c];
+            if (cell < 0)
+                continue;
+            ++update;
+            if (cell != map.passages.back().cell)
+                map.passages.push_back({cell, update});
+        }
+    }
+
     const std::vector<bool>& standing_;
-    std::vector<Move> foot_;
-    std::vector<Move> flights_;
+    const std::vector<Move>& foot_;
+    const std::vector<Move>& flights_;
+    const std::vector<int>& footOrder_;
+    const std::vector<int>& flightOrder_;
+    Stage stage_ = Stage::foot;
+    size_t next_ = 0; // the next pattern (in playing order) or gear of the stage
+    std::vector<Played> playedFoot_;
+    std::vector<Played> withParachute_;
+    std::vector<Played> playedFlights_;
+    std::vector<Candidate> tried_[3]; // per gear
+    MoveTracer centre_;               // from the centre of the cell
+    MoveTracer left_;                 // a pixel to its left
+    MoveTracer right_;                // a pixel to its right
+    std::vector<int16_t> cells_;      // the cells of every pattern played from the present cell
+    std::vector<Played> noted_;       // the patterns of the candidates
 };
 
-// The cells `move` passes, each once per stay, from its start cell on.
-void addPassages(WorldSandbox& sandbox, const Move& move, std::vector<Passage>& passages) {
-    std::vector<int16_t> cells;
-    traceMove(sandbox, move, 0, &cells);
-    passages.push_back({move.from, 0});
-    for (size_t update = 0; update < cells.size(); ++update)
-        if (cells[update] != passages.back().cell)
-            passages.push_back({cells[update], static_cast<int16_t>(update + 1)});
+MoveMapBuild::MoveMapBuild() : MoveMapBuild(levelOfWorld()) {}
+
+MoveMapBuild::MoveMapBuild(const SandboxLevel& level)
+    : level_(std::make_unique<SandboxLevel>(level)), patterns_(std::make_unique<MovePatterns>()) {}
+
+MoveMapBuild::~MoveMapBuild() = default;
+
+bool MoveMapBuild::forLevel(const SandboxLevel& level) const {
+    return sameLevel(*level_, level);
 }
 
-} // namespace
+bool MoveMapBuild::advance(std::chrono::steady_clock::time_point until) {
+    if (done())
+        return true;
+    WorldSandbox sandbox(*level_);
+    if (!finder_) {
+        map_.standing.assign(mapCells, false);
+        for (int cell = 0; cell < mapCells; ++cell)
+            map_.standing[cell] = isStandingCell(sandbox, cell);
+        map_.firstMove.assign(mapCells + 1, 0);
+        finder_ = std::make_unique<MoveFinder>(*patterns_, map_.standing);
+    }
+    finder_->attach(sandbox);
+    // One step at least, so every piece gets on.
+    do {
+        if (finder_->beginning())
+            map_.firstMove[next_] = static_cast<int32_t>(map_.moves.size());
+        if (!map_.standing[next_] || finder_->step(next_, map_))
+            ++next_;
+    } while (next_ < mapCells && std::chrono::steady_clock::now() < until);
+    if (done()) {
+        map_.firstMove[mapCells] = static_cast<int32_t>(map_.moves.size());
+        map_.firstPassage.push_back(static_cast<int32_t>(map_.passages.size()));
+    }
+    return done();
+}
 
-PlayerCommand moveCommand(const Move& move, int frame) {
-    PlayerCommand command{};
-    const bool held = frame >= move.holdFrom && frame < move.holdFrames;
-    command.left = held && move.direction < 0;
-    command.right = held && move.direction > 0;
-    command.jump = frame >= move.jumpFrom && frame < move.jumpFrom + move.jumpFrames;
-    return command;
+MoveMap MoveMapBuild::finish() {
+    while (!advance(std::chrono::steady_clock::time_point::max())) {
+    }
+    return std::move(map_);
 }
 
 MoveMap buildMoveMap() {
-    WorldSandbox sandbox;
-    MoveMap map;
-    map.standing.assign(mapCells, false);
-    for (int cell = 0; cell < mapCells; ++cell)
-        map.standing[cell] = isStandingCell(sandbox, cell);
-    map.firstMove.assign(mapCells + 1, 0);
-    MoveFinder finder(sandbox, map.standing);
-    for (int cell = 0; cell < mapCells; ++cell) {
-        map.firstMove[cell] = static_cast<int32_t>(map.moves.size());
-        if (map.standing[cell])
-            finder.addMovesFrom(cell, map.moves);
-    }
-    map.firstMove[mapCells] = static_cast<int32_t>(map.moves.size());
-    for (const Move& move : map.moves) {
-        map.firstPassage.push_back(static_cast<int32_t>(map.passages.size()));
-        addPassages(sandbox, move, map.passages);
-    }
-    map.firstPassage.push_back(static_cast<int32_t>(map.passages.size()));
-    return map;
+    return MoveMapBuild().finish();
 }

@@ -4,7 +4,11 @@
 
 #include "input/command.h"
 
+#include "map/tilemap.h"
+
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // What a fighter carries while it makes a move; gear changes which moves there are.
@@ -37,8 +41,16 @@ struct Move {
     double endY;
 };
 
-// What the move presses on frame `frame` of it (0-based); never fire.
-PlayerCommand moveCommand(const Move& move, int frame);
+// What the move presses on frame `frame` of it (0-based); never fire. Inline: the build asks it for
+// every frame it plays and every frame two moves share.
+inline PlayerCommand moveCommand(const Move& move, int frame) {
+    PlayerCommand command{};
+    const bool held = frame >= move.holdFrom && frame < move.holdFrames;
+    command.left = held && move.direction < 0;
+    command.right = held && move.direction > 0;
+    command.jump = frame >= move.jumpFrom && frame < move.jumpFrom + move.jumpFrames;
+    return command;
+}
 
 // A cell a move passes through: the fighter's centre enters `cell` after `frame` updates of the move
 // (the start cell at frame 0) and stays until the next passage's frame, or the move's end.
@@ -58,3 +70,36 @@ struct MoveMap {
 // Builds the map of the loaded, started level (its jump pads, each ready to throw; crushers left out:
 // they move). The world is left exactly as it was: map layers, players, entities, random sequence, sounds.
 MoveMap buildMoveMap();
+
+struct SandboxLevel;
+struct MovePatterns;
+class MoveFinder;
+
+// The same build a piece at a time, for the time a screen waits anyway (the intro): each piece sets the
+// world aside and puts it back, so the world may be used between pieces.
+class MoveMapBuild {
+  public:
+    // Of the loaded, started level.
+    MoveMapBuild();
+    // Of a level read from its file without loading it (levelOfFile).
+    explicit MoveMapBuild(const SandboxLevel& level);
+    ~MoveMapBuild();
+    MoveMapBuild(const MoveMapBuild&) = delete;
+    MoveMapBuild& operator=(const MoveMapBuild&) = delete;
+
+    // Whether the map being built is that of `level`.
+    bool forLevel(const SandboxLevel& level) const;
+    // Goes on finding moves, a step at a time (a step plays one input pattern), until `until`; true once
+    // the map is complete.
+    bool advance(std::chrono::steady_clock::time_point until);
+    bool done() const { return next_ == mapCells; }
+    // Completes the map and hands it over.
+    MoveMap finish();
+
+  private:
+    std::unique_ptr<SandboxLevel> level_;
+    std::unique_ptr<MovePatterns> patterns_;
+    std::unique_ptr<MoveFinder> finder_; // made once the standing cells are known
+    MoveMap map_;
+    int next_ = 0; // the cell whose moves are being found
+};

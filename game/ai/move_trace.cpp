@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +28,38 @@ int16_t cellOf(const Player& fighter) {
 
 bool harmed(const Player& fighter) {
     return fighter.respawnTimer > 0 || fighter.health < fullHealth;
+}
+
+// At rest after `played` updates: the inputs are over, the height has held for two updates (a head
+// against a ceiling is still for one update too, before gravity takes it down again), and what is
+// left of the fighter's own speed glides it no further than its cell.
+bool atRest(const Player& fighter, int played, int inputEnd, int stillFrames) {
+    return played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed &&
+           fighter.pushVx == 0 &&
+           truncated((fighter.x + gliding * fighter.vx) / cellSize) == playerColumn(fighter);
+}
+
+bool samePress(const PlayerCommand& a, const PlayerCommand& b) {
+    return a.left == b.left && a.right == b.right && a.jump == b.jump && a.fire == b.fire;
+}
+
+// The first frame on which two moves press differently (maxMoveFrames when none does). What a move
+// presses changes only where a hold or the jump begins or ends, so only those frames are looked at.
+int firstDifference(const Move& a, const Move& b) {
+    int changes[] = {0,
+                     a.holdFrom,
+                     a.holdFrames,
+                     a.jumpFrom,
+                     a.jumpFrom + a.jumpFrames,
+                     b.holdFrom,
+                     b.holdFrames,
+                     b.jumpFrom,
+                     b.jumpFrom + b.jumpFrames};
+    std::sort(std::begin(changes), std::end(changes));
+    for (int frame : changes)
+        if (frame >= 0 && !samePress(moveCommand(a, frame), moveCommand(b, frame)))
+            return frame;
+    return maxMoveFrames;
 }
 
 } // namespace
@@ -54,13 +88,66 @@ void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, do
     fighter.pushVx = 0;
 }
 
-MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std::vector<int16_t>* cells) {
-    placeFighter(sandbox, move.from, move.gear, move.direction < 0 ? 1 : 0, offset);
-    Player& fighter = sandbox.fighter();
+MoveTracer::MoveTracer() : start_{}, last_{}, moments_(maxMoveFrames + 1) {
+    cells_.reserve(maxMoveFrames);
+}
+
+MoveTracer::MoveTracer(WorldSandbox& sandbox) : MoveTracer() {
+    attach(sandbox);
+}
+
+void MoveTracer::attach(WorldSandbox& sandbox) {
+    sandbox_ = &sandbox;
+    padAges_.resize(static_cast<size_t>(maxMoveFrames + 1) * sandbox.padCount());
+}
+
+void MoveTracer::save(int frame, int32_t longestFall, int32_t stillFrames) {
+    Moment& moment = moments_[frame];
+    std::memcpy(moment.fighter, static_cast<const void*>(&sandbox_->fighter()), sizeof(Player));
+    moment.longestFall = longestFall;
+    moment.stillFrames = stillFrames;
+    sandbox_->savePads(&padAges_[static_cast<size_t>(frame) * sandbox_->padCount()]);
+    kept_ = frame;
+}
+
+void MoveTracer::restore(int frame) {
+    std::memcpy(static_cast<void*>(&sandbox_->fighter()), moments_[frame].fighter, sizeof(Player));
+    sandbox_->restorePads(&padAges_[static_cast<size_t>(frame) * sandbox_->padCount()]);
+    kept_ = frame;
+}
+
+MoveTrace MoveTracer::trace(const Move& move, double offset) {
+    const Start start{move.from, move.gear, static_cast<int8_t>(move.direction < 0 ? 1 : 0), offset};
+    int resume = 0;
+    if (kept_ >= 0 && start.cell == start_.cell && start.gear == start_.gear &&
+        start.facing == start_.facing && start.offset == start_.offset)
+        resume = std::min(kept_, firstDifference(move, last_));
+    Player& fighter = sandbox_->fighter();
+    if (resume == 0) {
+        placeFighter(*sandbox_, move.from, move.gear, start.facing, offset);
+        start_ = start;
+        save(0, 0, 0);
+    } else if (harmed_) {
+        sandbox_->resetEntities();
+    }
+    last_ = move;
+    harmed_ = false;
     const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
-    int32_t longestFall = 0;
-    int stillFrames = 0; // updates in a row that left the fighter's height and vertical speed at 0
-    for (int frame = 0; frame < maxMoveFrames; ++frame) {
+    // A move whose inputs end within the beginning it shares may come to rest there.
+    for (int frame = std::max(1, inputEnd); frame <= resume; ++frame) {
+        restore(frame);
+        if (atRest(fighter, frame, inputEnd, moments_[frame].stillFrames)) {
+            cells_.resize(frame);
+            return {cells_.back(), static_cast<int16_t>(frame), fighter.x, fighter.y,
+                    moments_[frame].longestFall};
+        }
+    }
+    restore(resume);
+    cells_.resize(resume);
+    int32_t longestFall = moments_[resume].longestFall;
+    int stillFrames =
+        moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
+    for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
         const PlayerCommand command = moveCommand(move, frame);
@@ -68,19 +155,23 @@ MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std:
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
-        if (harmed(fighter))
+        if (harmed(fighter)) {
+            harmed_ = true;
             return {moveDied, played, beforeX, beforeY, longestFall};
+        }
         const int16_t cell = cellOf(fighter);
-        if (cells && cell >= 0)
-            cells->push_back(cell);
+        cells_.push_back(cell);
         stillFrames = fighter.vy == 0 && fighter.y == beforeY ? stillFrames + 1 : 0;
-        // A head against a ceiling is still for one update too, before gravity takes it down again.
-        if (played >= inputEnd && stillFrames >= 2 && std::fabs(fighter.vx) < restSpeed &&
-            fighter.pushVx == 0 &&
-            truncated((fighter.x + gliding * fighter.vx) / cellSize) == playerColumn(fighter))
+        save(played, longestFall, stillFrames);
+        if (atRest(fighter, played, inputEnd, stillFrames))
             return {cell, played, fighter.x, fighter.y, longestFall};
     }
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+}
+
+MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset) {
+    MoveTracer tracer(sandbox);
+    return tracer.trace(move, offset);
 }
 
 bool isStandingCell(WorldSandbox& sandbox, int cell) {

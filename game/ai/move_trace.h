@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ai/move_map.h"
+#include "players/player.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,10 +28,58 @@ constexpr int maxMoveFrames = 400;
 // `gear` as picked up and facing `facing` (0 right, 1 left). Its jump pads are ready again.
 void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, double offset);
 
-// Plays `move` (its from, gear and inputs) from `offset` pixels beside the centre of its cell. Harm on
-// the way (a hazard cell, a deadly fall, a deadly cell, leaving the screen) ends it as a death. With
-// `cells`, every cell the fighter's centre is in after an update is added there, in order.
-MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset, std::vector<int16_t>* cells);
+// Plays moves on the sandbox's fighter, one after another. A move that presses the same as the one
+// played before it for its first frames, from the same start, goes on from the state that one had
+// after them instead of playing them again: the update reads nothing but the fighter and the jump pads,
+// which are kept after every update. Playing patterns in the order of their inputs makes most of every
+// move such a shared beginning.
+class MoveTracer {
+  public:
+    MoveTracer();
+    explicit MoveTracer(WorldSandbox& sandbox);
+
+    // Plays on `sandbox` from now on: one on the same level, as a build in pieces makes for each piece.
+    // What was kept of the last move stays good.
+    void attach(WorldSandbox& sandbox);
+
+    // Plays `move` (its from, gear and inputs) from `offset` pixels beside the centre of its cell. Harm
+    // on the way (a hazard cell, a deadly fall, a deadly cell, leaving the screen) ends it as a death.
+    MoveTrace trace(const Move& move, double offset);
+
+    // The cell of the fighter's centre after each update of the last move played (moveNoRest off the
+    // screen), up to its end; for a death, up to the update before it.
+    const std::vector<int16_t>& cells() const { return cells_; }
+
+  private:
+    struct Start {
+        int16_t cell;
+        MoveGear gear;
+        int8_t facing;
+        double offset;
+    };
+    // After each update: the fighter, and what the move has seen so far.
+    struct Moment {
+        alignas(Player) unsigned char fighter[sizeof(Player)];
+        int32_t longestFall;
+        int32_t stillFrames;
+    };
+
+    void save(int frame, int32_t longestFall, int32_t stillFrames);
+    // Puts the fighter and the pads back as they were after `frame` updates of the last move.
+    void restore(int frame);
+
+    WorldSandbox* sandbox_ = nullptr;
+    Start start_;
+    Move last_;           // the move played last
+    int kept_ = -1;       // moments kept of it: after updates 0 to kept_ (-1: none yet)
+    bool harmed_ = false; // the last move ended in harm, which may have left debris
+    std::vector<Moment> moments_;
+    std::vector<int32_t> padAges_; // padCount() per moment
+    std::vector<int16_t> cells_;
+};
+
+// Plays one move from the start, on its own.
+MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset);
 
 // Whether a fighter at rest on the centre of `cell` stays there unharmed.
 bool isStandingCell(WorldSandbox& sandbox, int cell);

@@ -3,11 +3,14 @@
 
 #include "entities/entity.h"
 #include "entities/jump_pad.h"
+#include "map/tilemap.h"
 #include "match/match.h"
 #include "startup/random.h"
 #include "startup/sound.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -16,29 +19,75 @@ void freeEntities() {
         removeEntity(entityHead);
 }
 
+// Only ladders stay of the items.
+void keepLadders(TileMap& map) {
+    for (int cell = 0; cell < mapCells; ++cell)
+        if (map.item[cell] != itemLadder)
+            map.item[cell] = 0;
+    std::fill(std::begin(map.regrowTimer), std::end(map.regrowTimer), int16_t{0});
+}
+
+void sortPads(std::vector<SandboxLevel::Pad>& pads) {
+    std::sort(pads.begin(), pads.end(), [](const SandboxLevel::Pad& a, const SandboxLevel::Pad& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+}
+
 } // namespace
 
-WorldSandbox::WorldSandbox()
-    : savedPlayerCount_(playerCount), savedEntityHead_(entityHead), savedMap_(tileMap),
-      savedRandom_(randomState()), savedFrameCounter_(frameCounter), savedMuted_(soundsMuted()),
-      fighter_(nullptr) {
-    std::memcpy(savedPlayers_, players, sizeof players);
+SandboxLevel levelOfWorld() {
+    SandboxLevel level{tileMap, {}};
+    keepLadders(level.map);
     if (Entity* entity = entityHead) {
         do {
             // A pad resting after a throw is ready again long before a fighter could get back to it.
             if (auto* pad = dynamic_cast<JumpPad*>(entity))
-                pads_.push_back({pad->x, pad->y, pad->frame});
+                level.pads.push_back({pad->x, pad->y, pad->frame});
             entity = entity->next;
         } while (entity != entityHead);
     }
+    sortPads(level.pads);
+    return level;
+}
+
+std::optional<SandboxLevel> levelOfFile(const std::string& bytes) {
+    const TileMap saved = tileMap;
+    const bool loaded = loadMapBytes(bytes);
+    SandboxLevel level{tileMap, {}};
+    tileMap = saved;
+    if (!loaded)
+        return std::nullopt;
+    // Where the level start puts the pads.
+    for (int cell = 0; cell < mapCells; ++cell)
+        if (level.map.item[cell] == itemJumpPadMarker)
+            level.pads.push_back({cellSize * (cell % mapColumns) + 10, cellSize * (cell / mapColumns) + 30,
+                                  itemJumpPadMarker - 1});
+    keepLadders(level.map);
+    sortPads(level.pads);
+    return level;
+}
+
+bool sameLevel(const SandboxLevel& a, const SandboxLevel& b) {
+    return std::memcmp(&a.map, &b.map, sizeof a.map) == 0 && a.pads.size() == b.pads.size() &&
+           std::equal(a.pads.begin(), a.pads.end(), b.pads.begin(),
+                      [](const SandboxLevel::Pad& p, const SandboxLevel::Pad& q) {
+                          return p.x == q.x && p.y == q.y && p.frame == q.frame;
+                      });
+}
+
+WorldSandbox::WorldSandbox() : WorldSandbox(levelOfWorld()) {}
+
+WorldSandbox::WorldSandbox(const SandboxLevel& level)
+    : savedPlayerCount_(playerCount), savedEntityHead_(entityHead), savedMap_(tileMap),
+      savedRandom_(randomState()), savedFrameCounter_(frameCounter), savedMuted_(soundsMuted()),
+      pads_(level.pads), fighter_(nullptr) {
+    std::memcpy(savedPlayers_, players, sizeof players);
     std::memset(players, 0, sizeof players);
     playerCount = 0;
     entityHead = nullptr;
     frameCounter = 0;
     muteSounds(true);
-    for (int cell = 0; cell < mapCells; ++cell)
-        if (tileMap.item[cell] != itemLadder)
-            tileMap.item[cell] = 0;
+    tileMap = level.map;
     resetEntities();
     fighter_ = new Player;
 }
@@ -69,6 +118,23 @@ void WorldSandbox::resetEntities() {
     if (onlyPads && entityHead)
         return;
     freeEntities();
-    for (const Pad& pad : pads_)
+    for (const SandboxLevel::Pad& pad : pads_)
         new JumpPad(pad.x, pad.y, pad.frame);
+    padList_.clear();
+    if (Entity* entity = entityHead) {
+        do {
+            padList_.push_back(entity);
+            entity = entity->next;
+        } while (entity != entityHead);
+    }
+}
+
+void WorldSandbox::savePads(int32_t* ages) const {
+    for (Entity* pad : padList_)
+        *ages++ = pad->age;
+}
+
+void WorldSandbox::restorePads(const int32_t* ages) {
+    for (Entity* pad : padList_)
+        pad->age = *ages++;
 }

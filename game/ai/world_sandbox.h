@@ -5,19 +5,38 @@
 #include "players/player.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class Entity;
 
+// What a sandbox plays on: the level's map with no items but ladders (a scratch fighter must not take
+// them), and where its jump pads stand. Crushers are left out: they move.
+struct SandboxLevel {
+    struct Pad {
+        int32_t x, y, frame;
+    };
+    TileMap map;
+    std::vector<Pad> pads; // by row, then column
+};
+
+// The level of the world: a started level, or a match under way.
+SandboxLevel levelOfWorld();
+// The level held in a level file's bytes, read without touching the world; none when they hold no level.
+std::optional<SandboxLevel> levelOfFile(const std::string& bytes);
+bool sameLevel(const SandboxLevel& a, const SandboxLevel& b);
+
 // While a sandbox lives, the game's world waits untouched: the players table, the entity list, the
 // map layers, the random sequence, the frame counter, and sound (muted). The sandbox
-// plays on an empty world: a copy of the level without its items other than ladders (a scratch fighter
-// must not take them), the level's jump pads made afresh and ready, and no crushers (they move). Its
-// end frees everything made in it, which gives the debris count back too, and puts the world back as
-// it was.
+// plays on an empty world holding only a sandbox level: its map, and its jump pads made afresh and
+// ready. Its end frees everything made in it, which gives the debris count back too, and puts the world
+// back as it was.
 class WorldSandbox {
   public:
+    // On the level of the world.
     WorldSandbox();
+    explicit WorldSandbox(const SandboxLevel& level);
     ~WorldSandbox();
     WorldSandbox(const WorldSandbox&) = delete;
     WorldSandbox& operator=(const WorldSandbox&) = delete;
@@ -29,6 +48,12 @@ class WorldSandbox {
     // pad ready again.
     void resetEntities();
 
+    // The jump pads' state, for playing on from an earlier moment: what each pad, in list order, has
+    // left of its rest. Restoring needs a list holding only the pads (resetEntities after a death).
+    int padCount() const { return static_cast<int>(padList_.size()); }
+    void savePads(int32_t* ages) const;
+    void restorePads(const int32_t* ages);
+
   private:
     Player* savedPlayers_[maxPlayers];
     int32_t savedPlayerCount_;
@@ -37,9 +62,7 @@ class WorldSandbox {
     uint32_t savedRandom_;
     int32_t savedFrameCounter_;
     bool savedMuted_;
-    struct Pad {
-        int32_t x, y, frame;
-    };
-    std::vector<Pad> pads_; // the level's jump pads
+    std::vector<SandboxLevel::Pad> pads_; // the level's jump pads
+    std::vector<Entity*> padList_;        // the pads made for the sandbox, in list order
     Player* fighter_;
 };

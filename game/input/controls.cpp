@@ -4,16 +4,26 @@
 
 #include "ai/computer.h"
 #include "ai/move_map.h"
+#include "ai/world_sandbox.h"
 #include "input/devices.h"
 #include "input/keyboard.h"
 #include "input/pad.h"
+#include "map/tilemap.h"
 #include "replay/playback.h"
 #include "startup/options.h"
+#include "startup/settings.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
 // The started level's moves, made once a match when a computer plays in it.
 MoveMap levelMoves;
+// Those of the level the settings name, built while the screen waits before the match.
+std::unique_ptr<MoveMapBuild> preparedMoves;
+bool prepareTried = false;
 
 bool computerSteers(int player) {
     return options.players[player].control == Control::computer;
@@ -21,11 +31,28 @@ bool computerSteers(int player) {
 
 } // namespace
 
+bool prepareControls(std::chrono::steady_clock::time_point until) {
+    if (!prepareTried) {
+        prepareTried = true;
+        if (replayPlaying() || (!computerSteers(0) && !computerSteers(1)))
+            return false;
+        const std::optional<std::string> bytes = readMapFile(settings.levelPath);
+        const std::optional<SandboxLevel> level = bytes ? levelOfFile(*bytes) : std::nullopt;
+        if (!level)
+            return false;
+        preparedMoves = std::make_unique<MoveMapBuild>(*level);
+    }
+    return preparedMoves && !preparedMoves->advance(until);
+}
+
 void startControls(uint32_t seed) {
     // A replay hands out every command itself: its computers need no moves.
     if (replayPlaying() || (!computerSteers(0) && !computerSteers(1)))
         return;
-    levelMoves = buildMoveMap();
+    // The prepared map serves when the level it was made from is the one started.
+    levelMoves =
+        preparedMoves && preparedMoves->forLevel(levelOfWorld()) ? preparedMoves->finish() : buildMoveMap();
+    preparedMoves.reset();
     for (int player = 0; player < 2; ++player) {
         if (computerSteers(player))
             startComputer(player, options.players[player].skill, seed, levelMoves);

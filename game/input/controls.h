@@ -3,7 +3,14 @@
 
 #include "input/command.h"
 
+#include <chrono>
 #include <cstdint>
+
+// Gets the match's move map ready while the screen waits before it (the intro, the key that ends it):
+// when a computer will play, finds moves of the level the settings name until about `until`, and says
+// whether there is more to do. The level file is read the first time; when it cannot be read or holds
+// no level, nothing is done (the match start reports it as ever).
+bool prepareControls(std::chrono::steady_clock::time_point until);
 
 // Sets up each player's source as `options` chooses, once the level and the players are in place.
 // `seed` is the match's random seed, from which any source that needs chance draws its own.

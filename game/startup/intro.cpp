@@ -9,9 +9,28 @@
 
 #include <SDL.h>
 
+#include <thread>
+#include <utility>
+
 namespace {
 
 constexpr int startCounter = 400;
+// While work is waiting, the wait for a key gives it this long at a time between looks at the events.
+constexpr auto workBetweenLooks = std::chrono::milliseconds(5);
+
+WaitWork waitWork;
+
+// Waits `ms` milliseconds, letting the work have them first.
+void pause(int ms) {
+    if (!waitWork) {
+        SDL_Delay(ms);
+        return;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (!waitWork(end))
+        waitWork = nullptr;
+    std::this_thread::sleep_until(end);
+}
 
 // The title picture holds the Czech title in its upper half and the English one in its lower half.
 void drawTitleHalf(int counter) {
@@ -33,7 +52,7 @@ int widthOf(int slot) {
 bool playIntroTurn(IntroState& state) {
     state.counter += state.slidingOut ? 1 : -1;
     if (state.counter == 0) {
-        SDL_Delay(1000);
+        pause(1000);
         state.slidingOut = true;
     }
     const int counter = state.counter;
@@ -48,7 +67,7 @@ bool playIntroTurn(IntroState& state) {
     drawText(images[displaySlot], introFont, 320 + counter, 180, presents,
              centreVertically | centreHorizontally);
     SDL_Flip(images[displaySlot]);
-    SDL_Delay(10);
+    pause(10);
     return counter != startCounter;
 }
 
@@ -68,9 +87,23 @@ void playIntro() {
 
 void waitForKeyRelease() {
     SDL_Event event;
-    while (SDL_WaitEvent(&event)) {
+    for (;;) {
+        // With work left, a look at the events between pieces of it; without, the plain wait.
+        if (waitWork) {
+            if (!SDL_PollEvent(&event)) {
+                if (!waitWork(std::chrono::steady_clock::now() + workBetweenLooks))
+                    waitWork = nullptr;
+                continue;
+            }
+        } else if (!SDL_WaitEvent(&event)) {
+            return;
+        }
         endOnQuitRequest(event);
         if (event.type == SDL_KEYUP)
             return;
     }
+}
+
+void useWaitsFor(WaitWork work) {
+    waitWork = std::move(work);
 }

@@ -1,4 +1,5 @@
 // Zarbo's entry point: the command line, settings, SDL, assets, the intro, one match with its victory screen.
+#include "input/controls.h"
 #include "input/devices.h"
 #include "input/pad.h"
 #include "match/match.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    // The move map of a match with a computer is built in the waits of the intro and of its key.
+    useWaitsFor(prepareControls);
     playIntro();
     matchSeed = SDL_GetTicks();
     seedRandom(matchSeed);
