@@ -3,6 +3,7 @@
 
 #include "map/tilemap.h"
 
+#include <algorithm>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -11,6 +12,11 @@ namespace {
 
 constexpr int32_t deadlyCost = 2000;
 constexpr int32_t hazardCost = 60;
+// A route's moves each wait a few updates to settle on a cell's centre first: its timing grows this
+// much looser per update of route before it.
+constexpr int timingSlackShare = 8;
+// Updates a fighter is counted as staying on a move's end cell after it arrives.
+constexpr int stayUpdates = 30;
 
 int32_t harmCost(Harm harm) {
     switch (harm) {
@@ -33,7 +39,24 @@ bool hasMovesWith(const MoveMap& map, int cell, MoveGear gear) {
 
 } // namespace
 
-Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon) {
+bool passesHarm(const MoveMap& map, int32_t move, const HarmTimes& times, int start, int fromFrame) {
+    const int32_t first = map.firstPassage[move];
+    const int32_t end = map.firstPassage[move + 1];
+    const int slack = start / timingSlackShare;
+    for (int32_t p = first; p < end; ++p) {
+        const int leaves = p + 1 < end ? map.passages[p + 1].frame : map.moves[move].frames + stayUpdates;
+        if (leaves < fromFrame)
+            continue;
+        const int enters = std::max<int>(map.passages[p].frame, fromFrame);
+        if (times.deadlyDuring(map.passages[p].cell, start + enters - fromFrame - slack,
+                               start + leaves - fromFrame + slack))
+            return true;
+    }
+    return false;
+}
+
+Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
+                  const HarmTimes* times) {
     Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1)};
     if (from < 0 || from >= mapCells || map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
         return routes;
@@ -52,7 +75,9 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
             const Move& move = map.moves[m];
             if (move.gear != usable || move.to < 0 || move.to >= mapCells)
                 continue;
-            const int32_t reached = cost + move.frames + harmCost(harm[move.to]);
+            int32_t reached = cost + move.frames + harmCost(harm[move.to]);
+            if (times && passesHarm(map, m, *times, frames[cell]))
+                reached += deadlyCost;
             if (frames[cell] + move.frames > horizon)
                 continue;
             if (routes.cost[move.to] >= 0 && routes.cost[move.to] <= reached)

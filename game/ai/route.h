@@ -15,5 +15,12 @@ struct Routes {
 
 // The routes from standing cell `from` for a fighter carrying `gear`, no further than `horizon` frames.
 // Moves that end in death are never taken; a move into a deadly cell costs dearly, a hazard cell a
-// little. A fighter with gear takes the moves made with that gear where the map has them from a cell.
-Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon);
+// little. With `times`, a move also costs dearly when any cell it passes is deadly while it passes
+// there, reckoned from the route's frames so far (its end cell also for a while after). A fighter
+// with gear takes the moves made with that gear where the map has them from a cell.
+Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
+                  const HarmTimes* times = nullptr);
+
+// Whether `move` of `map`, started `start` updates from now, passes a cell while `times` has it deadly
+// (or ends in one that turns deadly within a while of its arrival), from its passage `fromFrame` on.
+bool passesHarm(const MoveMap& map, int32_t move, const HarmTimes& times, int start, int fromFrame = 0);

@@ -8,6 +8,7 @@
 #include "players/player.h"
 #include "startup/random.h"
 #include "startup/settings.h"
+#include "statistics/match_statistics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,15 +31,26 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
     seedRandom(seed);
     matchSeed = seed;
     startMatch();
+    resetStatistics();
 
     MatchFigures figures;
     std::set<int> visited[2];
+    int idle[2] = {};
     while (figures.frames < maxFrames) {
         PlayerCommand commands[2];
         readCommands(commands);
         const int timerBefore[2] = {players[0]->respawnTimer, players[1]->respawnTimer};
         advanceMatch(commands[0], commands[1]);
         ++figures.frames;
+        for (int i = 0; i < 2; ++i) {
+            const bool pressed =
+                commands[i].left || commands[i].right || commands[i].jump || commands[i].fire;
+            idle[i] = timerBefore[i] <= 0 && !pressed ? idle[i] + 1 : 0;
+            if (idle[i] > figures.longestIdle[i]) {
+                figures.longestIdle[i] = idle[i];
+                figures.longestIdleEnd[i] = figures.frames;
+            }
+        }
         for (int i = 0; i < 2; ++i) {
             const Player& player = *players[i];
             // A death sets the wait afresh; a player burst before its own update has counted one frame off.
@@ -52,8 +64,10 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
             break;
         }
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         figures.score[i] = players[i]->score;
+        figures.crusherDeaths[i] = matchStatistics.players[i].deaths[static_cast<int>(Harm::crusher)];
+    }
     for (int i = 0; i < 2; ++i) {
         figures.cellsVisited[i] = static_cast<int>(visited[i].size());
         // Every kill the other player was credited with is one of these deaths (a blow is credited a

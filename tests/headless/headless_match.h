@@ -11,9 +11,12 @@ struct MatchFigures {
     int frames = 0;            // frames played
     bool reachedLimit = false; // a score reached the kill limit within the frames allowed
     int score[2] = {};
-    int deaths[2] = {};       // times each player burst
-    int levelDeaths[2] = {};  // deaths nobody was credited with: hazards, falls, crushers, its own blast
-    int cellsVisited[2] = {}; // different map cells each player's centre was in
+    int deaths[2] = {};         // times each player burst
+    int levelDeaths[2] = {};    // deaths nobody was credited with: hazards, falls, crushers, its own blast
+    int cellsVisited[2] = {};   // different map cells each player's centre was in
+    int crusherDeaths[2] = {};  // deaths the game put down to a crusher
+    int longestIdle[2] = {};    // most frames in a row a player was in play and pressed nothing
+    int longestIdleEnd[2] = {}; // the frame count at which that spell ended
 };
 
 // Plays a match on the level file at `levelPath` with the game's own match start, commands and world
