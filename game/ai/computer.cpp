@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -71,6 +72,7 @@ struct Computer {
     int offFrames = 0;    // frames off every standing cell with no move under way
     int idleFrames = 0;
     int thinkIn = 0;
+    std::vector<bool> traps; // per cell, a standing cell the move map leads almost nowhere from
     int aimX = 0;
     int aimY = 0;
     int aimFor = 0;
@@ -160,8 +162,8 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     const int from = fighterCell(self);
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
     const HarmTimes times = foreseeHarm(player, computer.reactionFrames);
-    const Routes routes =
-        planRoutes(*computer.map, from, gearOf(self), harm, computer.profile.horizon, &times);
+    const Routes routes = planRoutes(*computer.map, from, gearOf(self), harm, computer.profile.horizon,
+                                     &times, &computer.traps);
     std::vector<int> near;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0 && std::fabs(centreX(cell) - seen.x) < attackReachX &&
@@ -206,13 +208,42 @@ bool closeEnoughToStep(const Player& self, const SeenFighter& target) {
            std::fabs(target.x - self.x) < 2 * cellSize;
 }
 
-// Looks for presses that bring the fighter to rest on a standing cell other than `avoid` (-1: any,
-// pressing nothing when that does) and takes them up; false when none is safe.
+bool pressesSomething(const Escape& escape) {
+    return escape.presses.holdFrames > 0 || escape.presses.jumpFrames > 0;
+}
+
+// Whether landing on standing cell `cell` leaves the move map a way on.
+bool leadsOn(const Computer& computer, int cell) {
+    return !computer.traps[cell];
+}
+
+// Looks for presses that bring the fighter to rest on a standing cell and takes them up; false when
+// none is safe. Cells that lead on come first. With `avoid` -1 it takes the quickest (pressing nothing
+// when that is as good); with `avoid` the cell it stands on, any way elsewhere, chosen by chance, or
+// else a hop in place.
 bool startEscape(Computer& computer, const Player& self, int player, int avoid) {
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
-    computer.escape =
-        findEscape(self, *computer.map, harm, foreseeHarm(player, computer.reactionFrames), avoid);
-    computer.escapeFrame = computer.escape.to >= 0 ? 0 : -1;
+    const std::vector<Escape> found =
+        findEscapes(self, *computer.map, harm, foreseeHarm(player, computer.reactionFrames), avoid >= 0);
+    std::vector<const Escape*> chosen;
+    if (avoid < 0) {
+        auto rank = [&](const Escape& escape) {
+            return std::make_tuple(!leadsOn(computer, escape.to), pressesSomething(escape), escape.frames);
+        };
+        for (const Escape& escape : found)
+            if (chosen.empty() || rank(escape) < rank(*chosen[0]))
+                chosen.assign(1, &escape);
+    }
+    // Restless: somewhere else that leads on, or anywhere else, or a hop in place.
+    for (int tier = 0; avoid >= 0 && tier < 3 && chosen.empty(); ++tier)
+        for (const Escape& escape : found)
+            if (pressesSomething(escape) && (tier == 2 || escape.to != avoid) &&
+                (tier > 0 || leadsOn(computer, escape.to)))
+                chosen.push_back(&escape);
+    computer.escapeFrame = chosen.empty() ? -1 : 0;
+    if (!chosen.empty())
+        computer.escape =
+            *chosen[chosen.size() == 1 ? 0 : computer.chance.below(static_cast<int>(chosen.size()))];
     return computer.escapeFrame == 0;
 }
 
@@ -316,6 +347,7 @@ void startComputer(int player, Skill skill, uint32_t seed, const MoveMap& map) {
     computer.chance = Chance(seed * 2654435761u + static_cast<uint32_t>(player + 1) * 40503u);
     computer.sight.start(computer.reactionFrames);
     computer.map = &map;
+    computer.traps = trapCells(map);
 }
 
 void stopComputer(int player) {

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int holds[] = {4, 8, 16, 32, 64};
 constexpr int jumpPress = 8;
+constexpr int lateHoldFrom = 4;
+constexpr int lateHoldEnd = 40;
 // Longer than the highest throw of a jump pad takes to come down.
 constexpr int traceLimit = 300;
 // The rest a move of the move map ends in: still for two updates, and no glide left to carry it on.
@@ -72,10 +74,10 @@ Escape tryPresses(WorldSandbox& sandbox, const Player& self, const Move& presses
     return {};
 }
 
-Move pressPattern(int direction, int hold, int jump) {
+Move pressPattern(int direction, int hold, int jump, int holdFrom = 0) {
     Move presses{};
     presses.direction = static_cast<int8_t>(direction);
-    presses.holdFrom = 0;
+    presses.holdFrom = static_cast<int16_t>(holdFrom);
     presses.holdFrames = static_cast<int16_t>(direction != 0 ? hold : 0);
     presses.jumpFrom = 0;
     presses.jumpFrames = static_cast<int16_t>(jump);
@@ -89,8 +91,8 @@ bool canTakeOff(const Player& self) {
 
 } // namespace
 
-Escape findEscape(const Player& self, const MoveMap& map, const std::vector<Harm>& harm,
-                  const HarmTimes& times, int avoid) {
+std::vector<Escape> findEscapes(const Player& self, const MoveMap& map, const std::vector<Harm>& harm,
+                                const HarmTimes& times, bool all) {
     // The sandbox's level has no crushers; their shafts stand where they stand now.
     std::vector<int> shafts;
     for (int cell = 0; cell < mapCells; ++cell)
@@ -99,27 +101,27 @@ Escape findEscape(const Player& self, const MoveMap& map, const std::vector<Harm
     WorldSandbox sandbox;
     for (int cell : shafts)
         tileMap.item[cell] = itemCrusherShaft;
-    if (avoid < 0) {
-        const Escape still = tryPresses(sandbox, self, pressPattern(0, 0, 0), map, harm, times);
-        if (still.to >= 0)
-            return still;
-    }
-    Escape best;
-    Escape back; // the quickest that comes back to `avoid`
+    std::vector<Escape> found;
     auto consider = [&](const Move& presses) {
         const Escape tried = tryPresses(sandbox, self, presses, map, harm, times);
-        Escape& slot = tried.to == avoid ? back : best;
-        if (tried.to >= 0 && (slot.to < 0 || tried.frames < slot.frames))
-            slot = tried;
+        if (tried.to >= 0)
+            found.push_back(tried);
     };
+    consider(pressPattern(0, 0, 0));
+    if (!found.empty() && !all)
+        return found;
     for (int jump : {0, jumpPress}) {
         if (jump != 0 && !canTakeOff(self))
             continue;
         if (jump != 0)
             consider(pressPattern(0, 0, jump));
-        for (int direction : {-1, 1})
+        for (int direction : {-1, 1}) {
             for (int hold : holds)
                 consider(pressPattern(direction, hold, jump));
+            // Up first, then steering: over a ledge.
+            if (jump != 0)
+                consider(pressPattern(direction, lateHoldEnd, jump, lateHoldFrom));
+        }
     }
-    return best.to >= 0 ? best : back;
+    return found;
 }

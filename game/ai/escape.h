@@ -20,10 +20,9 @@ struct Escape {
     int frames = 0; // updates until it rests there
 };
 
-// The quickest of a few press patterns (nothing, a jump, or a way held for a number of updates with
-// and without a jump) that leaves `self` unharmed and at rest on a standing cell of `map`, where `harm`
-// is none, passing no cell while `times` has it deadly. Pressing nothing wins whenever it is safe and
-// `avoid` is -1; with `avoid` a cell, a pattern that ends elsewhere wins over one that comes back there
-// (a hop in place). A jump is tried only when `self` could take off (or flies a jetpack).
-Escape findEscape(const Player& self, const MoveMap& map, const std::vector<Harm>& harm,
-                  const HarmTimes& times, int avoid);
+// The press patterns tried (nothing, a jump, or a way held for a number of updates with and without
+// a jump) that leave `self` unharmed and at rest on a standing cell of `map`, where `harm` is none,
+// passing no cell while `times` has it deadly. Pressing nothing comes first when it is safe, and then
+// alone unless `all`. A jump is tried only when `self` could take off (or flies a jetpack).
+std::vector<Escape> findEscapes(const Player& self, const MoveMap& map, const std::vector<Harm>& harm,
+                                const HarmTimes& times, bool all);

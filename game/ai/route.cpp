@@ -17,6 +17,8 @@ constexpr int32_t hazardCost = 60;
 constexpr int timingSlackShare = 8;
 // Updates a fighter is counted as staying on a move's end cell after it arrives.
 constexpr int stayUpdates = 30;
+// A standing cell from which the moves lead to fewer cells than this (itself included) is a trap.
+constexpr int trapReach = 12;
 
 int32_t harmCost(Harm harm) {
     switch (harm) {
@@ -55,8 +57,37 @@ bool passesHarm(const MoveMap& map, int32_t move, const HarmTimes& times, int st
     return false;
 }
 
+std::vector<bool> trapCells(const MoveMap& map) {
+    std::vector<bool> traps(mapCells, false);
+    if (map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
+        return traps;
+    std::vector<int> seenBy(mapCells, -1); // the start whose search last reached the cell
+    std::vector<int> open;
+    for (int start = 0; start < mapCells; ++start) {
+        if (!map.standing[start])
+            continue;
+        int reached = 1;
+        seenBy[start] = start;
+        open.assign(1, start);
+        while (!open.empty() && reached < trapReach) {
+            const int cell = open.back();
+            open.pop_back();
+            for (int32_t m = map.firstMove[cell]; m < map.firstMove[cell + 1] && reached < trapReach; ++m) {
+                const Move& move = map.moves[m];
+                if (move.gear != MoveGear::none || move.to < 0 || seenBy[move.to] == start)
+                    continue;
+                seenBy[move.to] = start;
+                ++reached;
+                open.push_back(move.to);
+            }
+        }
+        traps[start] = reached < trapReach;
+    }
+    return traps;
+}
+
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
-                  const HarmTimes* times) {
+                  const HarmTimes* times, const std::vector<bool>* traps) {
     Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1)};
     if (from < 0 || from >= mapCells || map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
         return routes;
@@ -74,6 +105,8 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
         for (int32_t m = map.firstMove[cell]; m < map.firstMove[cell + 1]; ++m) {
             const Move& move = map.moves[m];
             if (move.gear != usable || move.to < 0 || move.to >= mapCells)
+                continue;
+            if (traps && (*traps)[move.to] && !(*traps)[from])
                 continue;
             int32_t reached = cost + move.frames + harmCost(harm[move.to]);
             if (times && passesHarm(map, m, *times, frames[cell]))
