@@ -208,4 +208,44 @@ TEST_F(ComputerSteeringTest, ACrusherIsForeseenDeadlyWhereAndWhenItKillsGoingEit
     }
 }
 
+TEST_F(ComputerSteeringTest, ARouteIsChargedForACrusherWhereAndWhenItsMovesPassIt) {
+    // A floor under a crusher at column 10; a fighter stands on row 20.
+    loadTextLevel(rowsFrom(13, {"################################", "          v", "", "", "", "", "", "",
+                                "################################"}));
+    const MoveMap map = buildMoveMap();
+    const int from = 20 * mapColumns + 8;
+    const int to = 20 * mapColumns + 12;
+    int32_t walk = -1;
+    for (int32_t m = map.firstMove[from]; m < map.firstMove[from + 1]; ++m)
+        if (map.moves[m].to == to && map.moves[m].gear == MoveGear::none && map.moves[m].jumpFrames == 0)
+            walk = m;
+    ASSERT_GE(walk, 0);
+    int underCrusher = -1; // the frame the walk's centre enters column 10
+    for (int32_t p = map.firstPassage[walk]; p < map.firstPassage[walk + 1]; ++p)
+        if (map.passages[p].cell == 20 * mapColumns + 10)
+            underCrusher = map.passages[p].frame;
+    ASSERT_GT(underCrusher, 0);
+    const std::vector<Harm> none(mapCells, Harm::none);
+    const Routes clear = planRoutes(map, from, MoveGear::none, none, 2000);
+    // Low in its column, about to turn at the floor: deadly on row 20 for the next few seconds.
+    Crusher* crusher = entitiesOf<Crusher>()[0];
+    crusher->y = 424;
+    crusher->direction = 1;
+    frameCounter = 0;
+    const HarmTimes times = foreseeHarm(0, 0);
+    EXPECT_TRUE(passesHarm(map, walk, times, 0));
+    // Begun later, when the block has risen again, or followed from past the column, it is safe.
+    EXPECT_FALSE(passesHarm(map, walk, times, 150));
+    EXPECT_FALSE(passesHarm(map, walk, times, 0, underCrusher + 24));
+    // The route across no longer walks straight under the block: it waits until the block has risen.
+    const Routes crushed = planRoutes(map, from, MoveGear::none, none, 2000, &times);
+    EXPECT_LT(clear.cost[to], 100);
+    EXPECT_GT(crushed.cost[to], clear.cost[to] + 50);
+    EXPECT_LT(crushed.cost[to], 2000);
+    const Move& first = map.moves[crushed.firstMove[to]];
+    EXPECT_FALSE(passesHarm(map, crushed.firstMove[to], times, crushed.cost[to] - first.frames));
+    // The cells on this side cost what they did.
+    EXPECT_EQ(crushed.cost[20 * mapColumns + 6], clear.cost[20 * mapColumns + 6]);
+}
+
 } // namespace

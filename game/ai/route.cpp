@@ -12,11 +12,14 @@ namespace {
 
 constexpr int32_t deadlyCost = 2000;
 constexpr int32_t hazardCost = 60;
-// A route's moves each wait a few updates to settle on a cell's centre first: its timing grows this
-// much looser per update of route before it.
-constexpr int timingSlackShare = 8;
+// A route's moves each wait a few updates to settle on a cell's centre first: its timing grows looser
+// by an update for every this many of route before it, up to a bound (it looks again as it goes).
+constexpr int timingSlackShare = 16;
+constexpr int timingSlackMost = 20;
 // Updates a fighter is counted as staying on a move's end cell after it arrives.
 constexpr int stayUpdates = 30;
+// How long a route may stand on a cell to let a crusher or a blast go by, tried in turn.
+constexpr int waits[] = {20, 40, 60, 90, 120, 160, 200};
 // A standing cell from which the moves lead to fewer cells than this (itself included) is a trap.
 constexpr int trapReach = 12;
 
@@ -39,12 +42,23 @@ bool hasMovesWith(const MoveMap& map, int cell, MoveGear gear) {
     return false;
 }
 
+// The fewest updates to stand on `cell` before starting `move`, `start` updates from now, so that the
+// move passes no harm (0 when it passes none at once); -1 when no wait tried makes it safe.
+int safeWait(const MoveMap& map, int32_t move, const HarmTimes& times, int cell, int start) {
+    if (!passesHarm(map, move, times, start))
+        return 0;
+    for (int wait : waits)
+        if (!times.deadlyDuring(cell, start, start + wait) && !passesHarm(map, move, times, start + wait))
+            return wait;
+    return -1;
+}
+
 } // namespace
 
 bool passesHarm(const MoveMap& map, int32_t move, const HarmTimes& times, int start, int fromFrame) {
     const int32_t first = map.firstPassage[move];
     const int32_t end = map.firstPassage[move + 1];
-    const int slack = start / timingSlackShare;
+    const int slack = std::min(start / timingSlackShare, timingSlackMost);
     for (int32_t p = first; p < end; ++p) {
         const int leaves = p + 1 < end ? map.passages[p + 1].frame : map.moves[move].frames + stayUpdates;
         if (leaves < fromFrame)
@@ -108,15 +122,15 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
                 continue;
             if (traps && (*traps)[move.to] && !(*traps)[from])
                 continue;
-            int32_t reached = cost + move.frames + harmCost(harm[move.to]);
-            if (times && passesHarm(map, m, *times, frames[cell]))
-                reached += deadlyCost;
-            if (frames[cell] + move.frames > horizon)
+            const int wait = times ? safeWait(map, m, *times, cell, frames[cell]) : 0;
+            const int32_t took = (wait < 0 ? 0 : wait) + move.frames;
+            const int32_t reached = cost + took + harmCost(harm[move.to]) + (wait < 0 ? deadlyCost : 0);
+            if (frames[cell] + took > horizon)
                 continue;
             if (routes.cost[move.to] >= 0 && routes.cost[move.to] <= reached)
                 continue;
             routes.cost[move.to] = reached;
-            frames[move.to] = frames[cell] + move.frames;
+            frames[move.to] = frames[cell] + took;
             routes.firstMove[move.to] = cell == from ? m : routes.firstMove[cell];
             open.push({reached, move.to});
         }

@@ -15,8 +15,9 @@ struct Routes {
 
 // The routes from standing cell `from` for a fighter carrying `gear`, no further than `horizon` frames.
 // Moves that end in death are never taken; a move into a deadly cell costs dearly, a hazard cell a
-// little. With `times`, a move also costs dearly when any cell it passes is deadly while it passes
-// there, reckoned from the route's frames so far (its end cell also for a while after). With `traps`,
+// little. With `times`, a move that would pass a cell while it is deadly (reckoned from the route's
+// frames so far; its end cell also for a while after) waits on its start cell until it passes safely,
+// and costs the wait; when no wait tried does, it costs dearly. With `traps`,
 // a route from a cell that is no trap never enters one. A fighter with gear takes the moves made with
 // that gear where the map has them from a cell.
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
