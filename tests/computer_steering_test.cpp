@@ -4,6 +4,7 @@
 #include "ai/move_map.h"
 #include "ai/route.h"
 #include "ai/threats.h"
+#include "entities/bomb.h"
 #include "entities/crusher.h"
 #include "headless_match.h"
 #include "map/tilemap.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,10 +40,10 @@ class ComputerSteeringTest : public ::testing::Test {
 
     // A match on a level drawn as text, a still fighter against `computer`.
     MatchFigures playOn(const std::vector<std::string>& rows, PlayerOptions computer, uint32_t seed,
-                        int frames) {
+                        int frames, const std::function<void(int)>& beforeFrame = nullptr) {
         folder.write("level.map", textLevelFile(rows));
         const PlayerOptions sides[2] = {still, computer};
-        return playHeadlessMatch((folder / "level.map").string(), sides, seed, 1000, frames);
+        return playHeadlessMatch((folder / "level.map").string(), sides, seed, 1000, frames, beforeFrame);
     }
 
     ScratchFolder folder;
@@ -124,6 +127,27 @@ TEST_F(ComputerSteeringTest, TheHardComputerKeepsOutOfCrushersGoingEitherWay) {
     EXPECT_EQ(crushed, 0);
     // And it did cross them: the still fighter was reached.
     EXPECT_GE(kills, 4);
+}
+
+TEST_F(ComputerSteeringTest, AMoveUnderWayIsGivenUpWhenABombWillBurstWhereItGoes) {
+    // A long floor, a spawn point at either end.
+    const std::vector<std::string> hall =
+        rowsFrom(19, {"", " s                            s", "################################"});
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        int dropped = -1;
+        const MatchFigures figures = playOn(hall, hard, seed, 400, [&dropped](int frame) {
+            const Player& computer = *players[1];
+            if (dropped >= 0 || std::fabs(computer.vx) < 1.5 || computer.respawnTimer > 0)
+                return;
+            // Running: a bomb appears five cells ahead, to burst half a second later.
+            const int ahead = computer.vx > 0 ? 1 : -1;
+            auto* bomb = new Bomb(truncated(computer.x) + ahead * 5 * cellSize, truncated(computer.y), 0);
+            bomb->age = bombFuse - 30;
+            dropped = frame;
+        });
+        ASSERT_GE(dropped, 0) << "seed " << seed;
+        EXPECT_EQ(figures.deaths[1], 0) << "seed " << seed << ", bomb at frame " << dropped;
+    }
 }
 
 TEST_F(ComputerSteeringTest, ACrushersForeseenMotionIsItsMotion) {

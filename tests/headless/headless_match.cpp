@@ -17,7 +17,7 @@
 #include <vector>
 
 MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
-                               int killLimit, int maxFrames) {
+                               int killLimit, int maxFrames, const std::function<void(int)>& beforeFrame) {
     removeAllPlayers();
     resetKeyboard();
     std::snprintf(settings.levelPath, sizeof settings.levelPath, "%s", levelPath.c_str());
@@ -37,6 +37,8 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
     std::set<int> visited[2];
     int idle[2] = {};
     while (figures.frames < maxFrames) {
+        if (beforeFrame)
+            beforeFrame(figures.frames);
         PlayerCommand commands[2];
         readCommands(commands);
         const int timerBefore[2] = {players[0]->respawnTimer, players[1]->respawnTimer};

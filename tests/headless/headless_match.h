@@ -5,6 +5,7 @@
 #include "startup/options.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct MatchFigures {
@@ -21,9 +22,12 @@ struct MatchFigures {
 
 // Plays a match on the level file at `levelPath` with the game's own match start, commands and world
 // step, the random sequence seeded with `seed`, until a score reaches `killLimit` or `maxFrames` have
-// run. SDL's video must be open (the keyboard reads its key state).
+// run. SDL's video must be open (the keyboard reads its key state). `beforeFrame`, when given, is
+// called with the frames played so far before each frame's commands are read (a test may change the
+// world there).
 MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
-                               int killLimit, int maxFrames);
+                               int killLimit, int maxFrames,
+                               const std::function<void(int)>& beforeFrame = nullptr);
 
 // The shipped levels: the stem of every .map file in the game folder's maps folder, sorted.
 std::vector<std::string> shippedLevelNames(const std::string& gameDir);
