@@ -58,9 +58,10 @@ void crusherDeaths(const std::string& level) {
         const MatchFigures figures = play(level, still, hard, seed);
         deaths += figures.crusherDeaths[1];
         kills += figures.score[1];
-        std::printf("  %s seed %u: %d kills, %d deaths by crushers, longest idle %d frames ending at %d\n",
+        std::printf("  %s seed %u: %d kills, %d deaths by crushers, longest idle %d frames ending at %d, "
+                    "at most %d turns in a second\n",
                     level.c_str(), seed, figures.score[1], figures.crusherDeaths[1], figures.longestIdle[1],
-                    figures.longestIdleEnd[1]);
+                    figures.longestIdleEnd[1], figures.mostTurnsInASecond[1]);
     }
     std::printf("%-8s hard against a still fighter, %u x %d frames: %d deaths by crushers, %d kills\n",
                 level.c_str(), seeds, matchFrames, deaths, kills);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -36,18 +37,26 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
     MatchFigures figures;
     std::set<int> visited[2];
     int idle[2] = {};
+    std::deque<int> turns[2]; // the frames of the turns in the last 60
     while (figures.frames < maxFrames) {
         if (beforeFrame)
             beforeFrame(figures.frames);
         PlayerCommand commands[2];
         readCommands(commands);
         const int timerBefore[2] = {players[0]->respawnTimer, players[1]->respawnTimer};
+        const int facingBefore[2] = {players[0]->facing, players[1]->facing};
         advanceMatch(commands[0], commands[1]);
         ++figures.frames;
         for (int i = 0; i < 2; ++i) {
             const bool pressed =
                 commands[i].left || commands[i].right || commands[i].jump || commands[i].fire;
             idle[i] = timerBefore[i] <= 0 && !pressed ? idle[i] + 1 : 0;
+            if (players[i]->facing != facingBefore[i] && timerBefore[i] <= 0)
+                turns[i].push_back(figures.frames);
+            while (!turns[i].empty() && turns[i].front() <= figures.frames - 60)
+                turns[i].pop_front();
+            figures.mostTurnsInASecond[i] =
+                std::max(figures.mostTurnsInASecond[i], static_cast<int>(turns[i].size()));
             if (idle[i] > figures.longestIdle[i]) {
                 figures.longestIdle[i] = idle[i];
                 figures.longestIdleEnd[i] = figures.frames;

@@ -18,6 +18,7 @@ struct MatchFigures {
     int crusherDeaths[2] = {};  // deaths the game put down to a crusher
     int longestIdle[2] = {};    // most frames in a row a player was in play and pressed nothing
     int longestIdleEnd[2] = {}; // the frame count at which that spell ended
+    int mostTurnsInASecond[2] = {}; // most changes of facing within any 60 frames in a row
 };
 
 // Plays a match on the level file at `levelPath` with the game's own match start, commands and world
