@@ -48,8 +48,9 @@ constexpr int weakAtOrBelow = 40;
 constexpr int attackReachX = 300; // how far from the other fighter a place to fire from is looked for
 constexpr int attackReachY = 240;
 constexpr int missesBeforeWander = 3;
-// Standing this long with nothing to hit and nowhere better to be, it tries a way the move map lacks
-// (or hops where it stands): a person never stands quite still for long.
+// This long without pressing anything (standing with nothing to hit and nowhere better to be, waiting
+// for harm to pass, gliding down), it tries a way the move map lacks, or hops where it stands, or steers
+// its fall: a person never keeps quite still for long.
 constexpr int restlessAfter = 120;
 // Off every standing cell with no move under way, it looks for a way back this often.
 constexpr int escapeEvery = 8;
@@ -70,7 +71,7 @@ struct Computer {
     Escape escape;        // presses under way that the move map has no move for
     int escapeFrame = -1; // how many of them are pressed; -1 when none are under way
     int offFrames = 0;    // frames off every standing cell with no move under way
-    int idleFrames = 0;
+    int quietFrames = 0;  // frames in a row it has pressed nothing
     int thinkIn = 0;
     std::vector<bool> traps; // per cell, a standing cell the move map leads almost nowhere from
     int aimX = 0;
@@ -208,6 +209,7 @@ bool closeEnoughToStep(const Player& self, const SeenFighter& target) {
            std::fabs(target.x - self.x) < 2 * cellSize;
 }
 
+// Whether the escape presses anything at all, rather than letting the fighter come to rest by itself.
 bool pressesSomething(const Escape& escape) {
     return escape.presses.holdFrames > 0 || escape.presses.jumpFrames > 0;
 }
@@ -219,16 +221,17 @@ bool leadsOn(const Computer& computer, int cell) {
 
 // Looks for presses that bring the fighter to rest on a standing cell and takes them up; false when
 // none is safe. Cells that lead on come first. With `avoid` -1 it takes the quickest (pressing nothing
-// when that is as good); with `avoid` the cell it stands on, any way elsewhere, chosen by chance, or
-// else a hop in place.
-bool startEscape(Computer& computer, const Player& self, int player, int avoid) {
+// when that is as good, unless `restless`); with `avoid` the cell it stands on, any way elsewhere,
+// chosen by chance, or else a hop in place.
+bool startEscape(Computer& computer, const Player& self, int player, int avoid, bool restless = false) {
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
-    const std::vector<Escape> found =
-        findEscapes(self, *computer.map, harm, foreseeHarm(player, computer.reactionFrames), avoid >= 0);
+    const std::vector<Escape> found = findEscapes(
+        self, *computer.map, harm, foreseeHarm(player, computer.reactionFrames), avoid >= 0 || restless);
     std::vector<const Escape*> chosen;
     if (avoid < 0) {
         auto rank = [&](const Escape& escape) {
-            return std::make_tuple(!leadsOn(computer, escape.to), pressesSomething(escape), escape.frames);
+            return std::make_tuple(!leadsOn(computer, escape.to), pressesSomething(escape) == restless,
+                                   escape.frames);
         };
         for (const Escape& escape : found)
             if (chosen.empty() || rank(escape) < rank(*chosen[0]))
@@ -274,6 +277,15 @@ PlayerCommand steerOffStanding(Computer& computer, const Player& self, int playe
 // The moves and turns of this frame; fire is decided apart.
 PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
                     int player) {
+    if (computer.quietFrames >= restlessAfter && computer.escapeFrame < 0) {
+        computer.quietFrames = 0;
+        const int cell = fighterCell(self);
+        const bool standing = cell >= 0 && computer.map->standing[cell] && atRestOnCentre(self);
+        if (startEscape(computer, self, player, standing ? cell : -1, true)) {
+            computer.runner.stop();
+            return escapePress(computer);
+        }
+    }
     if (computer.escapeFrame >= 0) {
         // Every few frames it looks again from where it is, against fresh harm.
         if (computer.escapeFrame % escapeEvery != 0 || startEscape(computer, self, player, -1))
@@ -306,22 +318,13 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     if (computer.thinkIn-- <= 0) {
         computer.thinkIn = computer.profile.idleThought;
         plan(computer, self, seen, player);
-        if (computer.runner.busy()) {
-            computer.idleFrames = 0;
+        if (computer.runner.busy())
             return computer.runner.step(self);
-        }
     }
     // Standing where it wants to be: it turns to face a fighter it could hit from here.
     PlayerCommand command;
-    if (fireHits(self, aimed)) {
-        computer.idleFrames = 0;
+    if (fireHits(self, aimed))
         return command;
-    }
-    if (++computer.idleFrames > restlessAfter) {
-        computer.idleFrames = 0;
-        if (startEscape(computer, self, player, cell))
-            return escapePress(computer);
-    }
     if (hitsWhenTurned(self, aimed)) {
         command.right = self.facing == 1;
         command.left = self.facing == 0;
@@ -377,11 +380,13 @@ PlayerCommand computerCommand(int player) {
         computer.escapeFrame = -1;
         computer.misses = 0;
         computer.offFrames = 0;
-        computer.idleFrames = 0;
+        computer.quietFrames = 0;
         computer.thinkIn = 0;
         return {};
     }
     PlayerCommand command = steer(computer, self, seen, aimed, player);
     command.fire = fireHits(self, aimed);
+    const bool pressed = command.left || command.right || command.jump || command.fire;
+    computer.quietFrames = pressed ? 0 : computer.quietFrames + 1;
     return command;
 }
