@@ -1,6 +1,7 @@
 // Figures of the computer's steering over long headless matches, for a manual run (not a test):
 //   computer_spells idle [levels...]      two computers of each skill pairing, seeds 1-10, ten minutes:
-//                                         the longest spell each skill spent in play pressing nothing
+//                                         the longest spell each skill spent in play pressing nothing,
+//                                         and the most turns it made within a second
 //   computer_spells crushers [levels...]  hard against a still fighter, seeds 1-10, ten minutes: the
 //                                         computer's deaths by crushers
 // With no levels named it plays every shipped level.
@@ -31,6 +32,7 @@ MatchFigures play(const std::string& level, PlayerOptions first, PlayerOptions s
 
 void idleSpells(const std::string& level) {
     int longest[3] = {};
+    int turns[3] = {};
     for (int a = 0; a < 3; ++a)
         for (int b = a; b < 3; ++b)
             for (uint32_t seed = 1; seed <= seeds; ++seed) {
@@ -45,10 +47,14 @@ void idleSpells(const std::string& level) {
                                     figures.longestIdle[i], figures.longestIdleEnd[i]);
                     if (figures.longestIdle[i] > longest[skills[i]])
                         longest[skills[i]] = figures.longestIdle[i];
+                    if (figures.mostTurnsInASecond[i] > turns[skills[i]])
+                        turns[skills[i]] = figures.mostTurnsInASecond[i];
                 }
             }
-    std::printf("%-8s longest idle spell (frames): easy %d, normal %d, hard %d\n", level.c_str(), longest[0],
-                longest[1], longest[2]);
+    std::printf(
+        "%-8s longest idle spell (frames): easy %d, normal %d, hard %d; most turns in a second: easy %d, "
+        "normal %d, hard %d\n",
+        level.c_str(), longest[0], longest[1], longest[2], turns[0], turns[1], turns[2]);
 }
 
 void crusherDeaths(const std::string& level) {
