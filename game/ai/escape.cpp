@@ -13,6 +13,8 @@
 
 namespace {
 
+// The patterns tried: a way held for so many updates, each with and without a jump pressed this long,
+// and a jump that steers only from its fifth update on (up first, then over a ledge).
 constexpr int holds[] = {4, 8, 16, 32, 64};
 constexpr int jumpPress = 8;
 constexpr int lateHoldFrom = 4;

@@ -87,7 +87,7 @@ void markEntity(std::vector<Harm>& harm, const Entity& entity, bool noticed) {
         markBurst(harm, grenadeBurst(grenade->x, grenade->y, grenade->vx, grenade->vy, grenade->age));
 }
 
-// Marks the cells where every cell of `blast` is deadly around update `burst`.
+// Marks the deadly cells of `blast` deadly around update `burst`.
 void addBlast(HarmTimes& times, const std::vector<Harm>& blast, int burst) {
     for (int cell = 0; cell < mapCells; ++cell)
         if (blast[cell] == Harm::deadly)
