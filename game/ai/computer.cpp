@@ -224,13 +224,12 @@ bool leadsOn(const Computer& computer, int cell) {
 // when that is as good, unless `restless`); with `avoid` the cell it stands on, any way elsewhere,
 // chosen by chance, or else a hop in place.
 bool startEscape(Computer& computer, const Player& self, int player, int avoid, bool restless = false) {
-    const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
     const std::vector<Escape> found = findEscapes(
-        self, *computer.map, harm, foreseeHarm(player, computer.reactionFrames), avoid >= 0 || restless);
+        self, *computer.map, foreseeHarm(player, computer.reactionFrames), avoid >= 0 || restless);
     std::vector<const Escape*> chosen;
     if (avoid < 0) {
         auto rank = [&](const Escape& escape) {
-            return std::make_tuple(!leadsOn(computer, escape.to), pressesSomething(escape) == restless,
+            return std::make_tuple(!leadsOn(computer, escape.to), pressesSomething(escape) != restless,
                                    escape.frames);
         };
         for (const Escape& escape : found)
@@ -277,7 +276,8 @@ PlayerCommand steerOffStanding(Computer& computer, const Player& self, int playe
 // The moves and turns of this frame; fire is decided apart.
 PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
                     int player) {
-    if (computer.quietFrames >= restlessAfter && computer.escapeFrame < 0) {
+    if (computer.quietFrames >= restlessAfter &&
+        (computer.escapeFrame < 0 || !pressesSomething(computer.escape))) {
         computer.quietFrames = 0;
         const int cell = fighterCell(self);
         const bool standing = cell >= 0 && computer.map->standing[cell] && atRestOnCentre(self);

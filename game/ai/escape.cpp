@@ -24,6 +24,8 @@ constexpr int traceLimit = 300;
 // The rest a move of the move map ends in: still for two updates, and no glide left to carry it on.
 constexpr double restSpeed = 0.02;
 constexpr int stillUpdates = 2;
+// Updates it is counted as staying where it comes to rest, which must stay safe that long.
+constexpr int restStay = 60;
 
 // Puts the sandbox's fighter exactly where `self` is, going as it goes, carrying what it carries.
 void copyFighter(WorldSandbox& sandbox, const Player& self) {
@@ -50,7 +52,7 @@ void copyFighter(WorldSandbox& sandbox, const Player& self) {
 
 // Where `presses` leave the fighter at rest; -1 when it is harmed, never rests or rests nowhere good.
 Escape tryPresses(WorldSandbox& sandbox, const Player& self, const Move& presses, const MoveMap& map,
-                  const std::vector<Harm>& harm, const HarmTimes& times) {
+                  const HarmTimes& times) {
     copyFighter(sandbox, self);
     Player& fighter = sandbox.fighter();
     const int inputEnd = std::max<int>(presses.holdFrames, presses.jumpFrom + presses.jumpFrames);
@@ -68,7 +70,8 @@ Escape tryPresses(WorldSandbox& sandbox, const Player& self, const Move& presses
         still = fighter.vy == 0 && fighter.y == beforeY ? still + 1 : 0;
         if (update + 1 >= inputEnd && still >= stillUpdates && std::fabs(fighter.vx) < restSpeed &&
             fighter.pushVx == 0) {
-            if (!map.standing[cell] || harm[cell] != Harm::none)
+            if (!map.standing[cell] || tileMap.attribute[cell] == attrHazard ||
+                times.deadlyDuring(cell, update, update + restStay))
                 return {};
             return {presses, cell, update + 1};
         }
@@ -93,8 +96,7 @@ bool canTakeOff(const Player& self) {
 
 } // namespace
 
-std::vector<Escape> findEscapes(const Player& self, const MoveMap& map, const std::vector<Harm>& harm,
-                                const HarmTimes& times, bool all) {
+std::vector<Escape> findEscapes(const Player& self, const MoveMap& map, const HarmTimes& times, bool all) {
     // The sandbox's level has no crushers; their shafts stand where they stand now.
     std::vector<int> shafts;
     for (int cell = 0; cell < mapCells; ++cell)
@@ -105,7 +107,7 @@ std::vector<Escape> findEscapes(const Player& self, const MoveMap& map, const st
         tileMap.item[cell] = itemCrusherShaft;
     std::vector<Escape> found;
     auto consider = [&](const Move& presses) {
-        const Escape tried = tryPresses(sandbox, self, presses, map, harm, times);
+        const Escape tried = tryPresses(sandbox, self, presses, map, times);
         if (tried.to >= 0)
             found.push_back(tried);
     };

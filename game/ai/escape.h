@@ -21,8 +21,8 @@ struct Escape {
 };
 
 // The press patterns tried (nothing, a jump, or a way held for a number of updates with and without
-// a jump) that leave `self` unharmed and at rest on a standing cell of `map`, where `harm` is none,
-// passing no cell while `times` has it deadly. Pressing nothing comes first when it is safe, and then
-// alone unless `all`. A jump is tried only when `self` could take off (or flies a jetpack).
-std::vector<Escape> findEscapes(const Player& self, const MoveMap& map, const std::vector<Harm>& harm,
-                                const HarmTimes& times, bool all);
+// a jump) that leave `self` unharmed and at rest on a standing cell of `map` that is no hazard cell,
+// passing no cell while `times` has it deadly, nor resting where it soon will be. Pressing nothing
+// comes first when it is safe, and then alone unless `all`. A jump is tried only when `self` could
+// take off (or flies a jetpack).
+std::vector<Escape> findEscapes(const Player& self, const MoveMap& map, const HarmTimes& times, bool all);
