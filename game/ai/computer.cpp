@@ -52,6 +52,7 @@ constexpr int missesBeforeWander = 3;
 // for harm to pass, gliding down), it tries a way the move map lacks, or hops where it stands, or steers
 // its fall: a person never keeps quite still for long.
 constexpr int restlessAfter = 120;
+constexpr int restlessRetry = 15;
 // Off every standing cell with no move under way, it looks for a way back this often.
 constexpr int escapeEvery = 8;
 // A move under way is checked against the harm to come this often.
@@ -278,7 +279,8 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
                     int player) {
     if (computer.quietFrames >= restlessAfter &&
         (computer.escapeFrame < 0 || !pressesSomething(computer.escape))) {
-        computer.quietFrames = 0;
+        // With no safe way found it looks again a little later.
+        computer.quietFrames = restlessAfter - restlessRetry;
         const int cell = fighterCell(self);
         const bool standing = cell >= 0 && computer.map->standing[cell] && atRestOnCentre(self);
         if (startEscape(computer, self, player, standing ? cell : -1, true)) {
