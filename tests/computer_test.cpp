@@ -137,6 +137,56 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
     }
 }
 
+TEST_F(ComputerTest, ItTurnsOnlyWhenTheTurnDecidesWhetherAPressHurts) {
+    loadTextLevel(floorAndWall());
+    const double y = cellY(20);
+    struct Case {
+        const char* what;
+        int weapon;
+        double x;
+        int facing;
+        double targetX;
+        int cooldown;
+        bool turns;
+    };
+    // The other fighter has 50 health.
+    const Case cases[] = {
+        {"gun, the other behind", weaponGun, 200, 0, 100, 0, true},
+        {"gun, the other behind, cooling down", weaponGun, 200, 0, 100, 20, true},
+        {"gun, the other ahead", weaponGun, 200, 1, 100, 0, false},
+        {"gun, the other ahead, cooling down", weaponGun, 200, 1, 100, 20, false},
+        {"blow, the other behind at reach", weaponBlow, 200, 1, 214, 0, true},
+        // A bomb's cross is the same whichever way the fighter faces.
+        {"bomb, the other in the cross", weaponBomb, 200, 0, 150, 0, false},
+        {"bomb, the other in the cross, cooling down", weaponBomb, 200, 1, 250, 30, false},
+        // Thrown right from x 100 along this floor a grenade bursts at (322, 439).
+        {"grenade, the other behind where it bursts", weaponGrenade, 100, 1, 320, 0, true},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(floorAndWall());
+        Player& self = addPlayer(c.x, y);
+        self.weapon = c.weapon;
+        self.ammo = 5;
+        self.facing = c.facing;
+        self.fireCooldown = c.cooldown;
+        SeenFighter target;
+        target.inPlay = true;
+        target.x = c.targetX;
+        target.y = y;
+        target.health = 50;
+        EXPECT_EQ(hitsWhenTurned(self, target), c.turns) << c.what;
+        // Turned round, it never wants to turn back.
+        self.facing = 1 - self.facing;
+        if (c.turns) {
+            EXPECT_FALSE(hitsWhenTurned(self, target)) << c.what << ", turned";
+        }
+        // With nothing left to fire, no turn.
+        self.ammo = 0;
+        EXPECT_FALSE(hitsWhenTurned(self, target)) << c.what << ", empty";
+    }
+}
+
 // The world as numbers: both fighters, every entity and where the random sequence stands.
 std::string worldPrint() {
     std::string print;

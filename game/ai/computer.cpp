@@ -3,6 +3,7 @@
 #include "ai/computer.h"
 
 #include "ai/chance.h"
+#include "ai/escape.h"
 #include "ai/move_runner.h"
 #include "ai/route.h"
 #include "ai/sight.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -46,11 +48,15 @@ constexpr int weakAtOrBelow = 40;
 constexpr int attackReachX = 300; // how far from the other fighter a place to fire from is looked for
 constexpr int attackReachY = 240;
 constexpr int missesBeforeWander = 3;
-constexpr int wanderFrames = 40;
-constexpr int wanderJumpFrames = 8;
-constexpr int wanderSteerFrom = 4;
-// Standing this long with nothing to hit and nowhere better to be, it tries a way the move map lacks.
-constexpr int restlessAfter = 300;
+// This long without pressing anything (standing with nothing to hit and nowhere better to be, waiting
+// for harm to pass, gliding down), it tries a way the move map lacks, or hops where it stands, or steers
+// its fall: a person never keeps quite still for long.
+constexpr int restlessAfter = 120;
+constexpr int restlessRetry = 15;
+// Off every standing cell with no move under way, it looks for a way back this often.
+constexpr int escapeEvery = 8;
+// A move under way is checked against the harm to come this often.
+constexpr int recheckEvery = 4;
 
 struct Computer {
     bool active = false;
@@ -61,11 +67,14 @@ struct Computer {
     MoveRunner runner;
     const MoveMap* map = nullptr;
     int expectedCell = -1;
+    int32_t runningMove = -1; // the move map's index of the move the runner plays; -1 for a settle
     int misses = 0;
-    int wander = 0; // frames of wandering left
-    int wanderWay = 0;
-    int idleFrames = 0;
+    Escape escape;        // presses under way that the move map has no move for
+    int escapeFrame = -1; // how many of them are pressed; -1 when none are under way
+    int offFrames = 0;    // frames off every standing cell with no move under way
+    int quietFrames = 0;  // frames in a row it has pressed nothing
     int thinkIn = 0;
+    std::vector<bool> traps; // per cell, a standing cell the move map leads almost nowhere from
     int aimX = 0;
     int aimY = 0;
     int aimFor = 0;
@@ -154,7 +163,9 @@ int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
     const int from = fighterCell(self);
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
-    const Routes routes = planRoutes(*computer.map, from, gearOf(self), harm, computer.profile.horizon);
+    const HarmTimes times = foreseeHarm(player, computer.reactionFrames);
+    const Routes routes = planRoutes(*computer.map, from, gearOf(self), harm, computer.profile.horizon,
+                                     &times, &computer.traps);
     std::vector<int> near;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0 && std::fabs(centreX(cell) - seen.x) < attackReachX &&
@@ -182,12 +193,14 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
             settle.from = static_cast<int16_t>(from);
             settle.to = static_cast<int16_t>(from);
             computer.expectedCell = from;
+            computer.runningMove = -1;
             computer.runner.begin(settle);
         }
         return;
     }
     const Move& move = computer.map->moves[routes.firstMove[best]];
     computer.expectedCell = move.to;
+    computer.runningMove = routes.firstMove[best];
     computer.runner.begin(move);
 }
 
@@ -197,68 +210,123 @@ bool closeEnoughToStep(const Player& self, const SeenFighter& target) {
            std::fabs(target.x - self.x) < 2 * cellSize;
 }
 
-// Starts a jump that steers one way, chosen by chance, once it is in the air.
-void startWander(Computer& computer) {
-    computer.wander = wanderFrames;
-    computer.wanderWay = computer.chance.below(2) == 0 ? -1 : 1;
+// Whether the escape presses anything at all, rather than letting the fighter come to rest by itself.
+bool pressesSomething(const Escape& escape) {
+    return escape.presses.holdFrames > 0 || escape.presses.jumpFrames > 0;
 }
 
-// Presses that shake a fighter loose from a place the move map has no way out of.
-PlayerCommand wanderPress(Computer& computer) {
-    const int frame = wanderFrames - computer.wander--;
-    PlayerCommand command;
-    command.jump = frame < wanderJumpFrames;
-    command.left = frame >= wanderSteerFrom && computer.wanderWay < 0;
-    command.right = frame >= wanderSteerFrom && computer.wanderWay > 0;
+// Whether landing on standing cell `cell` leaves the move map a way on.
+bool leadsOn(const Computer& computer, int cell) {
+    return !computer.traps[cell];
+}
+
+// Looks for presses that bring the fighter to rest on a standing cell and takes them up; false when
+// none is safe. Cells that lead on come first. With `avoid` -1 it takes the quickest (pressing nothing
+// when that is as good, unless `restless`); with `avoid` the cell it stands on, any way elsewhere,
+// chosen by chance, or else a hop in place.
+bool startEscape(Computer& computer, const Player& self, int player, int avoid, bool restless = false) {
+    const std::vector<Escape> found = findEscapes(
+        self, *computer.map, foreseeHarm(player, computer.reactionFrames), avoid >= 0 || restless);
+    std::vector<const Escape*> chosen;
+    if (avoid < 0) {
+        auto rank = [&](const Escape& escape) {
+            return std::make_tuple(!leadsOn(computer, escape.to), pressesSomething(escape) != restless,
+                                   escape.frames);
+        };
+        for (const Escape& escape : found)
+            if (chosen.empty() || rank(escape) < rank(*chosen[0]))
+                chosen.assign(1, &escape);
+    }
+    // Restless: somewhere else that leads on, or anywhere else, or a hop in place.
+    for (int tier = 0; avoid >= 0 && tier < 3 && chosen.empty(); ++tier)
+        for (const Escape& escape : found)
+            if (pressesSomething(escape) && (tier == 2 || escape.to != avoid) &&
+                (tier > 0 || leadsOn(computer, escape.to)))
+                chosen.push_back(&escape);
+    computer.escapeFrame = chosen.empty() ? -1 : 0;
+    if (!chosen.empty())
+        computer.escape =
+            *chosen[chosen.size() == 1 ? 0 : computer.chance.below(static_cast<int>(chosen.size()))];
+    return computer.escapeFrame == 0;
+}
+
+// The next press of the escape under way; the escape is over once all its frames are played.
+PlayerCommand escapePress(Computer& computer) {
+    const PlayerCommand command = moveCommand(computer.escape.presses, computer.escapeFrame++);
+    if (computer.escapeFrame >= computer.escape.frames)
+        computer.escapeFrame = -1;
     return command;
+}
+
+// Whether the move under way will pass, or end, where harm to come is deadly when it gets there.
+bool moveTurnsDeadly(const Computer& computer, int player) {
+    if (computer.runningMove < 0 || computer.runner.played() % recheckEvery != 0)
+        return false;
+    return passesHarm(*computer.map, computer.runningMove, foreseeHarm(player, computer.reactionFrames), 0,
+                      computer.runner.played());
+}
+
+// Off every standing cell with no move under way: thrown by a jump pad, knocked off a move, falling or
+// stuck. It presses its way back to a standing cell, looking again every few frames.
+PlayerCommand steerOffStanding(Computer& computer, const Player& self, int player) {
+    if (computer.offFrames++ % escapeEvery == 0 && startEscape(computer, self, player, -1))
+        return escapePress(computer);
+    return {};
 }
 
 // The moves and turns of this frame; fire is decided apart.
 PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
                     int player) {
-    if (computer.wander > 0)
-        return wanderPress(computer);
-    if (computer.runner.busy())
-        return computer.runner.step(self);
-    const int cell = fighterCell(self);
-    const bool standing = cell >= 0 && computer.map->standing[cell];
-    if (!standing) {
-        // Falling or climbing, it waits to land; stuck where no move starts, it shakes itself loose.
-        if (self.vy == 0 && std::fabs(self.vx) < 0.1 && ++computer.misses >= missesBeforeWander * 10) {
-            computer.misses = 0;
-            startWander(computer);
+    if (computer.quietFrames >= restlessAfter &&
+        (computer.escapeFrame < 0 || !pressesSomething(computer.escape))) {
+        // With no safe way found it looks again a little later.
+        computer.quietFrames = restlessAfter - restlessRetry;
+        const int cell = fighterCell(self);
+        const bool standing = cell >= 0 && computer.map->standing[cell] && atRestOnCentre(self);
+        if (startEscape(computer, self, player, standing ? cell : -1, true)) {
+            computer.runner.stop();
+            return escapePress(computer);
         }
+    }
+    if (computer.escapeFrame >= 0) {
+        // Every few frames it looks again from where it is, against fresh harm.
+        if (computer.escapeFrame % escapeEvery != 0 || startEscape(computer, self, player, -1))
+            return escapePress(computer);
         return {};
     }
+    if (computer.runner.busy()) {
+        if (!moveTurnsDeadly(computer, player))
+            return computer.runner.step(self);
+        // Given up: away from the harm by whatever presses the sandbox finds safe.
+        computer.runner.stop();
+        computer.offFrames = 0;
+        return steerOffStanding(computer, self, player);
+    }
+    const int cell = fighterCell(self);
+    const bool standing = cell >= 0 && computer.map->standing[cell];
+    if (!standing)
+        return steerOffStanding(computer, self, player);
+    computer.offFrames = 0;
     if (computer.expectedCell >= 0) {
         computer.misses = cell == computer.expectedCell ? 0 : computer.misses + 1;
         computer.expectedCell = -1;
         computer.thinkIn = 0;
         if (computer.misses >= missesBeforeWander) {
             computer.misses = 0;
-            startWander(computer);
-            return wanderPress(computer);
+            if (startEscape(computer, self, player, cell))
+                return escapePress(computer);
         }
     }
     if (computer.thinkIn-- <= 0) {
         computer.thinkIn = computer.profile.idleThought;
         plan(computer, self, seen, player);
-        if (computer.runner.busy()) {
-            computer.idleFrames = 0;
+        if (computer.runner.busy())
             return computer.runner.step(self);
-        }
     }
     // Standing where it wants to be: it turns to face a fighter it could hit from here.
     PlayerCommand command;
-    if (fireHits(self, aimed)) {
-        computer.idleFrames = 0;
+    if (fireHits(self, aimed))
         return command;
-    }
-    if (++computer.idleFrames > restlessAfter) {
-        computer.idleFrames = 0;
-        startWander(computer);
-        return wanderPress(computer);
-    }
     if (hitsWhenTurned(self, aimed)) {
         command.right = self.facing == 1;
         command.left = self.facing == 0;
@@ -284,6 +352,7 @@ void startComputer(int player, Skill skill, uint32_t seed, const MoveMap& map) {
     computer.chance = Chance(seed * 2654435761u + static_cast<uint32_t>(player + 1) * 40503u);
     computer.sight.start(computer.reactionFrames);
     computer.map = &map;
+    computer.traps = trapCells(map);
 }
 
 void stopComputer(int player) {
@@ -307,11 +376,19 @@ PlayerCommand computerCommand(int player) {
     aimed.x += computer.aimX;
     aimed.y += computer.aimY;
     if (self.respawnTimer > 0) {
+        // Dead: whatever it was doing starts over after the respawn.
         computer.runner.stop();
         computer.expectedCell = -1;
+        computer.escapeFrame = -1;
+        computer.misses = 0;
+        computer.offFrames = 0;
+        computer.quietFrames = 0;
+        computer.thinkIn = 0;
         return {};
     }
     PlayerCommand command = steer(computer, self, seen, aimed, player);
     command.fire = fireHits(self, aimed);
+    const bool pressed = command.left || command.right || command.jump || command.fire;
+    computer.quietFrames = pressed ? 0 : computer.quietFrames + 1;
     return command;
 }

@@ -15,6 +15,8 @@ class MoveRunner {
     void stop() { running = false; }
     // Whether a move is taken up and not yet over.
     bool busy() const { return running; }
+    // The frames of the move under way already pressed; 0 while it settles.
+    int played() const { return frame; }
     // This frame's presses for `self`; the move is over (or given up, when the fighter is not where it
     // should be) once busy() turns false.
     PlayerCommand step(const Player& self);

@@ -3,6 +3,7 @@
 
 #include "map/tilemap.h"
 
+#include <algorithm>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -11,6 +12,16 @@ namespace {
 
 constexpr int32_t deadlyCost = 2000;
 constexpr int32_t hazardCost = 60;
+// A route's moves each wait a few updates to settle on a cell's centre first: its timing grows looser
+// by an update for every this many of route before it, up to a bound (it looks again as it goes).
+constexpr int timingSlackShare = 16;
+constexpr int timingSlackMost = 20;
+// Updates a fighter is counted as staying on a move's end cell after it arrives.
+constexpr int stayUpdates = 30;
+// How long a route may stand on a cell to let a crusher or a blast go by, tried in turn.
+constexpr int waits[] = {20, 40, 60, 90, 120, 160, 200};
+// A standing cell from which the moves lead to fewer cells than this (itself included) is a trap.
+constexpr int trapReach = 12;
 
 int32_t harmCost(Harm harm) {
     switch (harm) {
@@ -31,9 +42,66 @@ bool hasMovesWith(const MoveMap& map, int cell, MoveGear gear) {
     return false;
 }
 
+// The fewest updates to stand on `cell` before starting `move`, `start` updates from now, so that the
+// move passes no harm (0 when it passes none at once); -1 when no wait tried makes it safe.
+int safeWait(const MoveMap& map, int32_t move, const HarmTimes& times, int cell, int start) {
+    if (!passesHarm(map, move, times, start))
+        return 0;
+    for (int wait : waits)
+        if (!times.deadlyDuring(cell, start, start + wait) && !passesHarm(map, move, times, start + wait))
+            return wait;
+    return -1;
+}
+
 } // namespace
 
-Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon) {
+bool passesHarm(const MoveMap& map, int32_t move, const HarmTimes& times, int start, int fromFrame) {
+    const int32_t first = map.firstPassage[move];
+    const int32_t end = map.firstPassage[move + 1];
+    const int slack = std::min(start / timingSlackShare, timingSlackMost);
+    for (int32_t p = first; p < end; ++p) {
+        const int leaves = p + 1 < end ? map.passages[p + 1].frame : map.moves[move].frames + stayUpdates;
+        if (leaves < fromFrame)
+            continue;
+        const int enters = std::max<int>(map.passages[p].frame, fromFrame);
+        if (times.deadlyDuring(map.passages[p].cell, start + enters - fromFrame - slack,
+                               start + leaves - fromFrame + slack))
+            return true;
+    }
+    return false;
+}
+
+std::vector<bool> trapCells(const MoveMap& map) {
+    std::vector<bool> traps(mapCells, false);
+    if (map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
+        return traps;
+    std::vector<int> seenBy(mapCells, -1); // the start whose search last reached the cell
+    std::vector<int> open;
+    for (int start = 0; start < mapCells; ++start) {
+        if (!map.standing[start])
+            continue;
+        int reached = 1;
+        seenBy[start] = start;
+        open.assign(1, start);
+        while (!open.empty() && reached < trapReach) {
+            const int cell = open.back();
+            open.pop_back();
+            for (int32_t m = map.firstMove[cell]; m < map.firstMove[cell + 1] && reached < trapReach; ++m) {
+                const Move& move = map.moves[m];
+                if (move.gear != MoveGear::none || move.to < 0 || seenBy[move.to] == start)
+                    continue;
+                seenBy[move.to] = start;
+                ++reached;
+                open.push_back(move.to);
+            }
+        }
+        traps[start] = reached < trapReach;
+    }
+    return traps;
+}
+
+Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
+                  const HarmTimes* times, const std::vector<bool>* traps) {
     Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1)};
     if (from < 0 || from >= mapCells || map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
         return routes;
@@ -52,13 +120,17 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
             const Move& move = map.moves[m];
             if (move.gear != usable || move.to < 0 || move.to >= mapCells)
                 continue;
-            const int32_t reached = cost + move.frames + harmCost(harm[move.to]);
-            if (frames[cell] + move.frames > horizon)
+            if (traps && (*traps)[move.to] && !(*traps)[from])
+                continue;
+            const int wait = times ? safeWait(map, m, *times, cell, frames[cell]) : 0;
+            const int32_t took = (wait < 0 ? 0 : wait) + move.frames;
+            const int32_t reached = cost + took + harmCost(harm[move.to]) + (wait < 0 ? deadlyCost : 0);
+            if (frames[cell] + took > horizon)
                 continue;
             if (routes.cost[move.to] >= 0 && routes.cost[move.to] <= reached)
                 continue;
             routes.cost[move.to] = reached;
-            frames[move.to] = frames[cell] + move.frames;
+            frames[move.to] = frames[cell] + took;
             routes.firstMove[move.to] = cell == from ? m : routes.firstMove[cell];
             open.push({reached, move.to});
         }

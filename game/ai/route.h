@@ -15,5 +15,18 @@ struct Routes {
 
 // The routes from standing cell `from` for a fighter carrying `gear`, no further than `horizon` frames.
 // Moves that end in death are never taken; a move into a deadly cell costs dearly, a hazard cell a
-// little. A fighter with gear takes the moves made with that gear where the map has them from a cell.
-Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon);
+// little. With `times`, a move that would pass a cell while it is deadly (reckoned from the route's
+// frames so far; its end cell also for a while after) waits on its start cell until it passes safely,
+// and costs the wait; when no wait tried does, it costs dearly. With `traps`,
+// a route from a cell that is no trap never enters one. A fighter with gear takes the moves made with
+// that gear where the map has them from a cell.
+Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
+                  const HarmTimes* times = nullptr, const std::vector<bool>* traps = nullptr);
+
+// Per cell, whether it is a standing cell from which the map's moves without gear lead to fewer than a
+// dozen cells: a pit a fighter walks into and cannot leave unhurt.
+std::vector<bool> trapCells(const MoveMap& map);
+
+// Whether `move` of `map`, started `start` updates from now, passes a cell while `times` has it deadly
+// (or ends in one that turns deadly within a while of its arrival), from its passage `fromFrame` on.
+bool passesHarm(const MoveMap& map, int32_t move, const HarmTimes& times, int start, int fromFrame = 0);

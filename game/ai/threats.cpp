@@ -6,7 +6,9 @@
 #include "entities/entity.h"
 #include "entities/grenade.h"
 #include "map/tilemap.h"
+#include "match/match.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -14,6 +16,12 @@ namespace {
 // A fighter this many pixels further off than the blast reaches is still counted as hit: it may be
 // moving, and the bomb may roll.
 constexpr int blastMargin = 8;
+// A fighter this many pixels above or below a crusher's killing reach is still counted as crushed.
+constexpr int crushMargin = 4;
+// Updates to spare either side of when a crusher or a blast kills: the fighter's own timing is loose.
+constexpr int timeSpare = 6;
+// The updates ahead in which a crusher's sweep marks its cells deadly for readThreats.
+constexpr int crusherWarning = 240;
 
 double centreX(int cell) {
     return cell % mapColumns * cellSize + cellSize / 2;
@@ -42,20 +50,30 @@ void markBurst(std::vector<Harm>& harm, const Burst& burst) {
             harm[cell] = Harm::deadly;
 }
 
-// The cells of a descending crusher's column from its block down to the floor it will meet.
-void markCrusher(std::vector<Harm>& harm, const Crusher& crusher) {
-    if (crusher.direction != 1)
-        return;
+// Calls `crushed(cell, update)` for every cell in which the crusher kills a fighter's centre, with
+// `crushMargin` pixels to spare, in each of the next `updates` updates; with `shaft`, also for the cells
+// of the solid shaft above the block, where no fighter can be.
+template <typename Crushed>
+void foreseeCrushes(const Crusher& crusher, int updates, bool shaft, Crushed crushed) {
     const int column = crusher.x / cellSize;
     if (column < 0 || column >= mapColumns)
         return;
-    int row = (crusher.y - statusHeight) / cellSize;
-    for (row = row < 0 ? 0 : row; row < mapRows; ++row) {
-        const int cell = row * mapColumns + column;
-        if (tileMap.wall[cell] != 0)
-            break;
-        harm[cell] = Harm::deadly;
+    Crusher::Motion motion{crusher.y, crusher.direction};
+    for (int update = 0; update < updates; ++update) {
+        motion = crusher.foreseen(motion, frameCounter + update);
+        // Its killing reach: centres from 1 to 14 pixels below the block's centre.
+        const int top = std::max(0, (motion.y + 1 - crushMargin - statusHeight) / cellSize);
+        const int bottom = std::min(mapRows - 1, (motion.y + 14 + crushMargin - statusHeight) / cellSize);
+        for (int row = top; row <= bottom; ++row)
+            if (tileMap.wall[row * mapColumns + column] == 0)
+                crushed(row * mapColumns + column, update);
+        for (int row = top - 1; shaft && row >= 0 && tileMap.wall[row * mapColumns + column] == 0; --row)
+            crushed(row * mapColumns + column, update);
     }
+}
+
+void markCrusher(std::vector<Harm>& harm, const Crusher& crusher) {
+    foreseeCrushes(crusher, crusherWarning, false, [&harm](int cell, int) { harm[cell] = Harm::deadly; });
 }
 
 void markEntity(std::vector<Harm>& harm, const Entity& entity, bool noticed) {
@@ -67,6 +85,32 @@ void markEntity(std::vector<Harm>& harm, const Entity& entity, bool noticed) {
         markBomb(harm, *bomb);
     else if (auto* grenade = dynamic_cast<const Grenade*>(&entity))
         markBurst(harm, grenadeBurst(grenade->x, grenade->y, grenade->vx, grenade->vy, grenade->age));
+}
+
+// Marks the deadly cells of `blast` deadly around update `burst`.
+void addBlast(HarmTimes& times, const std::vector<Harm>& blast, int burst) {
+    for (int cell = 0; cell < mapCells; ++cell)
+        if (blast[cell] == Harm::deadly)
+            times.add(cell, burst - timeSpare, burst + timeSpare);
+}
+
+void foreseeEntity(HarmTimes& times, const Entity& entity, bool noticed) {
+    if (auto* crusher = dynamic_cast<const Crusher*>(&entity)) {
+        foreseeCrushes(*crusher, foreseenUpdates, true, [&times](int cell, int update) {
+            times.add(cell, update - timeSpare, update + timeSpare);
+        });
+        return;
+    }
+    if (!noticed)
+        return;
+    std::vector<Harm> blast(mapCells, Harm::none);
+    if (auto* bomb = dynamic_cast<const Bomb*>(&entity)) {
+        markBomb(blast, *bomb);
+        addBlast(times, blast, bombFuse - bomb->age);
+    } else if (auto* grenade = dynamic_cast<const Grenade*>(&entity)) {
+        markBurst(blast, grenadeBurst(grenade->x, grenade->y, grenade->vx, grenade->vy, grenade->age));
+        addBlast(times, blast, grenadeFuse - grenade->age);
+    }
 }
 
 } // namespace
@@ -86,6 +130,37 @@ Burst thrownGrenadeBurst(int32_t x, int32_t y, int32_t facing) {
 bool burstReaches(const Burst& burst, double x, double y, int margin) {
     return pixelGap(burst.x, x) < grenadeBlastReach + margin &&
            pixelGap(burst.y, y) < grenadeBlastReach + margin;
+}
+
+HarmTimes::HarmTimes() : spans(mapCells) {}
+
+void HarmTimes::add(int cell, int from, int to) {
+    std::vector<Span>& cellSpans = spans[cell];
+    // A span that meets the last one added joins it: a crusher adds its updates in order.
+    if (!cellSpans.empty() && from <= cellSpans.back().to + 1 && to >= cellSpans.back().from - 1)
+        cellSpans.back() = {std::min(from, cellSpans.back().from), std::max(to, cellSpans.back().to)};
+    else
+        cellSpans.push_back({from, to});
+}
+
+bool HarmTimes::deadlyDuring(int cell, int from, int to) const {
+    for (const Span& span : spans[cell])
+        if (span.from <= to && from <= span.to)
+            return true;
+    return false;
+}
+
+HarmTimes foreseeHarm(int32_t self, int32_t noticeAge) {
+    HarmTimes times;
+    Entity* entity = entityHead;
+    if (!entity)
+        return times;
+    do {
+        if (entity->alive != 0)
+            foreseeEntity(times, *entity, entity->owner == self || entity->age >= noticeAge);
+        entity = entity->next;
+    } while (entity != entityHead);
+    return times;
 }
 
 std::vector<Harm> readThreats(int32_t self, int32_t noticeAge) {

@@ -76,7 +76,9 @@ bool fireHits(const Player& self, const SeenFighter& target) {
 }
 
 bool hitsWhenTurned(const Player& self, const SeenFighter& target) {
-    return target.inPlay && hitsFrom(self.weapon, self.x, self.y, 1 - self.facing, target);
+    // A weapon that hits the same either way (a bomb's cross) is never a reason to turn.
+    return target.inPlay && self.ammo > 0 && hitsFrom(self.weapon, self.x, self.y, 1 - self.facing, target) &&
+           !hitsFrom(self.weapon, self.x, self.y, self.facing, target);
 }
 
 std::vector<bool> attackCells(int weapon, const SeenFighter& target, const std::vector<int>& near) {

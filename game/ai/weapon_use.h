@@ -13,7 +13,9 @@ struct Player;
 // it in the cross.
 bool fireHits(const Player& self, const SeenFighter& target);
 
-// Whether turning round would make fireHits true: the fighter is behind.
+// Whether turning round is what stands between a press of fire and a hit: the fighter is behind, and
+// the weapon in hand reaches it facing that way but not as it faces now. While the weapon cools down
+// this stays as it is, so the fighter turns at most once.
 bool hitsWhenTurned(const Player& self, const SeenFighter& target);
 
 // Per map cell, whether a fighter standing there with `weapon` can hurt the fighter seen at `target`

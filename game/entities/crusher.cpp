@@ -71,12 +71,33 @@ void Crusher::moveUp() {
     setShaft(rowHolding(y + 9), 0);
 }
 
+Crusher::Motion Crusher::foreseen(Motion at, int32_t counter) const {
+    if (counter % moveEvery != 0)
+        return at;
+    if (at.direction == 1) {
+        if (wallAt(rowHolding(at.y + 10)) != 0)
+            at.direction = 0;
+        else
+            ++at.y;
+    }
+    if (at.direction == 0) {
+        if (wallAt(rowHolding(at.y - 1)) != 0)
+            at.direction = 1;
+        else
+            --at.y;
+    }
+    return at;
+}
+
+bool Crusher::crushes(int32_t blockY, double px, double py) const {
+    return pixelGap(x, px) < crushReach && blockY < py && py - blockY < crushDepth;
+}
+
 void Crusher::crushPlayers() const {
     for (int i = 0; i < playerCount; ++i) {
         Player& player = *players[i];
         // The level kills here: nobody scores.
-        if (player.respawnTimer <= 0 && pixelGap(x, player.x) < crushReach && y < player.y &&
-            player.y - y < crushDepth) {
+        if (player.respawnTimer <= 0 && crushes(y, player.x, player.y)) {
             noteHarm(player, Harm::crusher, -1);
             killPlayer(player);
         }

@@ -13,6 +13,17 @@ class Crusher : public Entity {
 
     int32_t direction; // 1 down, 0 up
 
+    // Where the block is after one more update played with the frame counter at `counter`, from `at`,
+    // by the rules update() moves it by; nothing in the world changes.
+    struct Motion {
+        int32_t y;
+        int32_t direction;
+    };
+    Motion foreseen(Motion at, int32_t counter) const;
+
+    // Whether the block, its centre at height `blockY`, kills a player whose centre is at (px, py).
+    bool crushes(int32_t blockY, double px, double py) const;
+
   private:
     void moveDown();
     void moveUp();

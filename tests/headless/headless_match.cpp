@@ -8,15 +8,17 @@
 #include "players/player.h"
 #include "startup/random.h"
 #include "startup/settings.h"
+#include "statistics/match_statistics.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <vector>
 
 MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
-                               int killLimit, int maxFrames) {
+                               int killLimit, int maxFrames, const std::function<void(int)>& beforeFrame) {
     removeAllPlayers();
     resetKeyboard();
     std::snprintf(settings.levelPath, sizeof settings.levelPath, "%s", levelPath.c_str());
@@ -30,15 +32,36 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
     seedRandom(seed);
     matchSeed = seed;
     startMatch();
+    resetStatistics();
 
     MatchFigures figures;
     std::set<int> visited[2];
+    int idle[2] = {};
+    std::deque<int> turns[2]; // the frames of the turns in the last 60
     while (figures.frames < maxFrames) {
+        if (beforeFrame)
+            beforeFrame(figures.frames);
         PlayerCommand commands[2];
         readCommands(commands);
         const int timerBefore[2] = {players[0]->respawnTimer, players[1]->respawnTimer};
+        const int facingBefore[2] = {players[0]->facing, players[1]->facing};
         advanceMatch(commands[0], commands[1]);
         ++figures.frames;
+        for (int i = 0; i < 2; ++i) {
+            const bool pressed =
+                commands[i].left || commands[i].right || commands[i].jump || commands[i].fire;
+            idle[i] = timerBefore[i] <= 0 && !pressed ? idle[i] + 1 : 0;
+            if (players[i]->facing != facingBefore[i] && timerBefore[i] <= 0)
+                turns[i].push_back(figures.frames);
+            while (!turns[i].empty() && turns[i].front() <= figures.frames - 60)
+                turns[i].pop_front();
+            figures.mostTurnsInASecond[i] =
+                std::max(figures.mostTurnsInASecond[i], static_cast<int>(turns[i].size()));
+            if (idle[i] > figures.longestIdle[i]) {
+                figures.longestIdle[i] = idle[i];
+                figures.longestIdleEnd[i] = figures.frames;
+            }
+        }
         for (int i = 0; i < 2; ++i) {
             const Player& player = *players[i];
             // A death sets the wait afresh; a player burst before its own update has counted one frame off.
@@ -52,8 +75,10 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
             break;
         }
     }
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         figures.score[i] = players[i]->score;
+        figures.crusherDeaths[i] = matchStatistics.players[i].deaths[static_cast<int>(Harm::crusher)];
+    }
     for (int i = 0; i < 2; ++i) {
         figures.cellsVisited[i] = static_cast<int>(visited[i].size());
         // Every kill the other player was credited with is one of these deaths (a blow is credited a

@@ -1,0 +1,275 @@
+// How the computer steers where the move map has no move: thrown by a jump pad it steers its way off,
+// its idle jump never lands in harm, and it keeps out of crushers, foreseen by their own motion.
+#include "ai/computer.h"
+#include "ai/move_map.h"
+#include "ai/route.h"
+#include "ai/threats.h"
+#include "entities/bomb.h"
+#include "entities/crusher.h"
+#include "headless_match.h"
+#include "map/tilemap.h"
+#include "match/match.h"
+#include "players/player.h"
+#include "test_support.h"
+#include "world_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr PlayerOptions still{Control::keyboard, Skill::normal};
+constexpr PlayerOptions easy{Control::computer, Skill::easy};
+constexpr PlayerOptions hard{Control::computer, Skill::hard};
+
+// Three seconds of play at the headless match's 60 frames a second.
+constexpr int longestIdleAllowed = 180;
+
+class ComputerSteeringTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        openTestScreen();
+        clearWorld();
+    }
+    void TearDown() override { clearWorld(); }
+
+    // A match on a level drawn as text, a still fighter against `computer`.
+    MatchFigures playOn(const std::vector<std::string>& rows, PlayerOptions computer, uint32_t seed,
+                        int frames, const std::function<void(int)>& beforeFrame = nullptr) {
+        folder.write("level.map", textLevelFile(rows));
+        const PlayerOptions sides[2] = {still, computer};
+        return playHeadlessMatch((folder / "level.map").string(), sides, seed, 1000, frames, beforeFrame);
+    }
+
+    ScratchFolder folder;
+};
+
+// Each fighter drops from its spawn point onto a jump pad at the bottom of a pit; ledges either side
+// of the pad's column, 5 rows up, are the only places to land unhurt (a fall back to the floor beside
+// the pad, from the top of a throw, kills).
+const std::vector<std::string> padPits = rowsFrom(8, {
+                                                         "        s               s",
+                                                         "",
+                                                         "",
+                                                         "",
+                                                         "",
+                                                         "",
+                                                         "",
+                                                         "",
+                                                         "     ### ###         ### ###",
+                                                         "",
+                                                         "",
+                                                         "",
+                                                         "        ^               ^",
+                                                         "################################",
+                                                     });
+
+TEST_F(ComputerSteeringTest, AComputerThrownByAJumpPadSteersOffIt) {
+    for (Skill skill : {Skill::easy, Skill::hard}) {
+        const MatchFigures figures = playOn(padPits, {Control::computer, skill}, 1, 1800);
+        EXPECT_LE(figures.longestIdle[1], longestIdleAllowed) << "skill " << static_cast<int>(skill);
+        EXPECT_EQ(figures.levelDeaths[1], 0) << "skill " << static_cast<int>(skill);
+    }
+}
+
+TEST_F(ComputerSteeringTest, TheEasyComputerOnArenaKeepsPressingPastItsFirstJumpPad) {
+    // On arena, seed 5, the easy computer used to bounce on a pad from frame 498 to the end of the match.
+    const PlayerOptions sides[2] = {hard, easy};
+    const MatchFigures figures =
+        playHeadlessMatch(std::string(GAME_DIR) + "/maps/arena.map", sides, 5, 1000, 2400);
+    EXPECT_LE(figures.longestIdle[1], longestIdleAllowed);
+}
+
+// Two islands three cells wide in a pool of lava, out of each other's reach: a jump off either kills.
+// The fighters start on either, or both on one.
+const std::vector<std::string> lavaIslands = rowsFrom(18, {
+                                                              "",
+                                                              "      s                 s",
+                                                              "MMMMM###MMMMMMMMMMMMMMM###MMMMMM",
+                                                              "################################",
+                                                          });
+
+TEST_F(ComputerSteeringTest, ARestlessComputerNeverJumpsIntoHarmYetKeepsMoving) {
+    for (Skill skill : {Skill::easy, Skill::hard}) {
+        const MatchFigures figures = playOn(lavaIslands, {Control::computer, skill}, 2, 2400);
+        EXPECT_EQ(figures.levelDeaths[1], 0) << "skill " << static_cast<int>(skill);
+        EXPECT_LE(figures.longestIdle[1], 2 * longestIdleAllowed) << "skill " << static_cast<int>(skill);
+    }
+}
+
+// A corridor under a ceiling with three crushers between the two spawn points, and the club beyond
+// the crushers from either side.
+const std::vector<std::string> crusherCorridor = rowsFrom(13, {
+                                                                  "################################",
+                                                                  "           v   v   v",
+                                                                  "",
+                                                                  "",
+                                                                  "",
+                                                                  "",
+                                                                  "",
+                                                                  " s     1                 1    s",
+                                                                  "################################",
+                                                              });
+
+TEST_F(ComputerSteeringTest, TheHardComputerKeepsOutOfCrushersGoingEitherWay) {
+    int crushed = 0;
+    int kills = 0;
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+        const MatchFigures figures = playOn(crusherCorridor, hard, seed, 3600);
+        crushed += figures.crusherDeaths[1];
+        kills += figures.score[1];
+    }
+    EXPECT_EQ(crushed, 0);
+    // And it did cross them: the still fighter was reached.
+    EXPECT_GE(kills, 4);
+}
+
+TEST_F(ComputerSteeringTest, AMoveUnderWayIsGivenUpWhenABombWillBurstWhereItGoes) {
+    // A long floor, a spawn point at either end.
+    const std::vector<std::string> hall =
+        rowsFrom(19, {"", " s                            s", "################################"});
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        int dropped = -1;
+        const MatchFigures figures = playOn(hall, hard, seed, 400, [&dropped](int frame) {
+            const Player& computer = *players[1];
+            if (dropped >= 0 || std::fabs(computer.vx) < 1.5 || computer.respawnTimer > 0)
+                return;
+            // Running: a bomb appears five cells ahead, to burst half a second later.
+            const int ahead = computer.vx > 0 ? 1 : -1;
+            auto* bomb = new Bomb(truncated(computer.x) + ahead * 5 * cellSize, truncated(computer.y), 0);
+            bomb->age = bombFuse - 30;
+            dropped = frame;
+        });
+        ASSERT_GE(dropped, 0) << "seed " << seed;
+        EXPECT_EQ(figures.deaths[1], 0) << "seed " << seed << ", bomb at frame " << dropped;
+    }
+}
+
+TEST_F(ComputerSteeringTest, ACrushersForeseenMotionIsItsMotion) {
+    // Two crushers of different shaft lengths, one starting partway down on its way up.
+    loadTextLevel(rowsFrom(
+        3, {"####################", "  v       v", "", "", "          #", "", "", "####################"}));
+    std::vector<Crusher*> crushers = entitiesOf<Crusher>();
+    ASSERT_EQ(crushers.size(), 2u);
+    for (int i = 0; i < 30; ++i)
+        crushers[1]->update();
+    crushers[1]->direction = 0;
+    std::vector<Crusher::Motion> foreseen;
+    for (Crusher* crusher : crushers)
+        foreseen.push_back({crusher->y, crusher->direction});
+    int turns = 0;
+    for (frameCounter = 7; frameCounter < 1500; ++frameCounter) {
+        for (size_t i = 0; i < crushers.size(); ++i) {
+            foreseen[i] = crushers[i]->foreseen(foreseen[i], frameCounter);
+            const int32_t before = crushers[i]->direction;
+            crushers[i]->update();
+            turns += crushers[i]->direction != before;
+            ASSERT_EQ(foreseen[i].y, crushers[i]->y) << "crusher " << i << ", frame " << frameCounter;
+            ASSERT_EQ(foreseen[i].direction, crushers[i]->direction)
+                << "crusher " << i << ", frame " << frameCounter;
+        }
+    }
+    EXPECT_GE(turns, 6); // both met floor and ceiling more than once
+}
+
+TEST_F(ComputerSteeringTest, ACrusherIsForeseenDeadlyWhereAndWhenItKillsGoingEitherWay) {
+    loadTextLevel(rowsFrom(9, {"################################", "          v", "", "", "", "", "", "", "",
+                               "################################"}));
+    Crusher* crusher = entitiesOf<Crusher>()[0];
+    const int column = 10;
+    // Whether the block at height `blockY` kills a fighter anywhere up to `spread` pixels from the
+    // centre of the column's cell in `row`.
+    auto killsNear = [&](int32_t blockY, int row, int spread) {
+        for (int dy = -spread; dy <= spread; ++dy)
+            if (crusher->crushes(blockY, cellX(column), cellY(row) + dy))
+                return true;
+        return false;
+    };
+    // From several points of its way down and up.
+    frameCounter = 0;
+    for (int start : {0, 200, 450, 700, 950}) {
+        for (; frameCounter < start; ++frameCounter)
+            crusher->update();
+        const HarmTimes times = foreseeHarm(0, 0);
+        const std::vector<Harm> now = readThreats(0, 0);
+        std::vector<int32_t> blockY;
+        Crusher::Motion motion{crusher->y, crusher->direction};
+        for (int update = 0; update < foreseenUpdates; ++update) {
+            motion = crusher->foreseen(motion, frameCounter + update);
+            blockY.push_back(motion.y);
+        }
+        int deadlyUpdates = 0;
+        for (int update = 0; update < foreseenUpdates; ++update)
+            for (int row = 10; row < 18; ++row) {
+                const int cell = row * mapColumns + column;
+                const std::string where = "start " + std::to_string(start) + ", update " +
+                                          std::to_string(update) + ", row " + std::to_string(row);
+                if (killsNear(blockY[update], row, 9)) {
+                    ++deadlyUpdates;
+                    ASSERT_TRUE(times.deadlyDuring(cell, update, update)) << where;
+                    if (update < 60) {
+                        EXPECT_EQ(now[cell], Harm::deadly) << where;
+                    }
+                }
+                // Marked only within a few updates and pixels of a kill, or in the shaft above the block.
+                if (times.deadlyDuring(cell, update, update)) {
+                    bool near = false;
+                    for (int k = std::max(0, update - 8); k <= std::min(update + 8, foreseenUpdates - 1); ++k)
+                        near = near || killsNear(blockY[k], row, 14) || cellY(row) < blockY[k];
+                    EXPECT_TRUE(near) << where;
+                }
+            }
+        EXPECT_GT(deadlyUpdates, 0) << "start " << start;
+        // The cells beside the column are never marked.
+        for (int row = 10; row < 18; ++row)
+            for (int side : {-1, 1})
+                EXPECT_FALSE(times.deadlyDuring(row * mapColumns + column + side, 0, foreseenUpdates));
+    }
+}
+
+TEST_F(ComputerSteeringTest, ARouteIsChargedForACrusherWhereAndWhenItsMovesPassIt) {
+    // A floor under a crusher at column 10; a fighter stands on row 20.
+    loadTextLevel(rowsFrom(13, {"################################", "          v", "", "", "", "", "", "",
+                                "################################"}));
+    const MoveMap map = buildMoveMap();
+    const int from = 20 * mapColumns + 8;
+    const int to = 20 * mapColumns + 12;
+    int32_t walk = -1;
+    for (int32_t m = map.firstMove[from]; m < map.firstMove[from + 1]; ++m)
+        if (map.moves[m].to == to && map.moves[m].gear == MoveGear::none && map.moves[m].jumpFrames == 0)
+            walk = m;
+    ASSERT_GE(walk, 0);
+    int underCrusher = -1; // the frame the walk's centre enters column 10
+    for (int32_t p = map.firstPassage[walk]; p < map.firstPassage[walk + 1]; ++p)
+        if (map.passages[p].cell == 20 * mapColumns + 10)
+            underCrusher = map.passages[p].frame;
+    ASSERT_GT(underCrusher, 0);
+    const std::vector<Harm> none(mapCells, Harm::none);
+    const Routes clear = planRoutes(map, from, MoveGear::none, none, 2000);
+    // Low in its column, about to turn at the floor: deadly on row 20 for the next few seconds.
+    Crusher* crusher = entitiesOf<Crusher>()[0];
+    crusher->y = 424;
+    crusher->direction = 1;
+    frameCounter = 0;
+    const HarmTimes times = foreseeHarm(0, 0);
+    EXPECT_TRUE(passesHarm(map, walk, times, 0));
+    // Begun later, when the block has risen again, or followed from past the column, it is safe.
+    EXPECT_FALSE(passesHarm(map, walk, times, 150));
+    EXPECT_FALSE(passesHarm(map, walk, times, 0, underCrusher + 24));
+    // The route across no longer walks straight under the block: it waits until the block has risen.
+    const Routes crushed = planRoutes(map, from, MoveGear::none, none, 2000, &times);
+    EXPECT_LT(clear.cost[to], 100);
+    EXPECT_GT(crushed.cost[to], clear.cost[to] + 50);
+    EXPECT_LT(crushed.cost[to], 2000);
+    const Move& first = map.moves[crushed.firstMove[to]];
+    EXPECT_FALSE(passesHarm(map, crushed.firstMove[to], times, crushed.cost[to] - first.frames));
+    // The cells on this side cost what they did.
+    EXPECT_EQ(crushed.cost[20 * mapColumns + 6], clear.cost[20 * mapColumns + 6]);
+}
+
+} // namespace
