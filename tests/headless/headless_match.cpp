@@ -8,6 +8,7 @@
 #include "players/player.h"
 #include "startup/random.h"
 #include "startup/settings.h"
+#include "statistics/match_statistics.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,7 +17,7 @@
 #include <vector>
 
 MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
-                               int killLimit, int maxFrames) {
+                               int killLimit, int maxFrames, const MatchHooks& hooks) {
     removeAllPlayers();
     resetKeyboard();
     std::snprintf(settings.levelPath, sizeof settings.levelPath, "%s", levelPath.c_str());
@@ -30,14 +31,29 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
     seedRandom(seed);
     matchSeed = seed;
     startMatch();
+    resetStatistics();
+    if (hooks.started)
+        hooks.started();
 
     MatchFigures figures;
     std::set<int> visited[2];
+    int idle[2] = {};
     while (figures.frames < maxFrames) {
         PlayerCommand commands[2];
         readCommands(commands);
+        for (int i = 0; i < 2; ++i)
+            if (hooks.commands[i])
+                commands[i] = hooks.commands[i](i);
         const int timerBefore[2] = {players[0]->respawnTimer, players[1]->respawnTimer};
+        const int scoreBefore[2] = {players[0]->score, players[1]->score};
+        for (int i = 0; i < 2; ++i) {
+            const PlayerCommand& c = commands[i];
+            const bool pressed = c.left || c.right || c.jump || c.fire;
+            idle[i] = players[i]->respawnTimer <= 0 && !pressed ? idle[i] + 1 : 0;
+            figures.longestIdle[i] = std::max(figures.longestIdle[i], idle[i]);
+        }
         advanceMatch(commands[0], commands[1]);
+        noteMatchFrame();
         ++figures.frames;
         for (int i = 0; i < 2; ++i) {
             const Player& player = *players[i];
@@ -46,7 +62,11 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
                 ++figures.deaths[i];
             if (player.respawnTimer <= 0)
                 visited[i].insert(playerRow(player) * mapColumns + playerColumn(player));
+            for (int kill = scoreBefore[i]; kill < player.score; ++kill)
+                figures.killFrames[i].push_back(figures.frames);
         }
+        if (hooks.afterFrame)
+            hooks.afterFrame();
         if (players[0]->score >= killLimit || players[1]->score >= killLimit) {
             figures.reachedLimit = true;
             break;

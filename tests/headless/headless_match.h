@@ -2,10 +2,13 @@
 // machine goes, between two players steered as the options say (a keyboard nobody touches stands still).
 #pragma once
 
+#include "input/command.h"
 #include "startup/options.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 struct MatchFigures {
     int frames = 0;            // frames played
@@ -14,13 +17,23 @@ struct MatchFigures {
     int deaths[2] = {};       // times each player burst
     int levelDeaths[2] = {};  // deaths nobody was credited with: hazards, falls, crushers, its own blast
     int cellsVisited[2] = {}; // different map cells each player's centre was in
+    std::vector<int> killFrames[2]; // the frame counts at which each player's score rose
+    int longestIdle[2] = {};        // longest run of frames in play with nothing pressed
+};
+
+// What a trial changes in a match: who steers a side, and what happens to the world between frames.
+struct MatchHooks {
+    std::function<void()> started;                        // after the match start, before the first frame
+    std::function<PlayerCommand(int player)> commands[2]; // a side's presses in place of the options'
+    std::function<void()> afterFrame;                     // after each world step
 };
 
 // Plays a match on the level file at `levelPath` with the game's own match start, commands and world
 // step, the random sequence seeded with `seed`, until a score reaches `killLimit` or `maxFrames` have
-// run. SDL's video must be open (the keyboard reads its key state).
+// run. SDL's video must be open (the keyboard reads its key state). The match statistics are counted
+// afresh and hold the match's figures afterwards.
 MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
-                               int killLimit, int maxFrames);
+                               int killLimit, int maxFrames, const MatchHooks& hooks = {});
 
 // The shipped levels: the stem of every .map file in the game folder's maps folder, sorted.
 std::vector<std::string> shippedLevelNames(const std::string& gameDir);
