@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct TrialOptions {
     int minutes = 10;
     std::string kind; // table a: only spots of this kind ("spawn", "pad", "ladder", "return")
     std::vector<int> returnCells;
+    int spot = -1;           // table a: only this cell
+    std::string pairs = "hn"; // table b: hard-normal (h), normal-easy (n)
+    bool trace = false; // a line a second of where both fighters are and what they hold
 };
 
 TrialOptions trial;
@@ -56,15 +60,38 @@ std::string cellText(int cell) {
     return "(" + std::to_string(cell % mapColumns) + "," + std::to_string(cell / mapColumns) + ")";
 }
 
-// The longest run of frames of a match without a kill by `player`, from the start to the end.
-int longestWithoutKill(const MatchFigures& figures, int player) {
+// The longest run of frames of a match between two of `frames`, from the start to the end.
+int longestBetween(const MatchFigures& figures, const std::vector<int>& frames) {
     int longest = 0;
     int last = 0;
-    for (int frame : figures.killFrames[player]) {
+    for (int frame : frames) {
         longest = std::max(longest, frame - last);
         last = frame;
     }
     return std::max(longest, figures.frames - last);
+}
+
+
+// With --trace, the hooks also print both fighters once a second.
+MatchHooks traced(MatchHooks hooks) {
+    if (!trial.trace)
+        return hooks;
+    auto frame = std::make_shared<int>(0);
+    hooks.afterFrame = [inner = hooks.afterFrame, frame] {
+        if (inner)
+            inner();
+        if (++*frame % fps != 0)
+            return;
+        std::printf("%5d s", *frame / fps);
+        for (int i = 0; i < 2; ++i) {
+            const Player& p = *players[i];
+            std::printf("  | %d: (%d,%d) %s weapon %d health %d score %d shots %d hits %d", i, playerColumn(p),
+                        playerRow(p), p.respawnTimer > 0 ? "dead" : "", p.weapon, p.health, p.score,
+                        matchStatistics.players[i].shots, matchStatistics.players[i].hits);
+        }
+        std::printf("\n");
+    };
+    return hooks;
 }
 
 struct SpotResult {
@@ -79,10 +106,13 @@ SpotResult trySpot(const std::string& level, const std::function<MatchHooks()>& 
     SpotResult result;
     const PlayerOptions sides[2] = {person, hard};
     for (int seed = trial.firstSeed; seed < trial.firstSeed + trial.seeds; ++seed) {
-        const MatchFigures figures = playHeadlessMatch(levelPath(level), sides, seed, 1000000, frameBound(), fighter());
-        result.kills += figures.score[1];
+        const MatchFigures figures =
+            playHeadlessMatch(levelPath(level), sides, seed, 1000000, frameBound(), traced(fighter()));
+        // A bomb's blast takes exactly a full health: a fighter at full health dies of it with nobody
+        // credited. Every death of a fighter that stands still or walks back is the computer's doing.
+        result.kills += figures.deaths[0];
         result.frames += figures.frames;
-        result.longestGap = std::max(result.longestGap, longestWithoutKill(figures, 1));
+        result.longestGap = std::max(result.longestGap, longestBetween(figures, figures.deathFrames[0]));
         result.crusherDeaths += matchStatistics.players[1].deaths[static_cast<int>(Harm::crusher)];
     }
     return result;
@@ -97,12 +127,12 @@ void printSpotRow(const std::string& level, const std::string& spot, const char*
 void spotTable() {
     std::printf("\n### Hard against a still or returning fighter (seeds %d-%d, %d min each)\n\n", trial.firstSeed,
                 trial.firstSeed + trial.seeds - 1, trial.minutes);
-    std::printf("| level | cell | fighter | kills a minute | longest without a kill (s) | hard's deaths by crushers |\n");
+    std::printf("| level | cell | fighter | its deaths a minute | longest without one (s) | hard's deaths by crushers |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const std::string& level : levels()) {
         const std::vector<TrialSpot> spots = levelSpots(levelPath(level));
         for (const TrialSpot& spot : spots) {
-            if (!trial.kind.empty() && trial.kind != spot.kind)
+            if ((!trial.kind.empty() && trial.kind != spot.kind) || (trial.spot >= 0 && trial.spot != spot.cell))
                 continue;
             const int cell = spot.cell;
             printSpotRow(level, cellText(cell), spot.kind, trySpot(level, [cell] { return stillAtSpot(0, cell); }));
@@ -135,10 +165,17 @@ Tally playPair(const std::string& level, PlayerOptions a, PlayerOptions b,
         PlayerOptions sides[2];
         sides[aSide] = a;
         sides[1 - aSide] = b;
-        const MatchHooks hooks = bHooks ? bHooks(1 - aSide) : MatchHooks{};
+        const MatchHooks hooks = traced(bHooks ? bHooks(1 - aSide) : MatchHooks{});
         const MatchFigures figures = playHeadlessMatch(levelPath(level), sides, seed, 10, frameBound(), hooks);
         const int aScore = figures.score[aSide];
         const int bScore = figures.score[1 - aSide];
+        if (trial.trace) {
+            const PlayerStatistics& sa = matchStatistics.players[aSide];
+            const PlayerStatistics& sb = matchStatistics.players[1 - aSide];
+            std::printf("seed %d: %d:%d; kills by blow, grenade, bomb, gun, stomp: %d %d %d %d %d : %d %d %d %d %d\n",
+                        seed, aScore, bScore, sa.kills[1], sa.kills[2], sa.kills[3], sa.kills[4], sa.kills[5],
+                        sb.kills[1], sb.kills[2], sb.kills[3], sb.kills[4], sb.kills[5]);
+        }
         if (aScore > bScore)
             ++tally.wins[0];
         else if (bScore > aScore)
@@ -154,8 +191,8 @@ void skillTable() {
                 trial.minutes, trial.firstSeed, trial.firstSeed + trial.seeds - 1);
     std::printf("| level | hard : normal | normal : easy |\n|---|---|---|\n");
     for (const std::string& level : levels()) {
-        const Tally hn = playPair(level, hard, normal);
-        const Tally ne = playPair(level, normal, easy);
+        const Tally hn = trial.pairs.find('h') != std::string::npos ? playPair(level, hard, normal) : Tally{};
+        const Tally ne = trial.pairs.find('n') != std::string::npos ? playPair(level, normal, easy) : Tally{};
         std::printf("| %s | %d : %d (%d drawn) | %d : %d (%d drawn) |\n", level.c_str(), hn.wins[0], hn.wins[1],
                     hn.draws, ne.wins[0], ne.wins[1], ne.draws);
         std::fflush(stdout);
@@ -187,7 +224,7 @@ void weaponTable() {
     for (const std::string& level : levels()) {
         int byWeapon = 0, byStomp = 0, byBody = 0;
         for (int seed = trial.firstSeed; seed < trial.firstSeed + trial.seeds; ++seed) {
-            playHeadlessMatch(levelPath(level), sides, seed, 1000000, frameBound());
+            playHeadlessMatch(levelPath(level), sides, seed, 1000000, frameBound(), traced({}));
             for (const PlayerStatistics& p : matchStatistics.players) {
                 byWeapon += p.kills[static_cast<int>(Harm::blow)] + p.kills[static_cast<int>(Harm::grenade)] +
                             p.kills[static_cast<int>(Harm::bomb)] + p.kills[static_cast<int>(Harm::gun)];
@@ -239,7 +276,7 @@ int parseCell(const char* text) {
 
 void usage() {
     std::fprintf(stderr, "usage: computer_trials [--tables abcde] [--level NAME] [--seed FIRST] [--seeds N] "
-                         "[--minutes M] [--kind spawn|pad|ladder|return] [--return COLUMN,ROW]... [--game DIR]\n");
+                         "[--minutes M] [--kind spawn|pad|ladder|return] [--return COLUMN,ROW]... [--spot COLUMN,ROW] [--pairs hn] [--trace 0|1] [--game DIR]\n");
     std::exit(2);
 }
 
@@ -263,6 +300,12 @@ void parse(int argc, char** argv) {
             trial.kind = value;
         else if (arg == "--return")
             trial.returnCells.push_back(parseCell(value));
+        else if (arg == "--pairs")
+            trial.pairs = value;
+        else if (arg == "--spot")
+            trial.spot = parseCell(value);
+        else if (arg == "--trace")
+            trial.trace = std::atoi(value) != 0;
         else if (arg == "--game")
             trial.gameDir = value;
         else
@@ -276,7 +319,7 @@ int main(int argc, char** argv) {
     parse(argc, argv);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0 ||
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_NOPARACHUTE) != 0 ||
         !(images[displaySlot] = SDL_SetVideoMode(640, 480, 16, SDL_SWSURFACE))) {
         std::fprintf(stderr, "no screen: %s\n", SDL_GetError());
         return 1;

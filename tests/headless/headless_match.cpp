@@ -58,8 +58,10 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
         for (int i = 0; i < 2; ++i) {
             const Player& player = *players[i];
             // A death sets the wait afresh; a player burst before its own update has counted one frame off.
-            if (player.respawnTimer > timerBefore[i])
+            if (player.respawnTimer > timerBefore[i]) {
                 ++figures.deaths[i];
+                figures.deathFrames[i].push_back(figures.frames);
+            }
             if (player.respawnTimer <= 0)
                 visited[i].insert(playerRow(player) * mapColumns + playerColumn(player));
             for (int kill = scoreBefore[i]; kill < player.score; ++kill)

@@ -17,7 +17,8 @@ struct MatchFigures {
     int deaths[2] = {};       // times each player burst
     int levelDeaths[2] = {};  // deaths nobody was credited with: hazards, falls, crushers, its own blast
     int cellsVisited[2] = {}; // different map cells each player's centre was in
-    std::vector<int> killFrames[2]; // the frame counts at which each player's score rose
+    std::vector<int> killFrames[2];  // the frame counts at which each player's score rose
+    std::vector<int> deathFrames[2]; // the frame counts at which each player burst
     int longestIdle[2] = {};        // longest run of frames in play with nothing pressed
 };
 

@@ -87,8 +87,15 @@ MatchHooks returnToCell(int player, int cell, const std::string& levelPath) {
         if (r.runner.busy())
             return r.runner.step(self);
         const int from = fighterCell(self);
-        if (from < 0 || from == r.cell || !r.map->standing[from])
+        if (from == r.cell)
             return PlayerCommand{};
+        if (from < 0 || !r.map->standing[from]) {
+            // Thrown about where no move starts (a pad's shaft), it steers toward its cell.
+            PlayerCommand command;
+            command.left = r.cell % mapColumns * cellSize + cellSize / 2 < self.x - cellSize / 2;
+            command.right = r.cell % mapColumns * cellSize + cellSize / 2 > self.x + cellSize / 2;
+            return command;
+        }
         const Routes routes =
             planRoutes(*r.map, from, MoveGear::none, readThreats(index, noticeFrames), 100000);
         if (routes.cost[r.cell] < 0)
