@@ -50,8 +50,7 @@ const std::vector<int16_t>& WeaponPlan::jumpHeights(int cell) {
     if (tileMap.item[cell] == itemLadder)
         return jumps.emplace(cell, std::move(heights)).first->second;
     const double x = centreX(cell);
-    const double start = centreY(cell);
-    double y = start;
+    double y = centreY(cell);
     double vy = jumpSpeed;
     for (int frame = 0; frame < longestJump; ++frame) {
         vy += gravity;
@@ -61,8 +60,7 @@ const std::vector<int16_t>& WeaponPlan::jumpHeights(int cell) {
             vy = 0;
         const bool landing = vy > 0 && (!isPassable(truncated(x - probeX), truncated(y + vy + probeY)) ||
                                         !isPassable(truncated(x + probeX), truncated(y + vy + probeY)));
-        // It lands where it stood: a jump never takes it below its cell.
-        if (landing || (vy > 0 && y + vy >= start))
+        if (landing)
             break;
         y += vy;
         heights.push_back(static_cast<int16_t>(y));
