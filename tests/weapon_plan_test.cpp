@@ -104,14 +104,13 @@ TEST_F(WeaponPlanTest, TheLeadOnAFallingFighterLandsWhereTheFighterIs) {
     const SeenFighter seen = seenAt(faller.x, faller.y);
     const double speed = faller.vy;
     removeAllPlayers();
-    EXPECT_EQ(leadTarget(seen, before, 0, 1.0).y, seen.y);
+    EXPECT_EQ(leadTarget(seen, before, 0).y, seen.y);
     for (int frames : {4, 12, 24}) {
         SCOPED_TRACE(frames);
         Player& real = addPlayer(seen.x, seen.y);
         real.vy = speed;
         runPlayer(real, frames);
-        EXPECT_NEAR(leadTarget(seen, before, frames, 1.0).y, real.y, 0.5);
-        EXPECT_NEAR(leadTarget(seen, before, frames, 0.5).y, seen.y + (real.y - seen.y) / 2, 0.5);
+        EXPECT_NEAR(leadTarget(seen, before, frames).y, real.y, 0.5);
         removeAllPlayers();
     }
 }

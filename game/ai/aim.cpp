@@ -15,8 +15,8 @@ constexpr int feetBelow = 10;
 
 } // namespace
 
-SeenFighter leadTarget(const SeenFighter& seen, const SeenFighter& before, int frames, double share) {
-    if (!seen.inPlay || !before.inPlay || frames <= 0 || share <= 0)
+SeenFighter leadTarget(const SeenFighter& seen, const SeenFighter& before, int frames) {
+    if (!seen.inPlay || !before.inPlay || frames <= 0)
         return seen;
     const double vx = seen.x - before.x;
     double vy = seen.y - before.y;
@@ -37,8 +37,8 @@ SeenFighter leadTarget(const SeenFighter& seen, const SeenFighter& before, int f
         y += vy;
     }
     SeenFighter led = seen;
-    led.x = seen.x + share * (x - seen.x);
-    led.y = seen.y + share * (y - seen.y);
+    led.x = x;
+    led.y = y;
     return led;
 }
 

@@ -5,8 +5,8 @@
 #include "ai/sight.h"
 
 // The fighter seen at `seen` (and a frame before at `before`) carried on by its own speed and the pull
-// of a fall for `frames` frames, stopping where it would land; `share` (0..1) of the way is taken.
-SeenFighter leadTarget(const SeenFighter& seen, const SeenFighter& before, int frames, double share);
+// of a fall for `frames` frames, stopping where it would land.
+SeenFighter leadTarget(const SeenFighter& seen, const SeenFighter& before, int frames);
 
 // The frames a shot with `weapon` fired from x takes to reach a fighter at targetX: a bullet's flight,
 // nothing for the blow; -1 for weapons not worth leading (a grenade's fuse, a bomb's).

@@ -25,14 +25,13 @@ namespace {
 struct Profile {
     int reactionMs;
     int aimError;    // pixels either way
-    double lead;     // how much of a moving fighter's way on it allows for when it fires
     int horizon;     // frames of route it looks at
     int idleThought; // frames between second thoughts while it stands
 };
 constexpr Profile profiles[] = {
-    {600, 12, 1.0, 900, 40}, // easy
-    {330, 6, 1.0, 1500, 12}, // normal
-    {120, 1, 1.0, 3000, 2},  // hard
+    {600, 12, 900, 40}, // easy
+    {330, 6, 1500, 12}, // normal
+    {120, 1, 3000, 2},  // hard
 };
 
 // What the cells are worth to a fighter, in frames of walking it would spend to get there.
@@ -422,7 +421,7 @@ PlayerCommand computerCommand(int player) {
     SeenFighter aimed = seen;
     const int flight = shotFrames(self.weapon, self.x, seen.x);
     if (flight >= 0)
-        aimed = leadTarget(seen, computer.lastSeen, computer.reactionFrames + flight, computer.profile.lead);
+        aimed = leadTarget(seen, computer.lastSeen, computer.reactionFrames + flight);
     const SeenFighter before = computer.lastSeen;
     computer.lastSeen = seen;
     if (++computer.trailIn >= trailEvery) {
@@ -442,7 +441,7 @@ PlayerCommand computerCommand(int player) {
         return {};
     }
     PlayerCommand command;
-    const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames, computer.profile.lead);
+    const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames);
     if (underFoot(self, coming, before)) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh.
         computer.runner.stop();
