@@ -90,8 +90,8 @@ class ComputerMatchTest : public ::testing::TestWithParam<std::string> {
         int wins = 0;
         for (uint32_t seed = 1; seed <= static_cast<uint32_t>(matches); ++seed) {
             const bool strongerFirst = seed % 2 == 1;
-            const MatchFigures figures = play(strongerFirst ? stronger : weaker, strongerFirst ? weaker : stronger,
-                                              seed, 5, frameBound);
+            const MatchFigures figures = play(strongerFirst ? stronger : weaker,
+                                              strongerFirst ? weaker : stronger, seed, 5, frameBound);
             wins += figures.score[strongerFirst ? 0 : 1] > figures.score[strongerFirst ? 1 : 0];
         }
         return wins;
@@ -125,7 +125,6 @@ TEST_P(ComputerMatchTest, HardComputerKillsAFighterWhereNoRouteReaches) {
 TEST_P(ComputerMatchTest, HardComputerWinsMostMatchesAgainstTheEasyOne) {
     EXPECT_GE(strongerWins(hard, easy, 5), 3);
 }
-
 
 TEST_P(ComputerMatchTest, EasyComputerMovesTakesWeaponsFiresAndKills) {
     const MatchFigures figures = play(still, easy, 3, 1000000, spotFrames);

@@ -54,9 +54,11 @@ TEST_F(WeaponPlanTest, AJumpShotReachesAsHighAsTheGamesJumpAlongAnOpenRowFacingT
         std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {"open", {"", "", "", "", "", "", ".....................", "....#................", "###################"}},
-        {"ceiling", {"", "", "", "", "###......", "", ".....................", "....#................",
-                     "###################"}},
+        {"open",
+         {"", "", "", "", "", "", ".....................", "....#................", "###################"}},
+        {"ceiling",
+         {"", "", "", "", "###......", "", ".....................", "....#................",
+          "###################"}},
     };
     for (const Case& level : cases) {
         SCOPED_TRACE(level.name);
@@ -95,8 +97,8 @@ TEST_F(WeaponPlanTest, AttacksMarkJumpShotsAndStandingShotsApart) {
 }
 
 TEST_F(WeaponPlanTest, TheLeadOnAFallingFighterLandsWhereTheFighterIs) {
-    loadTextLevel(rowsFrom(0, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                               "###################"}));
+    loadTextLevel(
+        rowsFrom(0, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "###################"}));
     Player& faller = addPlayer(cellX(6), cellY(2));
     runPlayer(faller, 5);
     const SeenFighter before = seenAt(faller.x, faller.y);

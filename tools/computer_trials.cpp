@@ -35,9 +35,9 @@ struct TrialOptions {
     int minutes = 10;
     std::string kind; // table a: only spots of this kind ("spawn", "pad", "ladder", "return")
     std::vector<int> returnCells;
-    int spot = -1;           // table a: only this cell
+    int spot = -1;            // table a: only this cell
     std::string pairs = "hn"; // table b: hard-normal (h), normal-easy (n)
-    bool trace = false; // a line a second of where both fighters are and what they hold
+    bool trace = false;       // a line a second of where both fighters are and what they hold
 };
 
 TrialOptions trial;
@@ -71,7 +71,6 @@ int longestBetween(const MatchFigures& figures, const std::vector<int>& frames) 
     return std::max(longest, figures.frames - last);
 }
 
-
 // With --trace, the hooks also print both fighters once a second.
 MatchHooks traced(MatchHooks hooks) {
     if (!trial.trace)
@@ -85,9 +84,9 @@ MatchHooks traced(MatchHooks hooks) {
         std::printf("%5d s", *frame / fps);
         for (int i = 0; i < 2; ++i) {
             const Player& p = *players[i];
-            std::printf("  | %d: (%d,%d) %s weapon %d health %d score %d shots %d hits %d", i, playerColumn(p),
-                        playerRow(p), p.respawnTimer > 0 ? "dead" : "", p.weapon, p.health, p.score,
-                        matchStatistics.players[i].shots, matchStatistics.players[i].hits);
+            std::printf("  | %d: (%d,%d) %s weapon %d health %d score %d shots %d hits %d", i,
+                        playerColumn(p), playerRow(p), p.respawnTimer > 0 ? "dead" : "", p.weapon, p.health,
+                        p.score, matchStatistics.players[i].shots, matchStatistics.players[i].hits);
         }
         std::printf("\n");
     };
@@ -125,17 +124,20 @@ void printSpotRow(const std::string& level, const std::string& spot, const char*
 }
 
 void spotTable() {
-    std::printf("\n### Hard against a still or returning fighter (seeds %d-%d, %d min each)\n\n", trial.firstSeed,
-                trial.firstSeed + trial.seeds - 1, trial.minutes);
-    std::printf("| level | cell | fighter | its deaths a minute | longest without one (s) | hard's deaths by crushers |\n");
+    std::printf("\n### Hard against a still or returning fighter (seeds %d-%d, %d min each)\n\n",
+                trial.firstSeed, trial.firstSeed + trial.seeds - 1, trial.minutes);
+    std::printf("| level | cell | fighter | its deaths a minute | longest without one (s) | hard's deaths by "
+                "crushers |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (const std::string& level : levels()) {
         const std::vector<TrialSpot> spots = levelSpots(levelPath(level));
         for (const TrialSpot& spot : spots) {
-            if ((!trial.kind.empty() && trial.kind != spot.kind) || (trial.spot >= 0 && trial.spot != spot.cell))
+            if ((!trial.kind.empty() && trial.kind != spot.kind) ||
+                (trial.spot >= 0 && trial.spot != spot.cell))
                 continue;
             const int cell = spot.cell;
-            printSpotRow(level, cellText(cell), spot.kind, trySpot(level, [cell] { return stillAtSpot(0, cell); }));
+            printSpotRow(level, cellText(cell), spot.kind,
+                         trySpot(level, [cell] { return stillAtSpot(0, cell); }));
         }
         if (!trial.kind.empty() && trial.kind != "return")
             continue;
@@ -166,15 +168,17 @@ Tally playPair(const std::string& level, PlayerOptions a, PlayerOptions b,
         sides[aSide] = a;
         sides[1 - aSide] = b;
         const MatchHooks hooks = traced(bHooks ? bHooks(1 - aSide) : MatchHooks{});
-        const MatchFigures figures = playHeadlessMatch(levelPath(level), sides, seed, 10, frameBound(), hooks);
+        const MatchFigures figures =
+            playHeadlessMatch(levelPath(level), sides, seed, 10, frameBound(), hooks);
         const int aScore = figures.score[aSide];
         const int bScore = figures.score[1 - aSide];
         if (trial.trace) {
             const PlayerStatistics& sa = matchStatistics.players[aSide];
             const PlayerStatistics& sb = matchStatistics.players[1 - aSide];
-            std::printf("seed %d: %d:%d; kills by blow, grenade, bomb, gun, stomp: %d %d %d %d %d : %d %d %d %d %d\n",
-                        seed, aScore, bScore, sa.kills[1], sa.kills[2], sa.kills[3], sa.kills[4], sa.kills[5],
-                        sb.kills[1], sb.kills[2], sb.kills[3], sb.kills[4], sb.kills[5]);
+            std::printf(
+                "seed %d: %d:%d; kills by blow, grenade, bomb, gun, stomp: %d %d %d %d %d : %d %d %d %d %d\n",
+                seed, aScore, bScore, sa.kills[1], sa.kills[2], sa.kills[3], sa.kills[4], sa.kills[5],
+                sb.kills[1], sb.kills[2], sb.kills[3], sb.kills[4], sb.kills[5]);
         }
         if (aScore > bScore)
             ++tally.wins[0];
@@ -193,14 +197,15 @@ void skillTable() {
     for (const std::string& level : levels()) {
         const Tally hn = trial.pairs.find('h') != std::string::npos ? playPair(level, hard, normal) : Tally{};
         const Tally ne = trial.pairs.find('n') != std::string::npos ? playPair(level, normal, easy) : Tally{};
-        std::printf("| %s | %d : %d (%d drawn) | %d : %d (%d drawn) |\n", level.c_str(), hn.wins[0], hn.wins[1],
-                    hn.draws, ne.wins[0], ne.wins[1], ne.draws);
+        std::printf("| %s | %d : %d (%d drawn) | %d : %d (%d drawn) |\n", level.c_str(), hn.wins[0],
+                    hn.wins[1], hn.draws, ne.wins[0], ne.wins[1], ne.draws);
         std::fflush(stdout);
     }
 }
 
 void scriptedTable() {
-    std::printf("\n### Hard against the scripted player (to 10 kills, at most %d min; seeds %d-%d, sides alternate)\n\n",
+    std::printf("\n### Hard against the scripted player (to 10 kills, at most %d min; seeds %d-%d, sides "
+                "alternate)\n\n",
                 trial.minutes, trial.firstSeed, trial.firstSeed + trial.seeds - 1);
     std::printf("| level | hard : scripted |\n|---|---|\n");
     int total[2] = {};
@@ -240,17 +245,20 @@ void weaponTable() {
 }
 
 void idleTable() {
-    std::printf("\n### Longest spell pressing nothing while alive, two computers of a skill (seeds %d-%d, %d min "
-                "each); hard's deaths by crushers against a still fighter at the first spawn point\n\n",
-                trial.firstSeed, trial.firstSeed + trial.seeds - 1, trial.minutes);
-    std::printf("| level | easy (s) | normal (s) | hard (s) | hard's deaths by crushers |\n|---|---|---|---|---|\n");
+    std::printf(
+        "\n### Longest spell pressing nothing while alive, two computers of a skill (seeds %d-%d, %d min "
+        "each); hard's deaths by crushers against a still fighter at the first spawn point\n\n",
+        trial.firstSeed, trial.firstSeed + trial.seeds - 1, trial.minutes);
+    std::printf(
+        "| level | easy (s) | normal (s) | hard (s) | hard's deaths by crushers |\n|---|---|---|---|---|\n");
     const PlayerOptions skills[3] = {easy, normal, hard};
     for (const std::string& level : levels()) {
         double longest[3] = {};
         for (int skill = 0; skill < 3; ++skill) {
             const PlayerOptions sides[2] = {skills[skill], skills[skill]};
             for (int seed = trial.firstSeed; seed < trial.firstSeed + trial.seeds; ++seed) {
-                const MatchFigures figures = playHeadlessMatch(levelPath(level), sides, seed, 1000000, frameBound());
+                const MatchFigures figures =
+                    playHeadlessMatch(levelPath(level), sides, seed, 1000000, frameBound());
                 for (int side = 0; side < 2; ++side)
                     longest[skill] = std::max(longest[skill], figures.longestIdle[side] / double(fps));
             }
@@ -276,7 +284,8 @@ int parseCell(const char* text) {
 
 void usage() {
     std::fprintf(stderr, "usage: computer_trials [--tables abcde] [--level NAME] [--seed FIRST] [--seeds N] "
-                         "[--minutes M] [--kind spawn|pad|ladder|return] [--return COLUMN,ROW]... [--spot COLUMN,ROW] [--pairs hn] [--trace 0|1] [--game DIR]\n");
+                         "[--minutes M] [--kind spawn|pad|ladder|return] [--return COLUMN,ROW]... [--spot "
+                         "COLUMN,ROW] [--pairs hn] [--trace 0|1] [--game DIR]\n");
     std::exit(2);
 }
 

@@ -79,7 +79,7 @@ struct Computer {
     int aimX = 0;
     int aimY = 0;
     int aimFor = 0;
-    SeenFighter lastSeen; // the look a frame before, for a moving fighter's speed
+    SeenFighter lastSeen;           // the look a frame before, for a moving fighter's speed
     std::vector<SeenFighter> trail; // a look every trailEvery frames, the newest last
     int trailIn = 0;
     WeaponPlan weaponPlan;
@@ -243,8 +243,8 @@ std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighte
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
     const int from = fighterCell(self);
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
-    const Routes routes =
-        planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon), computer.profile.horizon);
+    const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
+                                     computer.profile.horizon);
     std::vector<int> reached;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0)
@@ -270,7 +270,8 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     for (int cell = 0; cell < mapCells; ++cell) {
         if (routes.cost[cell] < 0 || cell == from)
             continue;
-        const int score = worth(cell, self, seen, harm[cell], attacks[cell], armed, reaches) - routes.cost[cell];
+        const int score =
+            worth(cell, self, seen, harm[cell], attacks[cell], armed, reaches) - routes.cost[cell];
         if (score > bestScore) {
             bestScore = score;
             best = cell;

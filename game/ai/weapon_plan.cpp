@@ -75,7 +75,8 @@ bool WeaponPlan::grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter
         const Burst burst = thrownGrenadeBurst(x, y, facing);
         found = bursts.emplace(key, static_cast<int64_t>(burst.x) * 65536 + burst.y).first;
     }
-    const Burst burst{static_cast<int32_t>(found->second / 65536), static_cast<int32_t>(found->second % 65536)};
+    const Burst burst{static_cast<int32_t>(found->second / 65536),
+                      static_cast<int32_t>(found->second % 65536)};
     return burstReaches(burst, target.x, target.y, -6) && !burstReaches(burst, x, y, cellSize);
 }
 

@@ -24,7 +24,8 @@ class WeaponPlan {
     void start();
     // Per map cell, how a fighter with `weapon` there can hurt the fighter seen at any of `targets` (the
     // places a moving fighter was lately seen at); only the cells in `cells` are tried.
-    std::vector<Attack> attacks(int weapon, const std::vector<SeenFighter>& targets, const std::vector<int>& cells);
+    std::vector<Attack> attacks(int weapon, const std::vector<SeenFighter>& targets,
+                                const std::vector<int>& cells);
     // Whether a straight jump from the centre of `cell` facing `facing` ends in a shot that hurts the
     // fighter seen at `target` with `weapon`.
     bool jumpHits(int weapon, int cell, int facing, const SeenFighter& target);

@@ -19,7 +19,7 @@ struct MatchFigures {
     int cellsVisited[2] = {}; // different map cells each player's centre was in
     std::vector<int> killFrames[2];  // the frame counts at which each player's score rose
     std::vector<int> deathFrames[2]; // the frame counts at which each player burst
-    int longestIdle[2] = {};        // longest run of frames in play with nothing pressed
+    int longestIdle[2] = {};         // longest run of frames in play with nothing pressed
 };
 
 // What a trial changes in a match: who steers a side, and what happens to the world between frames.

@@ -78,8 +78,7 @@ int cellOnRow(const Routes& routes, const SeenFighter& seen, bool club) {
     return best;
 }
 
-int goalCell(const Player& self, const Routes& routes, const SeenFighter& seen,
-             int from) {
+int goalCell(const Player& self, const Routes& routes, const SeenFighter& seen, int from) {
     if (self.health < lowHealth)
         if (const int health = nearestItem(routes, {itemHealth}); health >= 0)
             return health;
@@ -138,7 +137,8 @@ PlayerCommand scriptStep(Script& script, const Player& self, const SeenFighter& 
         return {};
     }
     script.offStanding = 0;
-    const Routes routes = planRoutes(*script.map, from, MoveGear::none, readThreats(index, lateFrames), 100000);
+    const Routes routes =
+        planRoutes(*script.map, from, MoveGear::none, readThreats(index, lateFrames), 100000);
     const int goal = goalCell(self, routes, seen, from);
     if (goal != from) {
         script.runner.begin(script.map->moves[routes.firstMove[goal]]);
@@ -146,8 +146,8 @@ PlayerCommand scriptStep(Script& script, const Player& self, const SeenFighter& 
     }
     // On its spot: it turns toward the other fighter along the row, or steps in with the club.
     PlayerCommand command;
-    if (onRow(self, seen) && (!facing(self, seen) || (self.weapon == weaponBlow &&
-                                                       std::fabs(seen.x - self.x) > clubReach))) {
+    if (onRow(self, seen) &&
+        (!facing(self, seen) || (self.weapon == weaponBlow && std::fabs(seen.x - self.x) > clubReach))) {
         command.right = seen.x > self.x;
         command.left = seen.x < self.x;
     }
