@@ -9,6 +9,7 @@
 #include "ai/route.h"
 #include "ai/sight.h"
 #include "ai/threats.h"
+#include "ai/weapon_choice.h"
 #include "ai/weapon_plan.h"
 #include "ai/weapon_use.h"
 #include "map/tilemap.h"
@@ -115,38 +116,6 @@ int seenCell(const SeenFighter& seen) {
     return row * mapColumns + column;
 }
 
-// The weapon an item gives; weaponNone for any other item.
-int weaponOfItem(int item) {
-    switch (item) {
-    case itemBlow:
-        return weaponBlow;
-    case itemBombs:
-        return weaponBomb;
-    case itemGrenades:
-        return weaponGrenade;
-    case itemGun:
-        return weaponGun;
-    default:
-        return weaponNone;
-    }
-}
-
-// Where a weapon stands among the planned ones, 0 for the best.
-int weaponRank(int weapon) {
-    int rank = 0;
-    while (rank < 3 && plannedWeapons[rank] != weapon)
-        ++rank;
-    return rank;
-}
-
-// Whether an item giving `weapon` lies on a cell the routes reach.
-bool itemInReach(const Routes& routes, int weapon) {
-    for (int cell = 0; cell < mapCells; ++cell)
-        if (routes.cost[cell] >= 0 && weaponOfItem(tileMap.item[cell]) == weapon)
-            return true;
-    return false;
-}
-
 // What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
 // the weapon in hand hurts from nowhere in reach and this one does.
 int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reaches[weaponSlots]) {
@@ -197,28 +166,6 @@ int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, Atta
             value += lineOfFireWorth;
     }
     return value;
-}
-
-// The harm a route reads, with the items of worse weapons than the one in hand counted as a small harm:
-// walking over one swaps the weapon for it.
-std::vector<Harm> keepingWeapon(std::vector<Harm> harm, int weapon) {
-    if (weapon == weaponNone)
-        return harm;
-    for (int cell = 0; cell < mapCells; ++cell) {
-        const int other = weaponOfItem(tileMap.item[cell]);
-        if (other != weaponNone && weaponRank(other) > weaponRank(weapon) && harm[cell] == Harm::none)
-            harm[cell] = Harm::hazard;
-    }
-    return harm;
-}
-
-// Standing on another weapon's item swaps the weapon in hand for it: no shot is fired from there.
-void dropSwappingCells(std::vector<Attack>& attacks, int weapon) {
-    for (int cell = 0; cell < mapCells; ++cell) {
-        const int other = weaponOfItem(tileMap.item[cell]);
-        if (other != weaponNone && other != weapon)
-            attacks[cell] = Attack::none;
-    }
 }
 
 // Where to fight the other fighter: the last look, and the centre of each other cell it passed lately
