@@ -26,10 +26,10 @@ constexpr int fps = 60;
 // The match frames allowed: at the launcher's 60 frames a second, ten minutes of play.
 constexpr int frameBound = 10 * 60 * fps;
 constexpr int spotFrames = 3 * 60 * fps;
-// Against a fighter out of every route's reach: a kill a minute, and never a minute and a half without
-// one (a minute is not reached everywhere: volcano's ladders wait up to 80 s).
+// Against a fighter out of every route's reach: a kill a minute, and never 100 s without one (a minute
+// is not reached everywhere: volcano's ladder (10,7) waits up to 93 s).
 constexpr int spotKills = 3;
-constexpr int spotGapFrames = 90 * fps;
+constexpr int spotGapFrames = 100 * fps;
 // Easy is slow, but never stands about with nothing pressed longer than this.
 constexpr int easyIdleFrames = 5 * fps;
 

@@ -39,6 +39,7 @@ constexpr Profile profiles[] = {
 constexpr int healthWorth = 700;
 constexpr int weaponWorth = 800;
 constexpr int weaponRankWorth = 100; // less for each place further down the planned weapons
+constexpr int upgradeWorth = 300;    // for each place a weapon stands above the one in hand
 constexpr int jumpAttackCost = 60;   // a shot from a jump is less sure than one standing
 constexpr int weaponSlots = 5;       // weapon codes run 0..4
 // The places the other fighter was seen at lately: a fighter bouncing on a pad or running to and fro is
@@ -62,6 +63,7 @@ constexpr int wanderJumpFrames = 8;
 constexpr int wanderSteerFrom = 4;
 // Standing this long with nothing to hit and nowhere better to be, it tries a way the move map lacks.
 constexpr int restlessAfter = 300;
+constexpr int longestFall = 150;
 
 struct Computer {
     bool active = false;
@@ -76,6 +78,7 @@ struct Computer {
     int wander = 0; // frames of wandering left
     int wanderWay = 0;
     int idleFrames = 0;
+    int airborneFrames = 0; // frames in a row off any standing cell
     int thinkIn = 0;
     int aimX = 0;
     int aimY = 0;
@@ -117,7 +120,7 @@ int seenCell(const SeenFighter& seen) {
 }
 
 // What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
-// the weapon in hand hurts from nowhere in reach and this one does.
+// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand.
 int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reaches[weaponSlots]) {
     if (weapon == weaponNone)
         return 0;
@@ -126,6 +129,9 @@ int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reach
         value += weaponWorth - weaponRankWorth * weaponRank(weapon);
     if (!armed && reaches[weapon] && weapon != self.weapon)
         value += weaponWorth;
+    // A better weapon is worth a detour even while the one in hand hurts from somewhere.
+    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon))
+        value += upgradeWorth * (weaponRank(self.weapon) - weaponRank(weapon));
     return value;
 }
 
@@ -273,13 +279,18 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     const int cell = fighterCell(self);
     const bool standing = cell >= 0 && computer.map->standing[cell];
     if (!standing) {
-        // Falling or climbing, it waits to land; stuck where no move starts, it shakes itself loose.
-        if (self.vy == 0 && std::fabs(self.vx) < 0.1 && ++computer.misses >= missesBeforeWander * 10) {
+        // Falling or climbing, it waits to land; stuck where no move starts, or thrown by a pad for
+        // longer than any fall lasts, it shakes itself loose.
+        const bool stuck =
+            self.vy == 0 && std::fabs(self.vx) < 0.1 && ++computer.misses >= missesBeforeWander * 10;
+        if (stuck || ++computer.airborneFrames > longestFall) {
             computer.misses = 0;
+            computer.airborneFrames = 0;
             startWander(computer);
         }
         return {};
     }
+    computer.airborneFrames = 0;
     if (computer.expectedCell >= 0) {
         computer.misses = cell == computer.expectedCell ? 0 : computer.misses + 1;
         computer.expectedCell = -1;
