@@ -1,13 +1,19 @@
-// Whole matches of the computer on every shipped level, headless: it beats a fighter who stands still,
-// the hard computer beats the easy one, and two normal computers both score and keep moving.
+// Whole matches of the computer on every shipped level, headless: it kills a fighter who stands where
+// only a weapon reaches (a ladder, a pad) or walks back to a corner each life, hard beats easy, easy
+// still fights, and two normal computers both score and keep moving.
 #include "headless_match.h"
+#include "map/tilemap.h"
+#include "statistics/match_statistics.h"
 #include "test_support.h"
+#include "trial_fighters.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,8 +22,45 @@ constexpr PlayerOptions easy{Control::computer, Skill::easy};
 constexpr PlayerOptions normal{Control::computer, Skill::normal};
 constexpr PlayerOptions hard{Control::computer, Skill::hard};
 
+constexpr int fps = 60;
 // The match frames allowed: at the launcher's 60 frames a second, ten minutes of play.
-constexpr int frameBound = 36000;
+constexpr int frameBound = 10 * 60 * fps;
+constexpr int spotFrames = 3 * 60 * fps;
+// Against a fighter out of every route's reach: a kill a minute, and never 100 s without one (a minute
+// is not reached everywhere: volcano's ladder (10,7) waits up to 93 s).
+constexpr int spotKills = 3;
+constexpr int spotGapFrames = 100 * fps;
+// Easy is slow, but never stands about with nothing pressed longer than this.
+constexpr int easyIdleFrames = 5 * fps;
+
+// Places where a fighter standing still (or walking back to it each life) is out of every route's
+// reach: ladder cells' centres, a jump pad, a corner it walks back to. Only a shot from a jump, a
+// grenade's arc or a bomb reaches them. (Arena's pad (1,18), castle (25,4), caves (11,20), icepeak
+// (6,3) and volcano (23,3) are not reached yet: docs/computer.md.)
+struct Spot {
+    int column;
+    int row;
+    bool returns; // walks back each life rather than being put there
+};
+const std::map<std::string, std::vector<Spot>> hardSpots = {
+    {"arena", {{30, 18, false}, {10, 12, false}}},
+    {"castle", {{7, 4, false}}},
+    {"caves", {{12, 18, false}, {12, 19, false}}},
+    {"factory", {{7, 5, false}, {19, 20, false}}},
+    {"icepeak", {{24, 5, false}}},
+    {"volcano", {{10, 3, false}, {10, 7, false}, {5, 12, true}}},
+};
+
+// The longest run of frames without one of `frames`, from the match's start to its end.
+int longestBetween(const MatchFigures& figures, const std::vector<int>& frames) {
+    int longest = 0;
+    int last = 0;
+    for (int frame : frames) {
+        longest = std::max(longest, frame - last);
+        last = frame;
+    }
+    return std::max(longest, figures.frames - last);
+}
 
 class ComputerMatchTest : public ::testing::TestWithParam<std::string> {
   protected:
@@ -29,9 +72,10 @@ class ComputerMatchTest : public ::testing::TestWithParam<std::string> {
 
     std::string levelPath() const { return std::string(GAME_DIR) + "/maps/" + GetParam() + ".map"; }
 
-    MatchFigures play(PlayerOptions first, PlayerOptions second, uint32_t seed, int killLimit, int frames) {
+    MatchFigures play(PlayerOptions first, PlayerOptions second, uint32_t seed, int killLimit, int frames,
+                      const MatchHooks& hooks = {}) {
         const PlayerOptions sides[2] = {first, second};
-        const MatchFigures figures = playHeadlessMatch(levelPath(), sides, seed, killLimit, frames);
+        const MatchFigures figures = playHeadlessMatch(levelPath(), sides, seed, killLimit, frames, hooks);
         // The figures as measured, for docs/computer.md.
         std::printf("%s seed %u: %d frames, score %d:%d, deaths %d:%d (by the level %d:%d), cells %d:%d\n",
                     GetParam().c_str(), seed, figures.frames, figures.score[0], figures.score[1],
@@ -39,29 +83,59 @@ class ComputerMatchTest : public ::testing::TestWithParam<std::string> {
                     figures.cellsVisited[0], figures.cellsVisited[1]);
         return figures;
     }
+
+    // Matches to 5 kills between a stronger and a weaker computer, the stronger one player 1 on odd seeds
+    // and player 2 on even ones, so neither spawn order nor update order decides; the stronger one's wins.
+    int strongerWins(PlayerOptions stronger, PlayerOptions weaker, int matches) {
+        int wins = 0;
+        for (uint32_t seed = 1; seed <= static_cast<uint32_t>(matches); ++seed) {
+            const bool strongerFirst = seed % 2 == 1;
+            const MatchFigures figures = play(strongerFirst ? stronger : weaker,
+                                              strongerFirst ? weaker : stronger, seed, 5, frameBound);
+            wins += figures.score[strongerFirst ? 0 : 1] > figures.score[strongerFirst ? 1 : 0];
+        }
+        return wins;
+    }
 };
 
 TEST_P(ComputerMatchTest, HardComputerReachesTheKillLimitAgainstAFighterStandingStill) {
-    // Known weakness: on arena a still fighter shoved into the jump-pad shaft by the left wall bounces
-    // there for good, out of the computer's reach (seeds 1, 3, 5, 7 and 9 end so; docs/computer.md).
-    const MatchFigures figures = play(still, hard, 2, 5, frameBound);
+    const MatchFigures figures = play(still, hard, 1, 5, frameBound);
     EXPECT_TRUE(figures.reachedLimit);
     EXPECT_EQ(figures.score[1], 5);
 }
 
-TEST_P(ComputerMatchTest, HardComputerWinsMostMatchesAgainstTheEasyOne) {
-    // The hard one plays either side, so neither spawn order nor update order decides.
-    int hardWins = 0;
-    const int matches = 5;
-    for (uint32_t seed = 1; seed <= matches; ++seed) {
-        const bool hardFirst = seed % 2 == 1;
-        const MatchFigures figures =
-            play(hardFirst ? hard : easy, hardFirst ? easy : hard, seed, 5, frameBound);
-        const int hardScore = figures.score[hardFirst ? 0 : 1];
-        const int easyScore = figures.score[hardFirst ? 1 : 0];
-        hardWins += hardScore > easyScore;
+TEST_P(ComputerMatchTest, HardComputerKillsAFighterWhereNoRouteReaches) {
+    const auto found = hardSpots.find(GetParam());
+    ASSERT_NE(found, hardSpots.end()) << "no hard spots listed for this level";
+    for (const Spot& spot : found->second) {
+        const int cell = spot.row * mapColumns + spot.column;
+        for (uint32_t seed = 1; seed <= 2; ++seed) {
+            const MatchHooks hooks = spot.returns ? returnToCell(0, cell, levelPath()) : stillAtSpot(0, cell);
+            const MatchFigures figures = play(still, hard, seed, 1000000, spotFrames, hooks);
+            // Every death of a fighter that stands there is the computer's doing, credited or not (a
+            // bomb's blast leaves a fighter at full health to die uncredited).
+            EXPECT_GE(figures.deaths[0], spotKills)
+                << "(" << spot.column << "," << spot.row << ") seed " << seed;
+            EXPECT_LT(longestBetween(figures, figures.deathFrames[0]), spotGapFrames)
+                << "(" << spot.column << "," << spot.row << ") seed " << seed;
+        }
     }
-    EXPECT_GE(hardWins, 3);
+}
+
+TEST_P(ComputerMatchTest, HardComputerWinsMostMatchesAgainstTheEasyOne) {
+    EXPECT_GE(strongerWins(hard, easy, 5), 3);
+}
+
+TEST_P(ComputerMatchTest, EasyComputerMovesTakesWeaponsFiresAndKills) {
+    const MatchFigures figures = play(still, easy, 3, 1000000, spotFrames);
+    const PlayerStatistics& computer = matchStatistics.players[1];
+    int weapons = 0;
+    for (int item = 0; item < 4; ++item)
+        weapons += computer.items[item];
+    EXPECT_GE(weapons, 1);
+    EXPECT_GE(computer.shots, 3);
+    EXPECT_GE(figures.score[1], 1);
+    EXPECT_LE(figures.longestIdle[1], easyIdleFrames);
 }
 
 TEST_P(ComputerMatchTest, TwoNormalComputersBothScoreAndKeepMoving) {

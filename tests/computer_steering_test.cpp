@@ -43,7 +43,9 @@ class ComputerSteeringTest : public ::testing::Test {
                         int frames, const std::function<void(int)>& beforeFrame = nullptr) {
         folder.write("level.map", textLevelFile(rows));
         const PlayerOptions sides[2] = {still, computer};
-        return playHeadlessMatch((folder / "level.map").string(), sides, seed, 1000, frames, beforeFrame);
+        MatchHooks hooks;
+        hooks.beforeFrame = beforeFrame;
+        return playHeadlessMatch((folder / "level.map").string(), sides, seed, 1000, frames, hooks);
     }
 
     ScratchFolder folder;

@@ -2,12 +2,16 @@
 // move, and fire when the shot would hurt.
 #include "ai/computer.h"
 
+#include "ai/aim.h"
 #include "ai/chance.h"
 #include "ai/escape.h"
+#include "ai/dodge.h"
 #include "ai/move_runner.h"
 #include "ai/route.h"
 #include "ai/sight.h"
 #include "ai/threats.h"
+#include "ai/weapon_choice.h"
+#include "ai/weapon_plan.h"
 #include "ai/weapon_use.h"
 #include "map/tilemap.h"
 #include "players/player.h"
@@ -28,14 +32,22 @@ struct Profile {
     int idleThought; // frames between second thoughts while it stands
 };
 constexpr Profile profiles[] = {
-    {400, 12, 80, 24}, // easy
-    {260, 6, 300, 12}, // normal
-    {150, 2, 2000, 3}, // hard
+    {600, 12, 900, 40}, // easy
+    {330, 6, 1500, 12}, // normal
+    {120, 1, 3000, 2},  // hard
 };
 
 // What the cells are worth to a fighter, in frames of walking it would spend to get there.
 constexpr int healthWorth = 700;
 constexpr int weaponWorth = 800;
+constexpr int weaponRankWorth = 100; // less for each place further down the planned weapons
+constexpr int upgradeWorth = 300;    // for each place a weapon stands above the one in hand
+constexpr int jumpAttackCost = 60;   // a shot from a jump is less sure than one standing
+constexpr int weaponSlots = 5;       // weapon codes run 0..4
+// The places the other fighter was seen at lately: a fighter bouncing on a pad or running to and fro is
+// fought where it keeps passing, not where the last look caught it.
+constexpr int trailEvery = 6;
+constexpr int trailLength = 20;
 constexpr int gearWorth = 150;
 constexpr int attackWorth = 500;
 constexpr int chaseWorth = 400;
@@ -43,10 +55,10 @@ constexpr int stompWorth = 300;
 constexpr int deadlyWorth = -3000;
 constexpr int hazardWorth = -100;
 constexpr int lineOfFireWorth = -400;
+constexpr int underFootWorth = -300;
+constexpr int underFootReach = 5 * cellSize;
 constexpr int hurtBelow = 70;
 constexpr int weakAtOrBelow = 40;
-constexpr int attackReachX = 300; // how far from the other fighter a place to fire from is looked for
-constexpr int attackReachY = 240;
 constexpr int missesBeforeWander = 3;
 // This long without pressing anything (standing with nothing to hit and nowhere better to be, waiting
 // for harm to pass, gliding down), it tries a way the move map lacks, or hops where it stands, or steers
@@ -78,6 +90,11 @@ struct Computer {
     int aimX = 0;
     int aimY = 0;
     int aimFor = 0;
+    SeenFighter lastSeen;           // the look a frame before, for a moving fighter's speed
+    std::vector<SeenFighter> trail; // a look every trailEvery frames, the newest last
+    int trailIn = 0;
+    WeaponPlan weaponPlan;
+    Attack attackHere = Attack::none; // how it can hurt the other fighter from the cell it chose to stay on
 };
 
 Computer computers[2];
@@ -109,45 +126,51 @@ int seenCell(const SeenFighter& seen) {
     return row * mapColumns + column;
 }
 
-// The weapon an item gives; weaponNone for any other item.
-int weaponOfItem(int item) {
-    switch (item) {
-    case itemBlow:
-        return weaponBlow;
-    case itemBombs:
-        return weaponBomb;
-    case itemGrenades:
-        return weaponGrenade;
-    case itemGun:
-        return weaponGun;
-    default:
-        return weaponNone;
-    }
+// What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
+// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand.
+int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reaches[weaponSlots]) {
+    if (weapon == weaponNone)
+        return 0;
+    int value = 0;
+    if (self.weapon == weaponNone)
+        value += weaponWorth - weaponRankWorth * weaponRank(weapon);
+    if (!armed && reaches[weapon] && weapon != self.weapon)
+        value += weaponWorth;
+    // A better weapon is worth a detour even while the one in hand hurts from somewhere.
+    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon))
+        value += upgradeWorth * (weaponRank(self.weapon) - weaponRank(weapon));
+    return value;
 }
 
 // What standing on `cell` is worth to `self`, who has seen the other fighter at `seen`.
-int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool attacks, bool armed) {
+int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, Attack attack, bool armed,
+          const bool reaches[weaponSlots]) {
     const int item = tileMap.item[cell];
     int value = 0;
     if (item == itemHealth && self.health < hurtBelow)
         value += healthWorth - 5 * self.health;
-    // A weapon when empty-handed; another one when the weapon in hand can hurt from nowhere in reach.
-    const int weapon = weaponOfItem(item);
-    if (weapon != weaponNone && (self.weapon == weaponNone || (!armed && weapon != self.weapon)))
-        value += weaponWorth;
+    value += weaponItemWorth(weaponOfItem(item), self, armed, reaches);
     if ((item == itemJetpack || item == itemParachute) && self.gear == gearNone)
         value += gearWorth;
-    if (attacks)
+    if (attack == Attack::standing)
         value += attackWorth;
+    else if (attack == Attack::jumping)
+        value += attackWorth - jumpAttackCost;
     if (harm == Harm::deadly)
         value += deadlyWorth;
     else if (harm == Harm::hazard)
         value += hazardWorth;
     if (seen.inPlay) {
         const double distance = std::hypot(centreX(cell) - seen.x, centreY(cell) - seen.y);
-        // Near, but not on top of it: nothing hits from there but a stomp.
+        // Near, but not on top of it: nothing hits from there but a stomp. A weapon that hurts from
+        // afar is better used from a place it hurts from than by closing in.
         const int gap = static_cast<int>(distance);
-        value += gap < cellSize ? chaseWorth / 2 : std::max(0, chaseWorth - gap);
+        const int chase = armed && self.weapon != weaponBlow ? chaseWorth / 4 : chaseWorth;
+        value += gap < cellSize ? chase / 2 : std::max(0, chase - gap);
+        // Right under the other fighter it may land on it.
+        const double below = centreY(cell) - seen.y;
+        if (std::fabs(centreX(cell) - seen.x) < cellSize && below > cellSize / 2 && below < underFootReach)
+            value += underFootWorth;
         // Landing on the other fighter from above kills it, whatever is in hand.
         if (cell == seenCell(seen) && centreY(cell) > self.y + cellSize / 2)
             value += stompWorth;
@@ -158,34 +181,64 @@ int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, bool
     return value;
 }
 
+// Where to fight the other fighter: the last look, and the centre of each other cell it passed lately
+// (a fighter moving through a cell passes its centre).
+std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighter& seen) {
+    std::vector<SeenFighter> places{seen};
+    std::vector<int> cells{seenCell(seen)};
+    for (const SeenFighter& look : computer.trail) {
+        const int cell = seenCell(look);
+        if (cell >= 0 && std::find(cells.begin(), cells.end(), cell) == cells.end()) {
+            cells.push_back(cell);
+            places.push_back(look);
+            places.back().x = centreX(cell);
+            places.back().y = centreY(cell);
+        }
+    }
+    return places;
+}
+
 // Chooses where to stand next and takes up the first move of the way there; no move when the best
 // place is where it stands.
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
     const int from = fighterCell(self);
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
     const HarmTimes times = foreseeHarm(player, computer.reactionFrames);
-    const Routes routes = planRoutes(*computer.map, from, gearOf(self), harm, computer.profile.horizon,
-                                     &times, &computer.traps);
-    std::vector<int> near;
+    const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
+                                     computer.profile.horizon, &times, &computer.traps);
+    std::vector<int> reached;
     for (int cell = 0; cell < mapCells; ++cell)
-        if (routes.cost[cell] >= 0 && std::fabs(centreX(cell) - seen.x) < attackReachX &&
-            std::fabs(centreY(cell) - seen.y) < attackReachY)
-            near.push_back(cell);
-    const std::vector<bool> attacks = attackCells(self.weapon, seen, near);
+        if (routes.cost[cell] >= 0)
+            reached.push_back(cell);
+    const std::vector<SeenFighter> targets = targetPlaces(computer, seen);
+    std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
+    dropSwappingCells(attacks, self.weapon);
     bool armed = false;
-    for (int cell : near)
-        armed = armed || attacks[cell];
+    for (int cell : reached)
+        armed = armed || attacks[cell] != Attack::none;
+    // Empty-handed or unable to hurt from anywhere in reach: which weapons would.
+    bool reaches[weaponSlots] = {};
+    if (!armed)
+        for (int weapon : plannedWeapons)
+            if (weapon != self.weapon && itemInReach(routes, weapon)) {
+                std::vector<Attack> with = computer.weaponPlan.attacks(weapon, {seen}, reached);
+                dropSwappingCells(with, weapon);
+                for (int cell : reached)
+                    reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
+            }
     int best = from;
-    int bestScore = worth(from, self, seen, harm[from], attacks[from], armed);
+    int bestScore = worth(from, self, seen, harm[from], attacks[from], armed, reaches);
     for (int cell = 0; cell < mapCells; ++cell) {
         if (routes.cost[cell] < 0 || cell == from)
             continue;
-        const int score = worth(cell, self, seen, harm[cell], attacks[cell], armed) - routes.cost[cell];
+        const int score =
+            worth(cell, self, seen, harm[cell], attacks[cell], armed, reaches) - routes.cost[cell];
         if (score > bestScore) {
             bestScore = score;
             best = cell;
         }
     }
+    computer.attackHere = best == from ? attacks[from] : Attack::none;
     if (best == from) {
         // Staying: the place was judged from the cell's centre, so it stands there.
         if (!atRestOnCentre(self)) {
@@ -327,6 +380,17 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     PlayerCommand command;
     if (fireHits(self, aimed))
         return command;
+    if (computer.attackHere == Attack::jumping && aimed.inPlay) {
+        // Its shot lines up on a straight jump from here: it faces the other fighter and jumps.
+        const bool faceRight = aimed.x >= self.x;
+        if (faceRight != (self.facing == 0)) {
+            command.right = faceRight;
+            command.left = !faceRight;
+        } else {
+            command.jump = true;
+        }
+        return command;
+    }
     if (hitsWhenTurned(self, aimed)) {
         command.right = self.facing == 1;
         command.left = self.facing == 0;
@@ -351,6 +415,7 @@ void startComputer(int player, Skill skill, uint32_t seed, const MoveMap& map) {
     computer.reactionFrames = computer.profile.reactionMs * fps / 1000;
     computer.chance = Chance(seed * 2654435761u + static_cast<uint32_t>(player + 1) * 40503u);
     computer.sight.start(computer.reactionFrames);
+    computer.weaponPlan.start();
     computer.map = &map;
     computer.traps = trapCells(map);
 }
@@ -373,6 +438,20 @@ PlayerCommand computerCommand(int player) {
         computer.aimFor = computer.reactionFrames;
     }
     SeenFighter aimed = seen;
+    const int flight = shotFrames(self.weapon, self.x, seen.x);
+    if (flight >= 0)
+        aimed = leadTarget(seen, computer.lastSeen, computer.reactionFrames + flight);
+    const SeenFighter before = computer.lastSeen;
+    computer.lastSeen = seen;
+    if (++computer.trailIn >= trailEvery) {
+        computer.trailIn = 0;
+        if (!seen.inPlay)
+            computer.trail.clear();
+        else if (computer.trail.size() >= trailLength)
+            computer.trail.erase(computer.trail.begin());
+        if (seen.inPlay)
+            computer.trail.push_back(seen);
+    }
     aimed.x += computer.aimX;
     aimed.y += computer.aimY;
     if (self.respawnTimer > 0) {
@@ -386,7 +465,16 @@ PlayerCommand computerCommand(int player) {
         computer.thinkIn = 0;
         return {};
     }
-    PlayerCommand command = steer(computer, self, seen, aimed, player);
+    PlayerCommand command;
+    const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames);
+    if (underFoot(self, coming, before)) {
+        // Out from under a fighter that may land on it; the way it was going is taken up afresh.
+        computer.runner.stop();
+        computer.expectedCell = -1;
+        command = runAside(self, seen);
+    } else {
+        command = steer(computer, self, seen, aimed, player);
+    }
     command.fire = fireHits(self, aimed);
     const bool pressed = command.left || command.right || command.jump || command.fire;
     computer.quietFrames = pressed ? 0 : computer.quietFrames + 1;

@@ -18,17 +18,7 @@ constexpr int shotSlack = 7;
 // A bomb is only dropped with the other fighter well inside its cross.
 constexpr int crossSlack = 15;
 
-double centreX(int cell) {
-    return cell % mapColumns * cellSize + cellSize / 2;
-}
-
-double centreY(int cell) {
-    return cell / mapColumns * cellSize + statusHeight + cellSize / 2;
-}
-
-int facingToward(double fromX, double toX) {
-    return toX >= fromX ? 0 : 1;
-}
+} // namespace
 
 bool hitsFrom(int weapon, double x, double y, int facing, const SeenFighter& target) {
     const int ahead = facing == 0 ? 1 : -1;
@@ -59,8 +49,6 @@ bool hitsFrom(int weapon, double x, double y, int facing, const SeenFighter& tar
     }
 }
 
-} // namespace
-
 bool clearRow(double x1, double x2, double y) {
     const int from = truncated(x1 < x2 ? x1 : x2);
     const int to = truncated(x1 < x2 ? x2 : x1);
@@ -79,19 +67,4 @@ bool hitsWhenTurned(const Player& self, const SeenFighter& target) {
     // A weapon that hits the same either way (a bomb's cross) is never a reason to turn.
     return target.inPlay && self.ammo > 0 && hitsFrom(self.weapon, self.x, self.y, 1 - self.facing, target) &&
            !hitsFrom(self.weapon, self.x, self.y, self.facing, target);
-}
-
-std::vector<bool> attackCells(int weapon, const SeenFighter& target, const std::vector<int>& near) {
-    std::vector<bool> cells(mapCells, false);
-    if (!target.inPlay)
-        return cells;
-    for (int cell : near) {
-        const double x = centreX(cell);
-        const double y = centreY(cell);
-        // A grenade may also be thrown away from the fighter, to fall from a ledge onto it.
-        const int toward = facingToward(x, target.x);
-        cells[cell] = hitsFrom(weapon, x, y, toward, target) ||
-                      (weapon == weaponGrenade && hitsFrom(weapon, x, y, 1 - toward, target));
-    }
-    return cells;
 }

@@ -1,10 +1,7 @@
-// How a computer player uses the weapon in its hand: when a press of fire hurts the other fighter, and
-// from which cells it can hurt it.
+// How a computer player uses the weapon in its hand: when a press of fire hurts the other fighter.
 #pragma once
 
 #include "ai/sight.h"
-
-#include <vector>
 
 struct Player;
 
@@ -13,14 +10,14 @@ struct Player;
 // it in the cross.
 bool fireHits(const Player& self, const SeenFighter& target);
 
+// Whether a fighter with `weapon` at (x, y) facing `facing` (0 right, 1 left) hurts the fighter seen at
+// `target` when it fires.
+bool hitsFrom(int weapon, double x, double y, int facing, const SeenFighter& target);
+
 // Whether turning round is what stands between a press of fire and a hit: the fighter is behind, and
 // the weapon in hand reaches it facing that way but not as it faces now. While the weapon cools down
 // this stays as it is, so the fighter turns at most once.
 bool hitsWhenTurned(const Player& self, const SeenFighter& target);
-
-// Per map cell, whether a fighter standing there with `weapon` can hurt the fighter seen at `target`
-// (facing it, without moving). `near` lists the candidate cells worth testing.
-std::vector<bool> attackCells(int weapon, const SeenFighter& target, const std::vector<int>& near);
 
 // Whether the row between x1 and x2 at height y is open all the way, as a bullet needs.
 bool clearRow(double x1, double x2, double y);

@@ -18,7 +18,7 @@
 #include <vector>
 
 MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
-                               int killLimit, int maxFrames, const std::function<void(int)>& beforeFrame) {
+                               int killLimit, int maxFrames, const MatchHooks& hooks) {
     removeAllPlayers();
     resetKeyboard();
     std::snprintf(settings.levelPath, sizeof settings.levelPath, "%s", levelPath.c_str());
@@ -33,19 +33,26 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
     matchSeed = seed;
     startMatch();
     resetStatistics();
+    if (hooks.started)
+        hooks.started();
 
     MatchFigures figures;
     std::set<int> visited[2];
     int idle[2] = {};
     std::deque<int> turns[2]; // the frames of the turns in the last 60
     while (figures.frames < maxFrames) {
-        if (beforeFrame)
-            beforeFrame(figures.frames);
+        if (hooks.beforeFrame)
+            hooks.beforeFrame(figures.frames);
         PlayerCommand commands[2];
         readCommands(commands);
+        for (int i = 0; i < 2; ++i)
+            if (hooks.commands[i])
+                commands[i] = hooks.commands[i](i);
         const int timerBefore[2] = {players[0]->respawnTimer, players[1]->respawnTimer};
         const int facingBefore[2] = {players[0]->facing, players[1]->facing};
+        const int scoreBefore[2] = {players[0]->score, players[1]->score};
         advanceMatch(commands[0], commands[1]);
+        noteMatchFrame();
         ++figures.frames;
         for (int i = 0; i < 2; ++i) {
             const bool pressed =
@@ -65,11 +72,17 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
         for (int i = 0; i < 2; ++i) {
             const Player& player = *players[i];
             // A death sets the wait afresh; a player burst before its own update has counted one frame off.
-            if (player.respawnTimer > timerBefore[i])
+            if (player.respawnTimer > timerBefore[i]) {
                 ++figures.deaths[i];
+                figures.deathFrames[i].push_back(figures.frames);
+            }
             if (player.respawnTimer <= 0)
                 visited[i].insert(playerRow(player) * mapColumns + playerColumn(player));
+            for (int kill = scoreBefore[i]; kill < player.score; ++kill)
+                figures.killFrames[i].push_back(figures.frames);
         }
+        if (hooks.afterFrame)
+            hooks.afterFrame();
         if (players[0]->score >= killLimit || players[1]->score >= killLimit) {
             figures.reachedLimit = true;
             break;

@@ -1,0 +1,39 @@
+// The dodge reads only the looks at the other fighter and the walls beside the fighter.
+#include "ai/dodge.h"
+
+#include "map/tilemap.h"
+#include "players/player.h"
+
+#include <cmath>
+
+namespace {
+
+// A stomp needs the two centres within 5 pixels across; a little more gives room to react.
+constexpr int acrossReach = 14;
+constexpr int aboveReach = 5 * cellSize;
+constexpr int probe = 12;
+
+} // namespace
+
+bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& before) {
+    if (!seen.inPlay || !before.inPlay || self.vy != 0)
+        return false;
+    const double above = self.y - seen.y;
+    const bool falling = seen.y >= before.y;
+    return std::fabs(seen.x - self.x) < acrossReach && above > cellSize / 2 && above < aboveReach &&
+           (falling || above < 2 * cellSize);
+}
+
+PlayerCommand runAside(const Player& self, const SeenFighter& seen) {
+    const bool leftOpen = isPassable(truncated(self.x - probe), truncated(self.y));
+    const bool rightOpen = isPassable(truncated(self.x + probe), truncated(self.y));
+    bool right = seen.x < self.x || (seen.x == self.x && self.facing == 0);
+    if (right && !rightOpen && leftOpen)
+        right = false;
+    else if (!right && !leftOpen && rightOpen)
+        right = true;
+    PlayerCommand command;
+    command.right = right;
+    command.left = !right;
+    return command;
+}

@@ -1,0 +1,42 @@
+// Where each weapon can hurt the other fighter from: standing on a cell's centre facing one way, or
+// on a straight jump from it, firing when the shot lines up on the way up or down. A jump shot reaches
+// places no route does: a fighter on a ladder, in a shaft, on a pad or on a ledge a few rows up.
+#pragma once
+
+#include "ai/sight.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+enum class Attack : uint8_t {
+    none,
+    standing, // a shot from the cell's centre, facing the target (or away, for a grenade's fall)
+    jumping,  // a shot on a straight jump from the cell's centre, facing the target
+};
+
+// The weapons a plan weighs, best first when each reaches: the gun, grenades, the club, bombs.
+constexpr int plannedWeapons[] = {4, 2, 0, 3};
+
+class WeaponPlan {
+  public:
+    // Forgets what it worked out for an earlier level.
+    void start();
+    // Per map cell, how a fighter with `weapon` there can hurt the fighter seen at any of `targets` (the
+    // places a moving fighter was lately seen at); only the cells in `cells` are tried.
+    std::vector<Attack> attacks(int weapon, const std::vector<SeenFighter>& targets,
+                                const std::vector<int>& cells);
+    // Whether a straight jump from the centre of `cell` facing `facing` ends in a shot that hurts the
+    // fighter seen at `target` with `weapon`.
+    bool jumpHits(int weapon, int cell, int facing, const SeenFighter& target);
+
+  private:
+    void addAttacks(std::vector<Attack>& result, int weapon, const SeenFighter& target,
+                    const std::vector<int>& cells);
+    // The heights a fighter's centre passes on a straight jump from the centre of `cell`, one a frame.
+    const std::vector<int16_t>& jumpHeights(int cell);
+    bool grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter& target);
+
+    std::unordered_map<int, std::vector<int16_t>> jumps;
+    std::unordered_map<int64_t, int64_t> bursts; // where a grenade thrown from a place bursts
+};
