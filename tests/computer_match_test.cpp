@@ -51,17 +51,6 @@ const std::map<std::string, std::vector<Spot>> hardSpots = {
     {"volcano", {{10, 3, false}, {10, 7, false}, {5, 12, true}}},
 };
 
-// The longest run of frames without one of `frames`, from the match's start to its end.
-int longestBetween(const MatchFigures& figures, const std::vector<int>& frames) {
-    int longest = 0;
-    int last = 0;
-    for (int frame : frames) {
-        longest = std::max(longest, frame - last);
-        last = frame;
-    }
-    return std::max(longest, figures.frames - last);
-}
-
 class ComputerMatchTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {

@@ -60,17 +60,6 @@ std::string cellText(int cell) {
     return "(" + std::to_string(cell % mapColumns) + "," + std::to_string(cell / mapColumns) + ")";
 }
 
-// The longest run of frames of a match between two of `frames`, from the start to the end.
-int longestBetween(const MatchFigures& figures, const std::vector<int>& frames) {
-    int longest = 0;
-    int last = 0;
-    for (int frame : frames) {
-        longest = std::max(longest, frame - last);
-        last = frame;
-    }
-    return std::max(longest, figures.frames - last);
-}
-
 // With --trace, the hooks also print both fighters once a second.
 MatchHooks traced(MatchHooks hooks) {
     if (!trial.trace)

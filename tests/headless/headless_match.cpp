@@ -101,6 +101,16 @@ MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions
     return figures;
 }
 
+int longestBetween(const MatchFigures& figures, const std::vector<int>& frames) {
+    int longest = 0;
+    int last = 0;
+    for (int frame : frames) {
+        longest = std::max(longest, frame - last);
+        last = frame;
+    }
+    return std::max(longest, figures.frames - last);
+}
+
 std::vector<std::string> shippedLevelNames(const std::string& gameDir) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(gameDir) / "maps"))

@@ -41,5 +41,9 @@ struct MatchHooks {
 MatchFigures playHeadlessMatch(const std::string& levelPath, const PlayerOptions sides[2], uint32_t seed,
                                int killLimit, int maxFrames, const MatchHooks& hooks = {});
 
+// The longest run of frames of the match without one of `frames` (kill or death frames, say), from its
+// start to its end.
+int longestBetween(const MatchFigures& figures, const std::vector<int>& frames);
+
 // The shipped levels: the stem of every .map file in the game folder's maps folder, sorted.
 std::vector<std::string> shippedLevelNames(const std::string& gameDir);
