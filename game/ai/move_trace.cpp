@@ -151,7 +151,7 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
         const PlayerCommand command = moveCommand(move, frame);
-        updateAll();
+        sandbox_->updatePads();
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);

@@ -129,6 +129,11 @@ void WorldSandbox::resetEntities() {
     }
 }
 
+void WorldSandbox::updatePads() {
+    for (Entity* pad : padList_)
+        pad->update();
+}
+
 void WorldSandbox::savePads(int32_t* ages) const {
     for (Entity* pad : padList_)
         *ages++ = pad->age;

@@ -48,6 +48,11 @@ class WorldSandbox {
     // pad ready again.
     void resetEntities();
 
+    // One update of the entities while the list holds only the pads (no play has left anything on it
+    // since resetEntities): each pad's own update in list order, as updateAll makes it, without its
+    // walk of the list.
+    void updatePads();
+
     // The jump pads' state, for playing on from an earlier moment: what each pad, in list order, has
     // left of its rest. Restoring needs a list holding only the pads (resetEntities after a death).
     int padCount() const { return static_cast<int>(padList_.size()); }
