@@ -133,13 +133,3 @@ void WorldSandbox::updatePads() {
     for (Entity* pad : padList_)
         pad->update();
 }
-
-void WorldSandbox::savePads(int32_t* ages) const {
-    for (Entity* pad : padList_)
-        *ages++ = pad->age;
-}
-
-void WorldSandbox::restorePads(const int32_t* ages) {
-    for (Entity* pad : padList_)
-        pad->age = *ages++;
-}
