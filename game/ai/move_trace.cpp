@@ -171,12 +171,6 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
     Player& fighter = sandbox_->fighter();
     const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
     cells_.resize(resume);
-    if (move.from != memoCell_) {
-        memo_.clear();
-        memoCell_ = move.from;
-    }
-    memo_.begin(resume);
-    const int jumpEnd = move.jumpFrom + move.jumpFrames;
     int32_t longestFall = moments_[resume].longestFall;
     int stillFrames =
         moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
@@ -190,30 +184,15 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
         longestFall = std::max(longestFall, fighter.fallDistance);
         if (harmed(fighter)) {
             harmed_ = true;
-            memo_.end(moveDied, played, beforeX, beforeY, fighter.fallDistance);
             return {moveDied, played, beforeX, beforeY, longestFall};
         }
         const int16_t cell = cellOf(fighter);
         cells_.push_back(cell);
         stillFrames = fighter.vy == 0 && fighter.y == beforeY ? stillFrames + 1 : 0;
         save(played, longestFall, stillFrames);
-        // An earlier play from the cell came to this state with the same inputs left: this one ends as it
-        // did.
-        if (played >= jumpEnd &&
-            memo_.note(fighter, stillFrames, &padAges_[static_cast<size_t>(played) * sandbox_->padCount()],
-                       sandbox_->padCount(), move, played, {cell, fighter.fallDistance, fighter.x, fighter.y},
-                       ending_)) {
-            for (const MoveMemo::Step& step : ending_.steps)
-                cells_.push_back(step.cell);
-            return {ending_.to, ending_.frames, ending_.endX, ending_.endY,
-                    std::max(longestFall, ending_.fall)};
-        }
-        if (atRest(fighter, played, inputEnd, stillFrames)) {
-            memo_.end(cell, played, fighter.x, fighter.y, 0);
+        if (atRest(fighter, played, inputEnd, stillFrames))
             return {cell, played, fighter.x, fighter.y, longestFall};
-        }
     }
-    memo_.end(moveNoRest, maxMoveFrames, fighter.x, fighter.y, 0);
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ai/move_map.h"
-#include "ai/move_memo.h"
 #include "players/player.h"
 
 #include <cstdint>
@@ -84,9 +83,6 @@ class MoveTracer {
     std::vector<Moment> moments_;
     std::vector<int32_t> padAges_; // padCount() per moment
     std::vector<int16_t> cells_;
-    MoveMemo memo_; // the states the plays from memoCell_ passed
-    int memoCell_ = -1;
-    MoveMemo::Ending ending_;
 };
 
 // Plays one move from the start, on its own.
