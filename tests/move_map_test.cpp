@@ -203,6 +203,68 @@ TEST_F(MoveMapTest, AMovePlayedOnFromTheOneBeforeItEndsAsWhenPlayedAlone) {
     }
 }
 
+// A walk or jump played again with a parachute, on from the walk's own state before its fall passes the
+// opening point, ends and passes exactly as when played alone with one; and the tracer still plays the
+// next walk on from the first, not from the parachute's states. From a ledge 11 rows up (a death on
+// foot, not with a parachute) and 5 rows up (the parachute opens on the way).
+TEST_F(MoveMapTest, AMovePlayedAgainWithAParachuteEndsAsWhenPlayedAloneWithOne) {
+    std::vector<std::string> rows(24, "");
+    rows[11] = "######";
+    rows[16] = "                          ######";
+    rows[22] = "################################";
+    rows[23] = "################################";
+    loadTextLevel(rows);
+    auto walk = [](int column, int row, int direction, int hold, int jumpFrom, MoveGear gear) {
+        Move move{};
+        move.from = static_cast<int16_t>(cellAt(column, row));
+        move.gear = gear;
+        move.direction = static_cast<int8_t>(direction);
+        move.holdFrames = static_cast<int16_t>(hold);
+        move.jumpFrom = static_cast<int16_t>(jumpFrom);
+        move.jumpFrames = static_cast<int16_t>(jumpFrom > 0 ? 1 : 0);
+        return move;
+    };
+    struct Case {
+        const char* what;
+        Move first;
+        Move next; // shares the first's inputs up to its late jump
+    };
+    const Case cases[] = {
+        {"11 rows", walk(5, 10, 1, 12, 0, MoveGear::none), walk(5, 10, 1, 12, 150, MoveGear::none)},
+        {"5 rows", walk(26, 15, -1, 12, 0, MoveGear::none), walk(26, 15, -1, 12, 150, MoveGear::none)},
+    };
+    WorldSandbox sandbox;
+    auto same = [](const MoveTrace& found, const MoveTrace& expected) {
+        EXPECT_EQ(found.to, expected.to);
+        EXPECT_EQ(found.frames, expected.frames);
+        EXPECT_EQ(found.endX, expected.endX);
+        EXPECT_EQ(found.endY, expected.endY);
+        EXPECT_EQ(found.longestFall, expected.longestFall);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Move withParachute = c.first;
+        withParachute.gear = MoveGear::parachute;
+        MoveTracer alone(sandbox);
+        const MoveTrace expected = alone.trace(withParachute, 0);
+        const std::vector<int16_t> cells = alone.cells();
+        const MoveTrace expectedNext = alone.trace(c.next, 0);
+        const std::vector<int16_t> nextCells = alone.cells();
+
+        MoveTracer tracer(sandbox);
+        const MoveTrace onFoot = tracer.trace(c.first, 0);
+        ASSERT_GT(onFoot.longestFall, parachuteOpensAfter);
+        same(tracer.traceWithParachute(), expected);
+        EXPECT_EQ(tracer.cells(), cells);
+        same(tracer.trace(c.next, 0), expectedNext);
+        EXPECT_EQ(tracer.cells(), nextCells);
+    }
+    // On foot the high ledge kills, with a parachute it does not.
+    MoveTracer tracer(sandbox);
+    EXPECT_EQ(tracer.trace(cases[0].first, 0).to, moveDied);
+    EXPECT_GE(tracer.traceWithParachute().to, 0);
+}
+
 // Plays a move from the centre of its cell (moved by `offset`) on the sandbox's fighter, the match's
 // way: entities first, then the player with the move's inputs. Stops after `frames` updates, at the
 // first harm, or, with `untilStill`, once the inputs are over and the fighter has not moved for

@@ -153,37 +153,27 @@ class MoveFinder {
     // Whether the next step begins a cell.
     bool beginning() const { return stage_ == Stage::foot && next_ == 0; }
 
-    // One step of finding every move from `from`, gear by gear, and its passages: one pattern played,
-    // or the moves of one gear kept. True once the cell is done. Gear only changes a move that uses it:
-    // the parachute one that falls far enough to open it, the jetpack one that holds jump. Any other
-    // move is the same with either, and is played once.
+    // One step of finding every move from `from`, gear by gear, and its passages: one pattern played
+    // (a walk or jump with a parachute too), or the moves of one gear kept. True once the cell is done. Gear
+    // only changes a move that uses it: the parachute one that falls far enough to open it, the jetpack one
+    // that holds jump. Any other move is the same with either, and is played once.
     bool step(int from, MoveMap& map) {
         switch (stage_) {
-        case Stage::foot:
+        case Stage::foot: {
             if (next_ == 0) {
                 cells_.clear();
                 noted_.clear();
             }
-            playedFoot_[footOrder_[next_]] = play(foot_[footOrder_[next_]], from);
-            if (++next_ == footOrder_.size()) {
-                withParachute_ = playedFoot_;
-                nextStage(Stage::parachute);
-            }
-            return false;
-        case Stage::parachute:
-            // Only those that fall far enough to open it are played again.
-            while (next_ < footOrder_.size() &&
-                   playedFoot_[footOrder_[next_]].trace.longestFall <= parachuteOpensAfter)
-                ++next_;
-            if (next_ < footOrder_.size()) {
-                Move move = foot_[footOrder_[next_]];
-                move.gear = MoveGear::parachute;
-                withParachute_[footOrder_[next_]] = play(move, from);
-                ++next_;
-            }
-            if (next_ == footOrder_.size())
+            const int pattern = footOrder_[next_];
+            playedFoot_[pattern] = play(foot_[pattern], from);
+            // Played again with a parachute only when it falls far enough to open it.
+            withParachute_[pattern] = playedFoot_[pattern].trace.longestFall <= parachuteOpensAfter
+                                          ? playedFoot_[pattern]
+                                          : playedWithParachute();
+            if (++next_ == footOrder_.size())
                 nextStage(Stage::flights);
             return false;
+        }
         case Stage::flights:
             playedFlights_[flightOrder_[next_]] = play(flights_[flightOrder_[next_]], from);
             if (++next_ == flightOrder_.size()) {
@@ -202,7 +192,7 @@ class MoveFinder {
     }
 
   private:
-    enum class Stage { foot, parachute, flights, keep };
+    enum class Stage { foot, flights, keep };
 
     void nextStage(Stage stage) {
         stage_ = stage;
@@ -233,7 +223,14 @@ class MoveFinder {
 
     Played play(Move move, int from) {
         move.from = static_cast<int16_t>(from);
-        const MoveTrace trace = centre_.trace(move, 0);
+        return played(centre_.trace(move, 0));
+    }
+
+    // The pattern played last, played again with a parachute.
+    Played playedWithParachute() { return played(centre_.traceWithParachute()); }
+
+    // The end of the pattern the centre tracer played last, with its cells.
+    Played played(const MoveTrace& trace) {
         const std::vector<int16_t>& cells = centre_.cells();
         const auto firstCell = static_cast<int32_t>(cells_.size());
         cells_.insert(cells_.end(), cells.begin(), cells.end());

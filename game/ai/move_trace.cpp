@@ -143,6 +143,33 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         }
     }
     restore(resume);
+    return playOn(move, resume);
+}
+
+MoveTrace MoveTracer::traceWithParachute() {
+    Move move = last_;
+    move.gear = MoveGear::parachute;
+    // The updates before the fall first passes the parachute's opening point.
+    int shared = 0;
+    while (shared < kept_ && moments_[shared + 1].longestFall <= parachuteOpensAfter)
+        ++shared;
+    if (harmed_)
+        sandbox_->resetEntities();
+    harmed_ = false;
+    restore(shared);
+    Player& fighter = sandbox_->fighter();
+    fighter.gear = gearParachute;
+    fighter.gearCharge = parachuteFolded;
+    fighter.pose = shared > 0 ? poseParachute : posePlain;
+    const MoveTrace trace = playOn(move, shared);
+    // The moments after the shared ones are the parachute's, not the last move's.
+    kept_ = shared;
+    return trace;
+}
+
+MoveTrace MoveTracer::playOn(const Move& move, int resume) {
+    Player& fighter = sandbox_->fighter();
+    const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
     cells_.resize(resume);
     int32_t longestFall = moments_[resume].longestFall;
     int stillFrames =
@@ -151,7 +178,7 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
         const PlayerCommand command = moveCommand(move, frame);
-        updateAll();
+        sandbox_->updatePads();
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);

@@ -46,6 +46,11 @@ class MoveTracer {
     // on the way (a hazard cell, a deadly fall, a deadly cell, leaving the screen) ends it as a death.
     MoveTrace trace(const Move& move, double offset);
 
+    // Plays the move played last again with a folded parachute. Until the fall first goes past the
+    // parachute's opening point the two differ only in the gear the fighter carries and the picture it
+    // shows, which no update reads before then, so it goes on from the last move's state there.
+    MoveTrace traceWithParachute();
+
     // The cell of the fighter's centre after each update of the last move played (moveNoRest off the
     // screen), up to its end; for a death, up to the update before it.
     const std::vector<int16_t>& cells() const { return cells_; }
@@ -64,6 +69,8 @@ class MoveTracer {
         int32_t stillFrames;
     };
 
+    // Plays `move` on from the fighter's state after `resume` updates, kept as moments_[resume].
+    MoveTrace playOn(const Move& move, int resume);
     void save(int frame, int32_t longestFall, int32_t stillFrames);
     // Puts the fighter and the pads back as they were after `frame` updates of the last move.
     void restore(int frame);

@@ -129,12 +129,7 @@ void WorldSandbox::resetEntities() {
     }
 }
 
-void WorldSandbox::savePads(int32_t* ages) const {
+void WorldSandbox::updatePads() {
     for (Entity* pad : padList_)
-        *ages++ = pad->age;
-}
-
-void WorldSandbox::restorePads(const int32_t* ages) {
-    for (Entity* pad : padList_)
-        pad->age = *ages++;
+        pad->update();
 }

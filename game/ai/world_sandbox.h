@@ -1,6 +1,7 @@
 // A world set aside while the computer tries moves out: an empty world on a copy of the level.
 #pragma once
 
+#include "entities/entity.h"
 #include "map/tilemap.h"
 #include "players/player.h"
 
@@ -8,8 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class Entity;
 
 // What a sandbox plays on: the level's map with no items but ladders (a scratch fighter must not take
 // them), and where its jump pads stand. Crushers are left out: they move.
@@ -48,11 +47,23 @@ class WorldSandbox {
     // pad ready again.
     void resetEntities();
 
+    // One update of the entities while the list holds only the pads (no play has left anything on it
+    // since resetEntities): each pad's own update in list order, as updateAll makes it, without its
+    // walk of the list.
+    void updatePads();
+
     // The jump pads' state, for playing on from an earlier moment: what each pad, in list order, has
     // left of its rest. Restoring needs a list holding only the pads (resetEntities after a death).
     int padCount() const { return static_cast<int>(padList_.size()); }
-    void savePads(int32_t* ages) const;
-    void restorePads(const int32_t* ages);
+    // Inline: the tracer saves them after every update it plays.
+    void savePads(int32_t* ages) const {
+        for (const Entity* pad : padList_)
+            *ages++ = pad->age;
+    }
+    void restorePads(const int32_t* ages) {
+        for (Entity* pad : padList_)
+            pad->age = *ages++;
+    }
 
   private:
     Player* savedPlayers_[maxPlayers];
