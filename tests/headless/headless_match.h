@@ -30,7 +30,9 @@ struct MatchFigures {
 struct MatchHooks {
     std::function<void()> started;                        // after the match start, before the first frame
     std::function<void(int frames)> beforeFrame;          // with the frames played so far, before the commands
-    std::function<PlayerCommand(int player)> commands[2]; // a side's presses in place of the options'
+    // A side's presses in place of the options'. Set from nullptr: Clang 14 leaves out the default
+    // constructor of an array of std::function made in a default argument, and the link fails.
+    std::function<PlayerCommand(int player)> commands[2] = {nullptr, nullptr};
     std::function<void()> afterFrame;                     // after each world step
 };
 
