@@ -101,18 +101,23 @@ void MoveTracer::attach(WorldSandbox& sandbox) {
     padAges_.resize(static_cast<size_t>(maxMoveFrames + 1) * sandbox.padCount());
 }
 
+// Through data(): a level without pads keeps no ages, and indexing an empty vector is undefined.
+int32_t* MoveTracer::padsAt(int frame) {
+    return padAges_.data() + static_cast<size_t>(frame) * sandbox_->padCount();
+}
+
 void MoveTracer::save(int frame, int32_t longestFall, int32_t stillFrames) {
     Moment& moment = moments_[frame];
     std::memcpy(moment.fighter, static_cast<const void*>(&sandbox_->fighter()), sizeof(Player));
     moment.longestFall = longestFall;
     moment.stillFrames = stillFrames;
-    sandbox_->savePads(&padAges_[static_cast<size_t>(frame) * sandbox_->padCount()]);
+    sandbox_->savePads(padsAt(frame));
     kept_ = frame;
 }
 
 void MoveTracer::restore(int frame) {
     std::memcpy(static_cast<void*>(&sandbox_->fighter()), moments_[frame].fighter, sizeof(Player));
-    sandbox_->restorePads(&padAges_[static_cast<size_t>(frame) * sandbox_->padCount()]);
+    sandbox_->restorePads(padsAt(frame));
     kept_ = frame;
 }
 

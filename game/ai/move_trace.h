@@ -74,6 +74,8 @@ class MoveTracer {
     void save(int frame, int32_t longestFall, int32_t stillFrames);
     // Puts the fighter and the pads back as they were after `frame` updates of the last move.
     void restore(int frame);
+    // The pads' ages kept at `frame`.
+    int32_t* padsAt(int frame);
 
     WorldSandbox* sandbox_ = nullptr;
     Start start_;
