@@ -3,9 +3,10 @@
 #include "ai/computer.h"
 
 #include "ai/aim.h"
+#include "ai/cell_centre.h"
 #include "ai/chance.h"
-#include "ai/escape.h"
 #include "ai/dodge.h"
+#include "ai/escape.h"
 #include "ai/move_runner.h"
 #include "ai/route.h"
 #include "ai/sight.h"
@@ -98,14 +99,6 @@ struct Computer {
 };
 
 Computer computers[2];
-
-double centreX(int cell) {
-    return cell % mapColumns * cellSize + cellSize / 2;
-}
-
-double centreY(int cell) {
-    return cell / mapColumns * cellSize + statusHeight + cellSize / 2;
-}
 
 MoveGear gearOf(const Player& self) {
     switch (self.gear) {

@@ -1,6 +1,7 @@
 // Reading harm from the entity list and the attribute layer, without changing either.
 #include "ai/threats.h"
 
+#include "ai/cell_centre.h"
 #include "entities/bomb.h"
 #include "entities/crusher.h"
 #include "entities/entity.h"
@@ -22,14 +23,6 @@ constexpr int crushMargin = 4;
 constexpr int timeSpare = 6;
 // The updates ahead in which a crusher's sweep marks its cells deadly for readThreats.
 constexpr int crusherWarning = 240;
-
-double centreX(int cell) {
-    return cell % mapColumns * cellSize + cellSize / 2;
-}
-
-double centreY(int cell) {
-    return cell / mapColumns * cellSize + statusHeight + cellSize / 2;
-}
 
 int gap(double a, double b) {
     return std::abs(static_cast<int>(a - b));

@@ -2,6 +2,7 @@
 // height of a straight jump, with the jump played by the player update's own steps and constants.
 #include "ai/weapon_plan.h"
 
+#include "ai/cell_centre.h"
 #include "ai/threats.h"
 #include "ai/weapon_use.h"
 #include "map/tilemap.h"
@@ -17,14 +18,6 @@ constexpr double gravity = 0.2f;
 constexpr int probeX = 5;
 constexpr int probeY = 10;
 constexpr int longestJump = 90;
-
-double centreX(int cell) {
-    return cell % mapColumns * cellSize + cellSize / 2;
-}
-
-double centreY(int cell) {
-    return cell / mapColumns * cellSize + statusHeight + cellSize / 2;
-}
 
 int facingToward(double fromX, double toX) {
     return toX >= fromX ? 0 : 1;
