@@ -13,9 +13,12 @@
 #include "settings_file.h"
 #include "statistics_texts.h"
 #include "statistics_view.h"
+#include "stored_settings.h"
 #include "windows1250.h"
+#include "startup/file_read.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -46,9 +49,6 @@ constexpr int reapPeriodMs = 1000;
 // and the form grows by as much.
 constexpr int choiceRow = 24;
 
-// The game keeps the level's path in a field of 256 bytes with the zero that ends it.
-constexpr int longestLevelPath = 255;
-
 // A fighter picture drawn transparent where it has the colour of its bottom-left pixel, the colour the
 // pictures are painted on. A picture that cannot be loaded stays empty, and so does its place.
 QPixmap loadPicture(const QString& path) {
@@ -71,11 +71,10 @@ QToolButton* arrowButton(QWidget* page, int x, const char* picture) {
     return button;
 }
 
-QSlider* trackBar(QWidget* page, int x, int y, int w, int minimum, int maximum, int position) {
+QSlider* trackBar(QWidget* page, int x, int y, int w, int minimum, int maximum) {
     auto* bar = place<QSlider>(page, x, y, w, 33);
     bar->setOrientation(Qt::Horizontal);
     bar->setRange(minimum, maximum);
-    bar->setValue(position);
     bar->setTickInterval(10);
     bar->setTickPosition(QSlider::TicksBelow);
     return bar;
@@ -103,7 +102,6 @@ void TForm1::CreateControls() {
     TabbedNotebook1->setElideMode(Qt::ElideRight);
     Cesky = place<QRadioButton>(this, 32, 248 + choiceRow, 57, 17);
     Cesky->setText("česky");
-    Cesky->setChecked(true);
     english = place<QRadioButton>(this, 120, 248 + choiceRow, 65, 17);
     english->setText("english");
 
@@ -123,9 +121,7 @@ void TForm1::CreateControls() {
     Label1->setFont(heading);
     Label2->setFont(heading);
     Edit1 = place<QLineEdit>(game, 8, 32, 81, 21);
-    Edit1->setText("Koloredina");
     Edit2 = place<QLineEdit>(game, 112, 32, 81, 21);
-    Edit2->setText("Dravenka");
     Label5 = place<QLabel>(game, 16, 56 + choiceRow, 44, 13);
     Label5->setText("a,w,d,tab");
     Label6 = place<QLabel>(game, 112, 56 + choiceRow, 69, 13);
@@ -138,7 +134,7 @@ void TForm1::CreateControls() {
     Image2 = place<QLabel>(game, 144, 80 + choiceRow, 33, 33);
     SpeedButton4 = arrowButton(game, 184, ":/gfx/arrow_right.png");
     Label3 = place<QLabel>(game, 8, 120 + choiceRow, 0, 0);
-    ZarboCount = trackBar(game, 8, 136 + choiceRow, 193, 0, 100, 50);
+    ZarboCount = trackBar(game, 8, 136 + choiceRow, 193, 0, 100);
     Level = place<QLabel>(game, 8, 168 + choiceRow, 0, 0);
     Level->setText("Level");
     Button1 = place<QPushButton>(game, 8, 184 + choiceRow, 193, 25);
@@ -147,9 +143,8 @@ void TForm1::CreateControls() {
     auto* optionsPage = new QWidget;
     TabbedNotebook1->addTab(optionsPage, QString());
     Label4 = place<QLabel>(optionsPage, 8, 8, 0, 0);
-    FPSCount = trackBar(optionsPage, 8, 24, 185, 10, 100, 60);
+    FPSCount = trackBar(optionsPage, 8, 24, 185, 10, 100);
     Zvuky = place<QCheckBox>(optionsPage, 16, 64, 81, 17);
-    Zvuky->setChecked(true);
     okno = place<QCheckBox>(optionsPage, 16, 80, 81, 17);
     Image3 = place<QLabel>(optionsPage, 48, 120, 105, 65);
     Image3->setPixmap(QPixmap(":/gfx/logo.png"));
@@ -227,13 +222,10 @@ void TForm1::FormCreate(QObject*) {
     ExeDir = QFileInfo(exePath_).absolutePath();
     Replays->Folder = ExeDir + "/replays";
     OpenDialog2->setDirectory(ExeDir + "/maps");
-    PictureNo1 = 1;
-    PictureNo2 = 3;
     // Relative to the current directory at start, as the game folder is when the launcher runs there.
     for (int i = 0; i < 3; ++i)
         Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
-    ShowPicture(Image1, PictureNo1);
-    ShowPicture(Image2, PictureNo2);
+    ShowSettings(StoredSettings());
     StoredOptions = readOptionsFile(ExeDir);
     Controls->ShowOptions(StoredOptions);
     Controls->GameFolder = ExeDir;
@@ -241,9 +233,43 @@ void TForm1::FormCreate(QObject*) {
     showChoice(StoredOptions.players[1], Steering2, Skill2);
     ShowKeysOrSkills();
     Edit1->setFocus();
-    FPSCountChange(this);
-    ZarboCountChange(this);
-    CeskyClick(this);
+    ApplyTexts(CurrentTexts());
+}
+
+SettingsValues TForm1::StoredSettings() const {
+    const std::optional<std::string> text = readFileStart(QFile::encodeName(ExeDir + "/settings.ini").constData());
+    if (!text)
+        return initialSettings;
+    std::vector<std::string> refused;
+    SettingsValues stored = parseStoredSettings(*text, refused);
+    const QString level = QFile::decodeName(QByteArray::fromStdString(stored.levelPath));
+    // A relative path is the game's, read from the game folder.
+    if (!level.isEmpty() && !QFileInfo(QDir(ExeDir), level).isFile()) {
+        refused.push_back("the level " + stored.levelPath + " is not a file any more");
+        stored.levelPath.clear();
+    }
+    // Not the player's concern in a box: the form simply starts from the first values there.
+    for (const std::string& why : refused)
+        std::fprintf(stderr, "launcher: settings.ini: %s; the first value is kept\n", why.c_str());
+    return stored;
+}
+
+void TForm1::ShowSettings(const SettingsValues& values) {
+    Edit1->setText(QString::fromStdString(fromWindows1250(values.name1)));
+    Edit2->setText(QString::fromStdString(fromWindows1250(values.name2)));
+    PictureNo1 = values.image1;
+    PictureNo2 = values.image2;
+    ShowPicture(Image1, PictureNo1);
+    ShowPicture(Image2, PictureNo2);
+    OpenDialog2->FileName = QFile::decodeName(QByteArray::fromStdString(values.levelPath));
+    if (!OpenDialog2->FileName.isEmpty())
+        showElided(Button1, QFileInfo(OpenDialog2->FileName).fileName());
+    Button1->setToolTip(OpenDialog2->FileName);
+    ZarboCount->setValue(values.killLimit);
+    FPSCount->setValue(values.fps);
+    Zvuky->setChecked(values.soundsOn);
+    okno->setChecked(values.windowed);
+    (values.language == 1 ? english : Cesky)->setChecked(true);
 }
 
 const LanguageTexts& TForm1::CurrentTexts() const {
@@ -470,8 +496,19 @@ bool TForm1::RunGame(const std::vector<std::string>& arguments) {
 }
 
 void TForm1::KonecClick(QObject*) {
-    if (WriteSettings())
-        close();
+    if (!WriteSettings())
+        return;
+    written_ = true;
+    close();
+}
+
+// Closed by its close box or Escape, the form keeps the choices as End does; when they cannot be written
+// the box has said why, and the form closes all the same, as a close box promises.
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!written_)
+        WriteSettings();
+    written_ = true;
+    event->accept();
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,7 @@
 // The launcher's one form: the players' choices, settings.ini and starting the game.
 #pragma once
 
+#include "settings_file.h"
 #include "startup/options.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 
 class ControlsPage;
 class QCheckBox;
+class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -120,6 +122,7 @@ class TForm1 : public QWidget {
   protected:
     // Enter starts the game, Escape closes the form as its close box does.
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     // The modal dialogs, apart so that tests can answer them without a screen: a message box, and
     // OpenDialog2 run until the player accepts a file (its path) or cancels ("").
@@ -138,6 +141,9 @@ class TForm1 : public QWidget {
     void CreateControls();
     void CreatePlayerChoices(QWidget* page);
     void ShowKeysOrSkills();
+    // settings.ini's choices as the last Start or End left them, or the first ones where it has none.
+    SettingsValues StoredSettings() const;
+    void ShowSettings(const SettingsValues& values);
     void ShowPicture(QLabel* image, int number);
     void StepPicture(int& number, int step, QLabel* image);
     // Whether a game started from here still runs, which a message box then says.
@@ -152,6 +158,8 @@ class TForm1 : public QWidget {
     QString exePath_;
     // When Start last ran a game that has not yet been seen to end; invalid otherwise.
     QDateTime startedAt_;
+    // The choices were written on the way out, by End; a close after it writes nothing again.
+    bool written_ = false;
 };
 
 // The application's main form.

@@ -4,6 +4,9 @@
 
 #include <string>
 
+// The game keeps the level's path in a field of 256 bytes with the zero that ends it.
+constexpr int longestLevelPath = 255;
+
 // The dialog's choices, the texts already in the bytes the game reads.
 struct SettingsValues {
     std::string name1; // Windows-1250

@@ -427,7 +427,7 @@ class LauncherFormTest : public QObject {
     }
 
     // Enter starts the game from anywhere but a focused push button, which it presses; Escape closes
-    // the dialog as its close box does, writing nothing.
+    // the dialog as its close box does, keeping the choices as End does.
     void enterStartsAndEscapeCloses_data() {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
@@ -455,8 +455,7 @@ class LauncherFormTest : public QObject {
         // This folder holds no game: a Start writes the settings and says the game cannot run.
         QCOMPARE(f.messages,
                  outcome == "started" ? QStringList{"Zarbo.exe nemůže být spuštěn"} : QStringList{});
-        QCOMPARE(readFile(path("settings.ini")),
-                 outcome == "closed" ? QByteArray("<missing>") : defaultsWithLevel);
+        QCOMPARE(readFile(path("settings.ini")), defaultsWithLevel);
         QCOMPARE(f.isVisible(), outcome == "started");
     }
 
@@ -593,12 +592,29 @@ class LauncherFormTest : public QObject {
         QVERIFY(!f.isVisible());
     }
 
-    void theCloseBoxWritesNothing() {
+    // The close box keeps the choices, the computer's among them, as End does; where they cannot be
+    // written the box says why and the form closes all the same.
+    void theCloseBoxKeepsTheChoices_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("kept") << "Šárka" << true;
+        QTest::newRow("a name the game cannot hold") << "Жанна" << false;
+    }
+
+    void theCloseBoxKeepsTheChoices() {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
         TestForm& f = *form_;
         f.show();
-        f.OpenDialog2->FileName = "/levels/a.map";
+        f.Edit1->setText(name);
+        f.Zvuky->setChecked(false);
+        f.Steering2->setCurrentIndex(1);
         QVERIFY(f.close());
-        QVERIFY(!QFile::exists(path("settings.ini")));
+        QVERIFY(!f.isVisible());
+        QCOMPARE(f.messages.size(), written ? 0 : 1);
+        QCOMPARE(readFile(path("settings.ini")).startsWith("Name1 \x8a\xe1rka\r\n"), written);
+        QCOMPARE(readFile(path("settings.ini")).contains("\r\nSounds 0\r\n"), written);
+        QCOMPARE(readFile(path("options.ini")).contains("control2=computer"), written);
     }
 };
 

@@ -1,6 +1,6 @@
 """The real launcher in a private X server: typing into the first name at once, each page in each language,
-the picture selectors, a level chosen in the file dialog, and Enter opening the real game, which shows the
-level after its intro."""
+the picture selectors, a level chosen in the file dialog, Enter opening the real game, which shows the
+level after its intro, and the choices shown again by the next launcher."""
 
 import os
 import resource
@@ -14,7 +14,7 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "x11"))
-from xsession import Screen, asset_list, keyed, mismatches, write_map  # noqa: E402
+from xsession import Screen, XServer, asset_list, keyed, mismatches, write_map  # noqa: E402
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
 SHOTS = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/launcher_shots")
@@ -45,35 +45,17 @@ def fixture_level(path):
     write_map(path, wall, item, attribute)
 
 
-class XServer:
-    """A private Xvfb display (150..199, apart from the game's window tests) for a with-block."""
+class LauncherServer(XServer):
+    """A private Xvfb display for a with-block, with the launcher's own ways of looking and clicking."""
+
+    def __init__(self):
+        super().__init__(SCREEN_W, SCREEN_H)
 
     def __enter__(self):
-        number = next(n for n in range(150, 200)
-                      if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists())
-        self.display = f":{number}"
-        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
-                                         "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            poll(lambda: Path(f"/tmp/.X11-unix/X{number}").exists() or self.process.poll() is not None,
-                 "Xvfb", 20)
-            if self.process.poll() is not None:
-                raise RuntimeError("Xvfb did not start")
-        except BaseException:
-            self.__exit__()
-            raise
-        self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy", QT_QPA_PLATFORM="xcb")
-        self.env.pop("SDL_VIDEODRIVER", None)
+        super().__enter__()
+        self.env["QT_QPA_PLATFORM"] = "xcb"
         self.shots = 0
         return self
-
-    def __exit__(self, *exc):
-        self.process.terminate()
-        try:
-            self.process.wait(10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True,
@@ -86,7 +68,7 @@ class XServer:
         self.xdotool("mousemove", x, y, "click", "1")
         time.sleep(0.15)  # a person's pace between clicks, so no two make a double click
 
-    def screenshot(self, folder, crop=None):
+    def capture(self, folder, crop=None):
         self.shots += 1
         path = Path(folder) / f"screen{self.shots}.png"
         subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True, timeout=30)
@@ -157,7 +139,7 @@ class LauncherWindowTest(unittest.TestCase):
         return path.read_bytes() if path.exists() else f"no {name}"
 
     def form(self, server):
-        return server.screenshot(self.folder, (*FORM_AT, FORM_W, FORM_H))
+        return server.capture(self.folder, (*FORM_AT, FORM_W, FORM_H))
 
     def find_logo(self, shot):
         """The top-left corner of the notebook's page, found where the logo stands whole at (48, 120)."""
@@ -170,7 +152,7 @@ class LauncherWindowTest(unittest.TestCase):
 
     def test_pages_languages_pictures_and_start_opens_the_game(self):
         self.logo = Screen(GAME_DIR / "gfx" / "logo.png")
-        with XServer() as server:
+        with LauncherServer() as server:
             launcher, window = self.start_launcher(server)
 
             def captured(name):  # the form alone from the last screenshot
@@ -219,7 +201,11 @@ class LauncherWindowTest(unittest.TestCase):
             click_form(60, 10)  # the second page's tab, narrower in English
             poll(lambda: self.find_logo(self.form(server)) == page, "the English options page")
             captured("en_options.png")
+            unticked_window_box = self.form(server).region(page[0] + 16, page[1] + 80, 17, 17)
             server.click(px + 16 + 8, py + 80 + 8)  # okno: the game opens in a window
+            window_box = (page[0] + 16, page[1] + 80, 17, 17)
+            poll(lambda: mismatches(self.form(server).region(*window_box), unticked_window_box) > 10, "okno ticked")
+            ticked_window_box = self.form(server).region(*window_box)
             click_form(32 + 8, 272 + 8)  # česky
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) == 0, "Czech captions again")
             click_form(15, 10)
@@ -262,7 +248,7 @@ class LauncherWindowTest(unittest.TestCase):
             def level_shown():
                 server.xdotool("windowfocus", game)
                 server.xdotool("key", "space")
-                shot = server.screenshot(self.folder, game_at)
+                shot = server.capture(self.folder, game_at)
                 return mismatches(shot.region(200, 20 * 22 + 20, 20, 20), floor) < 8 and shot
 
             poll(level_shown, "the chosen level after the intro", 120)
@@ -278,10 +264,19 @@ class LauncherWindowTest(unittest.TestCase):
             server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 296 + 12)  # Konec
             self.assertEqual(poll(lambda: launcher.poll() is not None and (launcher.returncode,), "Konec"), (0,))
 
+            # The next start shows the choices kept: both second pictures, the level and the ticked window box.
+            self.start_launcher(server)
+            poll(picture_shown(1, 2), "player 1's picture 2 after a restart")
+            self.assertTrue(picture_shown(2, 2)(), "player 2's picture 2 after a restart")
+            poll(lambda: mismatches(self.form(server).region(*level_button), before) > 30, "the kept level")
+            click_form(80, 10)
+            poll(lambda: self.find_logo(self.form(server)) == page, "the options page after a restart")
+            self.assertEqual(self.form(server).region(*window_box), ticked_window_box)
+
     def test_a_file_size_limit_is_reported_like_a_full_disk(self):
         """Past a file-size limit the write of settings.ini fails: the launcher shows its box and keeps
         running, and neither a settings file nor its temporary file is left behind."""
-        with XServer() as server:
+        with LauncherServer() as server:
             launcher, _ = self.start_launcher(server, file_size_limit=50)
             server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 296 + 12)  # Konec writes the settings first
             poll(lambda: len(server.windows("^Zarbo$")) >= 2 or launcher.poll() is not None, "the launcher's box")

@@ -200,10 +200,11 @@ class XServer:
 
     def __enter__(self):
         # Xvfb takes the first free display itself and writes its number once clients can connect, so
-        # servers started at the same moment by other tests never share one.
+        # servers started at the same moment by other tests never share one. Without -noreset it would
+        # reset whenever its last client leaves, refusing a program that connects in that moment.
         ready, announce = os.pipe()
         self.process = subprocess.Popen(["Xvfb", "-displayfd", str(announce), "-screen", "0",
-                                         f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
+                                         f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
                                         pass_fds=(announce,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(announce)
         with os.fdopen(ready) as pipe:
