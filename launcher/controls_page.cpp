@@ -49,6 +49,8 @@ ControlsPage::ControlsPage(QWidget* parent) : QWidget(parent), texts_(&czechCont
             button =
                 place<QPushButton>(this, columnX[player], firstKeyY + action * keyRowStep, columnWidth, 20);
             connect(button, &QPushButton::clicked, this, [this, player, action] { Arm(player, action); });
+            // Enter presses a focused key button as Space does, instead of starting the game.
+            button->setAutoDefault(true);
         }
         PadChoice[player] = place<QComboBox>(this, columnX[player], 123, columnWidth, 22);
         connect(Device[player], &QComboBox::currentIndexChanged, this,
@@ -58,6 +60,8 @@ ControlsPage::ControlsPage(QWidget* parent) : QWidget(parent), texts_(&czechCont
     DefaultKeys = place<QPushButton>(this, 4, 147, 102, 22);
     KeyCheck = place<QPushButton>(this, 108, 147, 102, 22);
     KeyCheck->setCheckable(true);
+    DefaultKeys->setAutoDefault(true);
+    KeyCheck->setAutoDefault(true);
     Hint = place<QLabel>(this, 4, 171, 206, 42);
     Hint->setWordWrap(true);
     Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -194,15 +198,16 @@ void ControlsPage::Disarm() {
     ShowKeys();
 }
 
-// A key no player has may be taken; Esc and a key the game cannot tell are refused, and so is another
-// slot's key, since one key steering two things would make both players move at once.
+// A key no player has may be taken; Esc gives up the wait, keeping the key as it was (no one can have
+// it: it ends the match). A key the game cannot tell is refused, and so is another slot's key, since one
+// key steering two things would make both players move at once.
 void ControlsPage::Take(int gameKey) {
-    if (gameKey == 0) {
-        Hint->setText(texts_->unknownKey);
+    if (gameKey == escapeKey) {
+        Disarm();
         return;
     }
-    if (gameKey == escapeKey) {
-        Hint->setText(texts_->escape);
+    if (gameKey == 0) {
+        Hint->setText(texts_->unknownKey);
         return;
     }
     for (int player = 0; player < 2; ++player)

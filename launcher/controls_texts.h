@@ -10,7 +10,6 @@ struct ControlsTexts {
     const char* keyCheck;
     const char* hint;
     const char* pressKey;   // %1 the player's number, %2 the action
-    const char* escape;     // why Esc cannot be taken
     const char* taken;      // %1 the key, %2 the player's number, %3 the action
     const char* unknownKey; // a key the game cannot tell
     const char* checking;   // while the keyboard check runs

@@ -31,6 +31,8 @@ const Sided sidedKeys[] = {
 const Translated otherKeys[] = {
     {Qt::Key_Backspace, SDLK_BACKSPACE},
     {Qt::Key_Tab, SDLK_TAB},
+    // Shift+Tab: Qt names the pair, the game hears Tab with Shift held.
+    {Qt::Key_Backtab, SDLK_TAB},
     {Qt::Key_Clear, SDLK_CLEAR},
     {Qt::Key_Return, SDLK_RETURN},
     {Qt::Key_Pause, SDLK_PAUSE},

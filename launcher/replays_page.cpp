@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -56,6 +57,10 @@ ReplaysPage::ReplaysPage() : texts_(&czechReplaysTexts) {
     connect(Delete, &QPushButton::clicked, this, [this] { DeleteClick(Delete); });
     connect(Statistics, &QPushButton::clicked, this, [this] { StatisticsClick(Statistics); });
     connect(List, &QListWidget::itemDoubleClicked, this, [this] { PlayClick(List); });
+    List->installEventFilter(this);
+    // Enter on a focused button presses it, instead of starting a new game.
+    for (QPushButton* button : {Play, Statistics, Delete})
+        button->setAutoDefault(true);
     connect(List, &QListWidget::currentRowChanged, this, [this](int row) {
         const bool readable = row >= 0 && List->item(row)->data(Qt::UserRole + 1).toBool();
         Play->setEnabled(readable);
@@ -124,6 +129,21 @@ void ReplaysPage::StatisticsClick(QObject*) {
     const QListWidgetItem* item = List->currentItem();
     if (item && item->data(Qt::UserRole + 1).toBool())
         ShowStatistics(SelectedFile());
+}
+
+// Enter plays the chosen match and Delete deletes it, as their buttons do; neither reaches the form,
+// where Enter would start a new game. A damaged match takes Enter too and plays nothing.
+bool ReplaysPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != List || event->type() != QEvent::KeyPress || !List->currentItem())
+        return QWidget::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        PlayClick(List);
+    else if (key == Qt::Key_Delete)
+        DeleteClick(List);
+    else
+        return QWidget::eventFilter(watched, event);
+    return true;
 }
 
 void ReplaysPage::DeleteClick(QObject*) {

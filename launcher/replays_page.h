@@ -41,6 +41,9 @@ class ReplaysPage : public QWidget {
     void DeleteClick(QObject* Sender);
     void StatisticsClick(QObject* Sender);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     QString SelectedFile() const;
     const ReplaysTexts* texts_;

@@ -96,6 +96,7 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("last letter") << int(Qt::Key_Z) << 0u << false << 122 << "Z";
         QTest::newRow("digit") << int(Qt::Key_7) << 0u << false << 55 << "7";
         QTest::newRow("space") << int(Qt::Key_Space) << 0u << false << 32 << "Space";
+        QTest::newRow("Shift+Tab is Tab to the game") << int(Qt::Key_Backtab) << 0u << false << 9 << "Tab";
         QTest::newRow("comma") << int(Qt::Key_Comma) << 0u << false << 44 << ",";
         QTest::newRow("back quote, the last character key")
             << int(Qt::Key_QuoteLeft) << 0u << false << 96 << "`";
@@ -173,9 +174,9 @@ class LauncherControlsTest : public QObject {
                                  QString(" %1 > %2").arg(control->sizeHint().width()).arg(control->width())));
             }
             const QString hints[] = {
-                texts->hint,       QString(texts->pressKey).arg(2).arg(texts->actions[1]),
-                texts->escape,     QString(texts->taken).arg("KP Enter").arg(2).arg(texts->actions[1]),
-                texts->unknownKey, texts->checking};
+                texts->hint, QString(texts->pressKey).arg(2).arg(texts->actions[1]),
+                QString(texts->taken).arg("KP Enter").arg(2).arg(texts->actions[1]), texts->unknownKey,
+                texts->checking};
             for (const QString& hint : hints) {
                 page.Hint->setText(hint);
                 QVERIFY2(
@@ -185,8 +186,8 @@ class LauncherControlsTest : public QObject {
         }
     }
 
-    // A key button waits for a key; the key pressed becomes the player's, unless Esc, a key the game
-    // cannot tell, or a key another slot holds, which are refused with the reason while it waits on.
+    // A key button waits for a key; the key pressed becomes the player's, unless a key the game cannot
+    // tell or a key another slot holds, which are refused with the reason while it waits on.
     void aKeyIsChosenByPressingIt_data() {
         QTest::addColumn<int>("player");
         QTest::addColumn<int>("action");
@@ -205,8 +206,6 @@ class LauncherControlsTest : public QObject {
             << "Right Ctrl is already player 2's Fire. Press another key.";
         QTest::newRow("the same player's other key")
             << 1 << 0 << int(Qt::Key_Right) << 0u << "Right is already player 2's Right. Press another key.";
-        QTest::newRow("Esc") << 1 << 1 << int(Qt::Key_Escape) << 0u
-                             << "No one can have Esc: it ends the match. Press another key.";
         QTest::newRow("a Ctrl of no known side")
             << 0 << 1 << int(Qt::Key_Control) << 0u << "The game cannot tell this key. Press another.";
         QTest::newRow("its own key again") << 1 << 2 << int(Qt::Key_Up) << 0u << "";
@@ -249,6 +248,27 @@ class LauncherControlsTest : public QObject {
         QCOMPARE(keysOf(page, player)[action], expected[player][action]);
     }
 
+    // Enter on a focused key button waits for a key, as Space does, and starts no game; Esc then gives up
+    // the wait and keeps the key it had.
+    void enterWaitsForAKeyAndEscGivesUp() {
+        TestForm& f = *form_;
+        f.english->click();
+        f.OpenDialog2->FileName = "/levels/a.map";
+        ControlsPage& page = openControls(f);
+        page.KeyButton[1][1]->setFocus();
+        QTest::keyClick(page.KeyButton[1][1], Qt::Key_Return);
+        QCOMPARE(page.KeyButton[1][1]->text(), QString("…"));
+        QCOMPARE(page.Hint->text(), QString("Player 2: press the key for Right."));
+        QVERIFY2(!QFile::exists(path("settings.ini")), "Enter started the game");
+        pressKey(Qt::Key_Escape);
+        QCOMPARE(page.Hint->text(), englishHint);
+        QCOMPARE(page.KeyButton[1][1]->text(), QString("Right"));
+        QVERIFY(f.isVisible());
+        pressKey(Qt::Key_K);
+        QCOMPARE(keysOf(page, 0), today1);
+        QCOMPARE(keysOf(page, 1), today2);
+    }
+
     void theDefaultButtonPutsTodaysKeysBack() {
         TestForm& f = *form_;
         ControlsPage& page = openControls(f);
@@ -284,7 +304,7 @@ class LauncherControlsTest : public QObject {
             quint32 nativeKey;
         } held[] = {{0, 0, Qt::Key_A, 0},
                     {0, 2, Qt::Key_Space, 0},
-                    {0, 3, Qt::Key_Tab, 0},
+                    {0, 3, Qt::Key_Backtab, 0}, // Tab with Shift held, which Qt names apart
                     {1, 1, Qt::Key_Right, 0},
                     {1, 3, Qt::Key_Control, xControlR}};
         for (const auto& key : held)

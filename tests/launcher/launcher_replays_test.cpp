@@ -119,7 +119,15 @@ class LauncherReplaysTest : public QObject {
         QVERIFY(form.Replays->Play->isEnabled());
     }
 
+    // The Play button, and Enter on the list, which must not start a new game instead.
+    void playRunsTheGameOnTheChosenReplayFromTheGameFolder_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("the Play button") << false;
+        QTest::newRow("Enter on the list") << true;
+    }
+
     void playRunsTheGameOnTheChosenReplayFromTheGameFolder() {
+        QFETCH(bool, byEnter);
         KeepCurrentDirectory keep;
         QTemporaryDir game;
         writeFile(game.filePath("Zarbo"), "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > arguments\n");
@@ -132,7 +140,10 @@ class LauncherReplaysTest : public QObject {
                   QByteArray::fromStdString(encodeReplay(match(newYear - 1, "a.map", "D", 60, 60))));
         TestForm form(game.path());
         QCOMPARE(form.Replays->List->currentRow(), 0);
-        form.Replays->Play->click();
+        if (byEnter)
+            QTest::keyClick(form.Replays->List, Qt::Key_Return);
+        else
+            form.Replays->Play->click();
         QVERIFY(waitFor([&] { return readFile(game.filePath("arguments")).endsWith("\n"); }));
         QCOMPARE(readFile(game.filePath("arguments")), QByteArray("--replay\nreplays/my match.zrp\n"));
         QCOMPARE(QDir::currentPath(), game.path());
@@ -159,7 +170,7 @@ class LauncherReplaysTest : public QObject {
         form.Replays->Delete->click();
         QVERIFY(QFile::exists(replays + "/a.zrp"));
         QCOMPARE(form.Replays->List->count(), 3);
-        form.Replays->Delete->click();
+        QTest::keyClick(form.Replays->List, Qt::Key_Delete); // the Delete key asks as the button does
         QVERIFY(!QFile::exists(replays + "/a.zrp"));
         QCOMPARE(form.questions, (QStringList{"Smazat záznam a.zrp?", "Smazat záznam a.zrp?"}));
         QCOMPARE(listed(form)[0].left(8), QString("cut.zrp\n"));
