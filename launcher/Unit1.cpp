@@ -45,6 +45,9 @@ namespace {
 
 constexpr int reapPeriodMs = 1000;
 
+// The widest a key hint may grow under its name on the Game page.
+constexpr int keyHintRoom = 92;
+
 // The row of person-or-computer boxes pushes everything below it on the Game page down by this much,
 // and the form grows by as much.
 constexpr int choiceRow = 24;
@@ -123,9 +126,7 @@ void TForm1::CreateControls() {
     Edit1 = place<QLineEdit>(game, 8, 32, 81, 21);
     Edit2 = place<QLineEdit>(game, 112, 32, 81, 21);
     Label5 = place<QLabel>(game, 16, 56 + choiceRow, 44, 13);
-    Label5->setText("a,w,d,tab");
     Label6 = place<QLabel>(game, 112, 56 + choiceRow, 69, 13);
-    Label6->setText("up,right,left,ctrl");
     CreatePlayerChoices(game);
     SpeedButton1 = arrowButton(game, 0, ":/gfx/arrow_left.png");
     Image1 = place<QLabel>(game, 32, 80 + choiceRow, 33, 33);
@@ -153,6 +154,7 @@ void TForm1::CreateControls() {
     Label7 = place<QLabel>(optionsPage, 8, 200, 0, 0);
     Label7->setText("© 2026 Zarbo team");
     Controls = new ControlsPage;
+    Controls->KeysChanged = [this] { ShowKeyHints(); };
     TabbedNotebook1->addTab(Controls, QString());
     Replays = new ReplaysPage;
     TabbedNotebook1->addTab(Replays, QString());
@@ -167,7 +169,7 @@ void TForm1::CreateControls() {
     });
 
     for (QWidget* fixedText :
-         std::initializer_list<QWidget*>{Label5, Label6, Level, Label8, Label7, Cesky, english})
+         std::initializer_list<QWidget*>{Level, Label8, Label7, Cesky, english})
         growToFitText(fixedText);
 
     connect(Start, &QPushButton::clicked, this, [this] { StartClick(Start); });
@@ -216,6 +218,20 @@ void TForm1::CreatePlayerChoices(QWidget* page) {
 void TForm1::ShowKeysOrSkills() {
     showKeysOrSkill(Steering1, Label5, Skill1);
     showKeysOrSkill(Steering2, Label6, Skill2);
+}
+
+// Today's keys keep the form's own hints; chosen keys or a pad are named instead, cut to the hint's room.
+void TForm1::ShowKeyHints() {
+    const char* const todays[2] = {"a,w,d,tab", "up,right,left,ctrl"};
+    QLabel* const hints[2] = {Label5, Label6};
+    for (int player = 0; player < 2; ++player) {
+        const QString chosen = Controls->ChosenKeys(player);
+        const QString text = chosen.isEmpty() ? QString(todays[player]) : chosen;
+        QLabel* hint = hints[player];
+        hint->setText(hint->fontMetrics().elidedText(text, Qt::ElideRight, keyHintRoom));
+        hint->setToolTip(text);
+        growToFitText(hint);
+    }
 }
 
 void TForm1::FormCreate(QObject*) {

@@ -141,6 +141,7 @@ class TForm1 : public QWidget {
     void CreateControls();
     void CreatePlayerChoices(QWidget* page);
     void ShowKeysOrSkills();
+    void ShowKeyHints();
     // settings.ini's choices as the last Start or End left them, or the first ones where it has none.
     SettingsValues StoredSettings() const;
     void ShowSettings(const SettingsValues& values);

@@ -53,8 +53,15 @@ ControlsPage::ControlsPage(QWidget* parent) : QWidget(parent), texts_(&czechCont
             button->setAutoDefault(true);
         }
         PadChoice[player] = place<QComboBox>(this, columnX[player], 123, columnWidth, 22);
-        connect(Device[player], &QComboBox::currentIndexChanged, this,
-                [this, player] { PadChoice[player]->setEnabled(Device[player]->currentIndex() == 1); });
+        connect(Device[player], &QComboBox::currentIndexChanged, this, [this, player] {
+            PadChoice[player]->setEnabled(Device[player]->currentIndex() == 1);
+            if (KeysChanged)
+                KeysChanged();
+        });
+        connect(PadChoice[player], &QComboBox::currentIndexChanged, this, [this] {
+            if (KeysChanged)
+                KeysChanged();
+        });
         PadChoice[player]->setEnabled(false);
     }
     DefaultKeys = place<QPushButton>(this, 4, 147, 102, 22);
@@ -152,6 +159,18 @@ void ControlsPage::ShowPadChoice(int player) {
     choice->setToolTip(choice->currentText());
 }
 
+QString ControlsPage::ChosenKeys(int player) const {
+    if (Device[player]->currentIndex() == 1)
+        return PadChoice[player]->currentText();
+    const int* own = keys[player];
+    if (KeyBinding{own[0], own[1], own[2], own[3]} == defaultKeys[player])
+        return QString();
+    QStringList names;
+    for (const int action : {0, 2, 1, 3})
+        names << keyName(own[action]).toLower();
+    return names.join(",");
+}
+
 void ControlsPage::ShowKeys() {
     for (int player = 0; player < 2; ++player)
         for (int action = 0; action < actionCount; ++action) {
@@ -162,6 +181,8 @@ void ControlsPage::ShowKeys() {
             button->style()->unpolish(button);
             button->style()->polish(button);
         }
+    if (KeysChanged)
+        KeysChanged();
 }
 
 // Key events reach the page first while it waits for a key or runs the check, so that Tab, Enter and

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -47,6 +49,12 @@ class ControlsPage : public QWidget {
 
     // Whether the game is still being asked for its pads.
     bool AskingForPads() const { return !padListing_.isNull(); }
+
+    // What the Game page shows under a person's name: the keys chosen (left, jump, right, fire) or the
+    // pad's name; "" while the player has today's keys on the keyboard.
+    QString ChosenKeys(int player) const;
+    // Called whenever a player's keys or device change.
+    std::function<void()> KeysChanged;
 
     // Whether a key is lit by the keyboard check.
     bool IsHeld(int player, int action) const { return held_[player][action]; }

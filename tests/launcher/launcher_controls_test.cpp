@@ -269,6 +269,30 @@ class LauncherControlsTest : public QObject {
         QCOMPARE(keysOf(page, 1), today2);
     }
 
+    // The Game page names the keys under each person: the form's own hint for today's keys, else the
+    // chosen ones (left, jump, right, fire) or the pad, whole in the tooltip.
+    void theGamePageShowsTheChosenKeys() {
+        TestForm& f = *form_;
+        ControlsPage& page = openControls(f);
+        QCOMPARE(f.Label5->text(), QString("a,w,d,tab"));
+        QCOMPARE(f.Label6->text(), QString("up,right,left,ctrl"));
+        QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+        pressKey(Qt::Key_J);
+        QTest::mouseClick(page.KeyButton[0][2], Qt::LeftButton);
+        pressKey(Qt::Key_I);
+        QCOMPARE(f.Label5->text(), QString("j,i,d,tab"));
+        page.ShowPads({"Gamepad X"});
+        page.Device[1]->setCurrentIndex(1);
+        QCOMPARE(f.Label6->text(), QString("Gamepad X"));
+        page.Device[1]->setCurrentIndex(0);
+        QTest::mouseClick(page.KeyButton[1][3], Qt::LeftButton);
+        pressKey(Qt::Key_Shift, xShiftR);
+        QCOMPARE(f.Label6->toolTip(), QString("left,up,right,right shift"));
+        QTest::mouseClick(page.DefaultKeys, Qt::LeftButton);
+        QCOMPARE(f.Label5->text(), QString("a,w,d,tab"));
+        QCOMPARE(f.Label6->text(), QString("up,right,left,ctrl"));
+    }
+
     void theDefaultButtonPutsTodaysKeysBack() {
         TestForm& f = *form_;
         ControlsPage& page = openControls(f);
