@@ -397,8 +397,8 @@ QString TForm1::LevelProblem(const QString& path) const {
 }
 
 bool TForm1::WriteSettings() {
-    const std::optional<std::string> name1 = toWindows1250(Edit1->text().toStdString());
-    const std::optional<std::string> name2 = toWindows1250(Edit2->text().toStdString());
+    const std::optional<std::string> name1 = nameForGame(Edit1->text().toStdString());
+    const std::optional<std::string> name2 = nameForGame(Edit2->text().toStdString());
     const QString problem = !name1   ? QString(CurrentTexts().nameNotWindows1250).arg(Edit1->text())
                             : !name2 ? QString(CurrentTexts().nameNotWindows1250).arg(Edit2->text())
                                      : LevelProblem(OpenDialog2->FileName);

@@ -1,6 +1,7 @@
 // UTF-8 to Windows-1250 and back through iconv, never losing a character without saying so.
 #include "windows1250.h"
 
+#include <algorithm>
 #include <iconv.h>
 
 namespace {
@@ -32,6 +33,13 @@ std::optional<std::string> convert(const char* to, const char* from, const std::
 std::optional<std::string> toWindows1250(const std::string& utf8) {
     // Windows-1250 takes one byte for every character, never more than UTF-8 does.
     return convert("WINDOWS-1250", "UTF-8", utf8, 1);
+}
+
+std::optional<std::string> nameForGame(const std::string& utf8) {
+    std::optional<std::string> name = toWindows1250(utf8);
+    if (name)
+        std::replace(name->begin(), name->end(), ' ', '\xA0');
+    return name;
 }
 
 std::string fromWindows1250(const std::string& text) {

@@ -9,5 +9,9 @@
 // broken UTF-8, has no conversion that keeps its meaning: the result is empty then.
 std::optional<std::string> toWindows1250(const std::string& utf8);
 
+// A name as the game gets it: in Windows-1250, each space a no-break space (0xA0), which the game's
+// reader keeps inside the name where a space would end it and its font leaves blank as a space.
+std::optional<std::string> nameForGame(const std::string& utf8);
+
 // The UTF-8 text of Windows-1250 bytes; the few bytes that stand for no character become "?".
 std::string fromWindows1250(const std::string& text);

@@ -270,7 +270,7 @@ class LauncherFormTest : public QObject {
         QVERIFY(f.WriteSettings());
         QCOMPARE(
             readFile(path("settings.ini")),
-            "Name1 \x8Elu\x9Dou\xE8k\xFD k\xF9\xF2\r\nImage1 2\r\nName2 Velk\xFD Pepa\r\nImage2 1\r\nLevel " +
+            "Name1 \x8Elu\x9Dou\xE8k\xFD\xA0k\xF9\xF2\r\nImage1 2\r\nName2 Velk\xFD\xA0Pepa\r\nImage2 1\r\nLevel " +
                 level.toUtf8() + "\r\nZarbo 0\r\nFPS 100\r\nSounds 0\r\nWindowed 1\r\nLanguage 1\r\n");
         QVERIFY(QFile::permissions(path("settings.ini")) & QFile::ReadOther);
         QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"settings.ini"});

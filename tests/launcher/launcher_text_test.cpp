@@ -41,6 +41,14 @@ class LauncherTextTest : public QObject {
         QCOMPARE(converted ? QByteArray::fromStdString(*converted) : QByteArray("refused"), written);
     }
 
+    // Spaces in a name reach the game as no-break spaces, so the name stays whole; the rest is converted
+    // as above, and refused alike.
+    void aNamesSpacesDoNotBreakIt() {
+        QCOMPARE(nameForGame(QString(" Jan  Novák ").toUtf8().toStdString()),
+                 std::optional<std::string>("\xA0Jan\xA0\xA0Nov\xE1k\xA0"));
+        QCOMPARE(nameForGame(QString("Ян Новак").toUtf8().toStdString()), std::optional<std::string>());
+    }
+
     void aLineBreakInAValueCannotStartALineOfItsOwn() {
         const SettingsValues values = {
             "Ann\r\nLevel x", 1, "Bob", 3, "maps/a\nb.map", 50, 60, true, false, 0};
