@@ -1,4 +1,5 @@
-// Bitmap text: glyph cells for ASCII and Czech letters, alignment, blanks, and bytes without a glyph.
+// Bitmap text: glyph cells for ASCII and the code page's letters, alignment, blanks, and bytes without a
+// glyph.
 #include "render/font.h"
 
 #include "startup/assets.h"
@@ -16,6 +17,13 @@ const char czechLetters[] = "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9
 // The fixture font is 939 pixels wide: glyphs are 9 pixels apart while their cells start at
 // (n * 939) / 94, so a cell found by n * 9, or centring by whole glyphs, lands elsewhere.
 constexpr int glyphWidth = 9;
+
+// Every letter of row 1: the small Czech ones, then the rest of the code page's letters.
+const std::string rowOneLetters =
+    std::string(czechLetters) +
+    "\x8A\x8C\x8D\x8E\x8F\x9C\x9F\xA3\xA5\xAA\xAF\xB3\xB5\xB9\xBA\xBC\xBE\xBF\xC0\xC1\xC2\xC3\xC4\xC5"
+    "\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE"
+    "\xDF\xE0\xE2\xE3\xE4\xE5\xE6\xE7\xEA\xEB\xEE\xF0\xF1\xF4\xF5\xF6\xFB\xFC\xFE";
 
 int asciiIndex(char c) {
     return 1 + c - '!';
@@ -67,6 +75,29 @@ TEST_F(FontTest, CzechLettersUseRowOneInTheirOrder) {
     expectOpaqueCellAt(6 * glyphWidth, 100, 95 + 6, "the letter a with acute");
 }
 
+// After the small Czech letters row 1 holds every other letter of Windows-1250 in code order; marks,
+// signs and the bytes the code page leaves out have no glyph.
+TEST_F(FontTest, TheCodePagesOtherLettersFollowInRowOne) {
+    const struct {
+        char byte;
+        int cell; // in row 1; -1 for no glyph
+        const char* what;
+    } cases[] = {
+        {'\x8A', 15, "S with caron, the first"}, {'\x8E', 18, "Z with caron"},
+        {'\xC1', 34, "A with acute"},           {'\xC8', 41, "C with caron"},
+        {'\xDD', 61, "Y with acute"},           {'\xFE', 81, "t with cedilla, the last"},
+        {'\xA1', -1, "the caron alone"},        {'\xD7', -1, "the times sign"},
+        {'\x81', -1, "a byte the code page leaves out"},
+    };
+    for (const auto& c : cases) {
+        fillScreen(white);
+        const char text[] = {c.byte, 'A', '\0'};
+        drawText(screen(), keyed, 0, 100, text, 0);
+        EXPECT_EQ(glyphAt(0, 100), c.cell < 0 ? white : screenValue(95 + c.cell)) << c.what;
+        EXPECT_EQ(glyphAt(glyphWidth, 100), screenValue(asciiIndex('A'))) << c.what;
+    }
+}
+
 TEST_F(FontTest, AlignmentFlagsMoveThePenByAQuarterOfTheHeightAndHalfTheTextWidth) {
     // Five glyphs of a 939-pixel font: (939 * 5) / 188 = 24, where whole glyphs would give 22.
     struct Case {
@@ -106,15 +137,16 @@ TEST_F(FontTest, BlanksAreBlackBoxesOnlyWithTheOpaqueFace) {
 TEST_F(FontTest, BytesWithoutAGlyphTakeACellAndDrawNothing) {
     std::string text;
     for (int b = 127; b <= 255; ++b)
-        if (std::string(czechLetters).find(char(b)) == std::string::npos)
+        if (rowOneLetters.find(char(b)) == std::string::npos)
             text += char(b);
     const int cells = static_cast<int>(text.size());
     text += "A";
     drawText(screen(), opaque, 0, 200, text.c_str(), 0);
-    EXPECT_EQ(pixelsOtherThan(white), 0) << "the A lies beyond the screen's right edge";
-    drawText(screen(), opaque, 0, 300, (text.substr(0, 3) + "A").c_str(), 0);
-    expectOpaqueCellAt(3 * glyphWidth, 300, asciiIndex('A'), "A after three bytes without a glyph");
-    EXPECT_GT(cells * glyphWidth, 640);
+    const int drawn = pixelsOtherThan(white);
+    expectOpaqueCellAt(cells * glyphWidth, 200, asciiIndex('A'), "A after every byte without a glyph");
+    fillScreen(white);
+    drawText(screen(), opaque, cells * glyphWidth, 200, "A", 0);
+    EXPECT_EQ(pixelsOtherThan(white), drawn) << "the bytes before the A drew nothing";
 }
 
 TEST_F(FontTest, TextRunningOffTheScreenIsClippedAndMissingFontsDrawNothing) {

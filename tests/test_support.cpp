@@ -97,7 +97,7 @@ SDL_Surface* fixtureFont(int mode) {
                                                 return 0;
                                             if (y < 20)
                                                 return 1 + cell;
-                                            return cell < 15 ? 95 + cell : 110;
+                                            return 95 + cell;
                                         }),
                        mode);
 }

@@ -17,7 +17,7 @@ ENTRIES = [
     ("fighters.png", "slot 3  fighters: 16 frames per picture", True, 3, 20),
     ("weapons.png", "slot 4  weapons, grenade, flames, bomb, bullets, canopy", True, 3, 20),
     ("blast.png", "slot 5  grenade blast, frames 0..4", True, 1, 80),
-    ("myfont.gif", "font: ASCII 33..126, then the Czech letters", True, 1, 0),
+    ("myfont.gif", "font: ASCII 33..126, then the letters of Windows-1250", True, 1, 0),
     ("intro_top.png", "slot 13  upper intro picture", False, 1, 0),
     ("intro_scene.png", "slot 14  lower intro picture", False, 1, 0),
     ("status.png", "slot 15  status strip", False, 1, 0),

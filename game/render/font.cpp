@@ -12,8 +12,13 @@ namespace {
 
 constexpr int glyphsPerRow = 94;
 
-// The Czech letters of row 1, in cell order, as Windows-1250 bytes.
-constexpr char czechLetters[] = "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9";
+// The letters of row 1, in cell order, as Windows-1250 bytes: the fifteen small Czech letters, then every
+// other letter of the code page in code order, the capitals with their marks among them.
+constexpr char secondRowLetters[] = "\xEC\x9A\xE8\xF8\x9E\xFD\xE1\xED\xE9\xEF\xF2\xF3\x9D\xFA\xF9"
+                                    "\x8A\x8C\x8D\x8E\x8F\x9C\x9F\xA3\xA5\xAA\xAF\xB3\xB5\xB9\xBA\xBC\xBE"
+                                    "\xBF\xC0\xC1\xC2\xC3\xC4\xC5\xC6\xC7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF"
+                                    "\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD8\xD9\xDA\xDB\xDC\xDD\xDE\xDF\xE0\xE2"
+                                    "\xE3\xE4\xE5\xE6\xE7\xEA\xEB\xEE\xF0\xF1\xF4\xF5\xF6\xFB\xFC\xFE";
 
 // Copies one glyph cell of the font to the destination, clipped there.
 void copyCell(SDL_Surface* destination, SDL_Surface* font, int cell, int row, int x, int y) {
@@ -46,15 +51,15 @@ void drawText(SDL_Surface* destination, SDL_Surface* font, int x, int y, const c
         if (x + width <= 0)
             continue;
         const auto byte = static_cast<unsigned char>(text[i]);
-        const char* czech = byte >= 128 ? std::strchr(czechLetters, text[i]) : nullptr;
+        const char* letter = byte >= 128 ? std::strchr(secondRowLetters, text[i]) : nullptr;
         if (byte <= ' ') {
             if (!keyed) {
                 SDL_Rect blank{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
                                static_cast<Uint16>(height)};
                 SDL_FillRect(destination, &blank, 0);
             }
-        } else if (czech) {
-            copyCell(destination, font, static_cast<int>(czech - czechLetters), 1, x, y);
+        } else if (letter) {
+            copyCell(destination, font, static_cast<int>(letter - secondRowLetters), 1, x, y);
         } else if (byte <= '~') {
             copyCell(destination, font, byte - '!', 0, x, y);
         }

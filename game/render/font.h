@@ -1,4 +1,4 @@
-// The bitmap font: 94 ASCII glyphs in row 0 and 15 Czech letters in row 1 of one image.
+// The bitmap font: 94 ASCII glyphs in row 0 and the letters of Windows-1250 in row 1 of one image.
 #pragma once
 
 struct SDL_Surface;

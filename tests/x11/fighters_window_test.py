@@ -14,8 +14,12 @@ LEFT_WALL, RIGHT_WALL, SPAWN, GUN_CELL = 3, 16, 10, 5
 PHASE_SECONDS = 90  # generous: the game may crawl when the machine is busy
 
 
+# A capital with its mark, and two words joined by a no-break space as the launcher writes them.
+NAME1 = "Šárka\xa0Nová".encode("cp1250")
+
+
 def settings():
-    return (b"Name1 Koloredina\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\nLevel level.map\r\nZarbo 1\r\n"
+    return (b"Name1 " + NAME1 + b"\r\nImage1 1\r\nName2 Dravenka\r\nImage2 3\r\nLevel level.map\r\nZarbo 1\r\n"
             b"FPS 30\r\nSounds 1\r\nWindowed 1\r\nLanguage 1\r\n")
 
 
@@ -93,6 +97,7 @@ class FightersWindowTest(FighterView, unittest.TestCase):
                 game.wait_for("player 1 at the right wall", lambda shot: self.find(shot, p1(0), right_x, floor))
                 server.key_up("d")
                 x1, _ = game.wait_for("player 1 at rest", lambda shot: self.find(shot, p1(0), right_x, floor))
+                self.assertTrue(self.font.shows(game.screenshot(), NAME1, 130, 10, flags=1), "player 1's name")
                 self.assertTrue(self.near(game.screenshot(), p2(1), x2), "player 2 stays at the left wall")
                 server.key("w")
                 game.wait_for("player 1 in the air", lambda shot: self.find(shot, p1(0), [x1], in_air))
@@ -107,7 +112,7 @@ class FightersWindowTest(FighterView, unittest.TestCase):
                 server.key("w")
                 # The kill reaches the limit: the victory screen names the winner, centred under the strip.
                 game.wait_for("player 1 named the winner", lambda shot: self.font.shows(
-                    shot, b"Koloredina is winner !!!", 320, 50, flags=2), timeout=PHASE_SECONDS)
+                    shot, NAME1 + b" is winner !!!", 320, 50, flags=2), timeout=PHASE_SECONDS)
                 server.key("Escape")
                 status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
                 self.assertEqual(status, 0)

@@ -67,7 +67,10 @@ def find_sprite(shot, frame):
 class Font:
     """The game's font picture, to find a text on the screen as the game's keyed face draws it."""
 
-    CZECH = "ěščřžýáíéďňóťúů".encode("cp1250")
+    # Row 1: the small Czech letters, then every other letter of Windows-1250 in code order.
+    ROW_ONE = "ěščřžýáíéďňóťúů".encode("cp1250") + bytes(
+        b for b in range(0x80, 0x100) if b not in b"\x81\x83\x88\x90\x98\xa1"
+        and bytes([b]).decode("cp1250").isalpha() and bytes([b]) not in "ěščřžýáíéďňóťúů".encode("cp1250"))
 
     def __init__(self, game_dir):
         self.picture = Screen(Path(game_dir) / "gfx" / "myfont.gif")
@@ -82,8 +85,8 @@ class Font:
             x -= self.picture.width * len(text) // 188
         shown = {}
         for i, byte in enumerate(text):
-            if byte in self.CZECH:
-                cell, row = self.CZECH.index(byte), 1
+            if byte in self.ROW_ONE:
+                cell, row = self.ROW_ONE.index(byte), 1
             elif 33 <= byte <= 126:
                 cell, row = byte - 33, 0
             else:
