@@ -1,6 +1,8 @@
 // The match's view of the keyboard: masked held keys and the event record that decides firing.
 #include "input/controls.h"
 #include "input/keyboard.h"
+#include "match/match.h"
+#include "match/pause.h"
 
 #include "key_sets.h"
 #include "startup/options.h"
@@ -204,3 +206,52 @@ TEST_F(KeyboardTest, EachPlayersCommandComesFromItsOwnKeysOnly) {
 }
 
 } // namespace
+
+// Pause, and P where no player has it, pause the match; a player's P steers instead.
+TEST_F(KeyboardTest, PauseAndAFreePPauseTheMatch) {
+    const struct {
+        int key;
+        KeyBinding second;
+        bool pauses;
+    } cases[] = {
+        {19, defaultKeys[1], true},
+        {'p', defaultKeys[1], true},
+        {'o', defaultKeys[1], false},
+        {'p', {keyLeft, keyRight, keyUp, 'p'}, false},
+        {19, {keyLeft, keyRight, keyUp, 'p'}, true},
+    };
+    for (const auto& c : cases) {
+        playerKeys[1] = c.second;
+        EXPECT_EQ(isPauseKey(c.key), c.pauses) << "key " << c.key;
+        pushEvent(SDL_KEYDOWN, c.key);
+        pushEvent(SDL_KEYUP, c.key);
+        pushEvent(SDL_KEYDOWN, 'a');
+        drainEvents();
+        EXPECT_EQ(pauseRequested(), c.pauses) << "key " << c.key << " among others in a drain";
+        drainEvents();
+        EXPECT_FALSE(pauseRequested()) << "key " << c.key << ": a drain without it";
+    }
+}
+
+// The pause ends at the next pause key (the match goes on) or at Escape (it ends); other keys, the
+// player's P among them, wait on, and no frame passes.
+TEST_F(KeyboardTest, APauseEndsAtThePauseKeyOrEscape) {
+    const struct {
+        std::vector<int> pressed;
+        KeyBinding second;
+        bool goesOn;
+    } cases[] = {
+        {{'a', keyTab, 'p'}, defaultKeys[1], true},
+        {{'a', 19}, defaultKeys[1], true},
+        {{'p', keyEscape}, {keyLeft, keyRight, keyUp, 'p'}, false},
+        {{keyEscape, 'p'}, defaultKeys[1], false},
+    };
+    for (const auto& c : cases) {
+        playerKeys[1] = c.second;
+        for (const int key : c.pressed)
+            pushEvent(SDL_KEYDOWN, key);
+        const int32_t frame = frameCounter;
+        EXPECT_EQ(holdPaused(), c.goesOn) << "first key " << c.pressed[0];
+        EXPECT_EQ(frameCounter, frame);
+    }
+}

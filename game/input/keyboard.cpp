@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <initializer_list>
 #include <iterator>
 
@@ -15,6 +16,8 @@ namespace {
 // Keys held through a level start: they read as released until their next key-down event.
 bool maskedKeys[keyCount];
 SDL_Event lastEvent;
+// The keys pressed during the last drain.
+std::bitset<keyCount> downInDrain;
 
 } // namespace
 
@@ -42,17 +45,24 @@ void releaseLevelStartKeys() {
 }
 
 void drainEvents() {
+    downInDrain.reset();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         endOnQuitRequest(event);
-        if (event.type == SDL_KEYDOWN && static_cast<int>(event.key.keysym.sym) < keyCount)
+        if (event.type == SDL_KEYDOWN && static_cast<int>(event.key.keysym.sym) < keyCount) {
             maskedKeys[event.key.keysym.sym] = false;
+            downInDrain.set(event.key.keysym.sym);
+        }
         // A pad's stick jitters while it rests; only pad events that change what a player holds
         // take the record, so they alone end a held fire.
         if (isPadEvent(event) && !padEventCounts(event))
             continue;
         lastEvent = event;
     }
+}
+
+bool wentDown(int key) {
+    return key >= 0 && key < keyCount && downInDrain.test(static_cast<size_t>(key));
 }
 
 bool lastEventIsKeyDown(int key) {
@@ -66,6 +76,7 @@ bool lastEventIsPadButtonDown(int pad, int button) {
 
 void resetKeyboard() {
     std::fill(std::begin(maskedKeys), std::end(maskedKeys), false);
+    downInDrain.reset();
     lastEvent = SDL_Event{};
 }
 

@@ -31,6 +31,9 @@ void releaseLevelStartKeys();
 // close the game ends the program.
 void drainEvents();
 
+// Whether the last drainEvents took a key-down of the given key, wherever it stood among the events.
+bool wentDown(int key);
+
 // Whether the event record holds a key-down of the given key: at most one key fires per frame,
 // and a held fire key keeps firing until any other event replaces it.
 bool lastEventIsKeyDown(int key);
@@ -38,7 +41,7 @@ bool lastEventIsKeyDown(int key);
 // The same for a press of a pad's button.
 bool lastEventIsPadButtonDown(int pad, int button);
 
-// Forgets held-key masks and the event record (used by tests).
+// Forgets held-key masks, the keys pressed and the event record (used by tests).
 void resetKeyboard();
 
 // A keyboard player's command for this frame, after the events have been drained: its keys held now,

@@ -7,6 +7,7 @@
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "match/pacing.h"
+#include "match/pause.h"
 #include "match/victory.h"
 #include "players/drawing.h"
 #include "players/movement.h"
@@ -80,6 +81,9 @@ bool playMatchFrame() {
     drawMatchFrame();
     SDL_Flip(images[displaySlot]);
     drainEvents();
+    // A paused match goes on from this same frame; Escape during the pause ends it with no frame more.
+    if (pauseRequested() && !holdPaused())
+        return false;
     // Held keys are read before the wait: nothing takes events during it, so they read the same after.
     PlayerCommand commands[2];
     readCommands(commands);

@@ -1,5 +1,5 @@
 """Two fighters in the real Zarbo in a real X server: each moves under its own keys, a stomp ends the match
-and the victory screen names the winner."""
+and the victory screen names the winner; P pauses the match."""
 
 import sys
 import time
@@ -113,6 +113,50 @@ class FightersWindowTest(FighterView, unittest.TestCase):
                 # The kill reaches the limit: the victory screen names the winner, centred under the strip.
                 game.wait_for("player 1 named the winner", lambda shot: self.font.shows(
                     shot, NAME1 + b" is winner !!!", 320, 50, flags=2), timeout=PHASE_SECONDS)
+                server.key("Escape")
+                status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
+                self.assertEqual(status, 0)
+                self.assertEqual(errors, b"")
+            finally:
+                game.cleanup()
+
+    def test_p_pauses_the_match_until_pressed_again_and_escape_ends_it_while_paused(self):
+        spawn = 20 * SPAWN
+        right_x = range(20 * RIGHT_WALL - 22, 20 * RIGHT_WALL - 10)
+        floor = [FLOOR_TOP, FLOOR_TOP - 1]
+        both_on_spawn = (self.sprites(spawn, FLOOR_TOP, 0, P1, CLUB)
+                         + self.sprites(spawn, FLOOR_TOP, 0, P2, None))
+
+        def paused(shot):
+            return self.font.shows(shot, b"PAUSED", 320, 224, flags=2)
+
+        with XServer() as server:
+            game = Game(server, GAME_DIR, settings(), [("level.map", level)])
+            try:
+                deadline = time.time() + PHASE_SECONDS
+                while not self.shows(game.screenshot(), both_on_spawn):
+                    self.assertIsNone(game.process.poll(), "the game ended before the match")
+                    self.assertLess(time.time(), deadline, "both fighters never stood on the spawn point")
+                    server.key("space")
+                server.key("p")
+                game.wait_for("the pause mark", paused, timeout=PHASE_SECONDS)
+                # Player 1's key held through the pause moves nothing until P goes on.
+                server.key_down("d")
+                try:
+                    for _ in range(5):
+                        shot = game.screenshot()
+                        self.assertTrue(paused(shot) and self.shows(shot, both_on_spawn), "still while paused")
+                    server.key("p")
+                    game.wait_for("player 1 running once the pause is over", lambda shot: not paused(shot) and self.find(
+                        shot, lambda x, y: self.sprites(x, y, 0, P1, CLUB), right_x, floor), timeout=PHASE_SECONDS)
+                finally:
+                    server.key_up("d")
+                # The Pause key pauses too, and Escape ends the match from the pause: nobody won.
+                server.key("Pause")
+                game.wait_for("the pause mark again", paused, timeout=PHASE_SECONDS)
+                server.key("Escape")
+                game.wait_for("the drawn match's headline", lambda shot: self.font.shows(
+                    shot, b"Uncertainly", 320, 50, flags=2), timeout=PHASE_SECONDS)
                 server.key("Escape")
                 status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
                 self.assertEqual(status, 0)
