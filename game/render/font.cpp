@@ -32,6 +32,10 @@ void copyCell(SDL_Surface* destination, SDL_Surface* font, int cell, int row, in
 
 } // namespace
 
+int textWidth(const SDL_Surface* font, const char* text) {
+    return font && text ? font->w / glyphsPerRow * static_cast<int>(std::strlen(text)) : 0;
+}
+
 void drawText(SDL_Surface* destination, SDL_Surface* font, int x, int y, const char* text, int flags) {
     if (!destination || !font || !text)
         return;

@@ -12,5 +12,8 @@ enum TextFlags {
     centreHorizontally = 2,
 };
 
+// How wide the string is drawn: one glyph's width a byte; 0 without a font.
+int textWidth(const SDL_Surface* font, const char* text);
+
 // Draws a Windows-1250 string; flags 1 and 2 centre it on (x, y) vertically and horizontally.
 void drawText(SDL_Surface* destination, SDL_Surface* font, int x, int y, const char* text, int flags);

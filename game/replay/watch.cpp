@@ -12,7 +12,13 @@
 #include "startup/settings.h"
 #include "startup/video.h"
 
+#include "render/font.h"
+
 #include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -20,15 +26,52 @@ constexpr int keySpace = 32;
 constexpr int keyOne = 49;
 constexpr int keyTwo = 50;
 constexpr int keyFour = 52;
-constexpr uint32_t pausePoll = 10; // milliseconds between looks at the keyboard while paused
+constexpr uint32_t pausePoll = 10;   // milliseconds between looks at the keyboard while paused
+constexpr uint32_t lineShown = 2000; // milliseconds the viewer's line stays after a key
+constexpr int lineTop = 460;         // the screen's last 20 rows
+constexpr int lineMargin = 8;
+
+// Minutes and seconds of `frames` at `fps`.
+std::string clock(size_t frames, int32_t fps) {
+    const size_t seconds = frames / static_cast<size_t>(fps);
+    char text[24];
+    std::snprintf(text, sizeof text, "%zu:%02zu", seconds / 60, seconds % 60);
+    return text;
+}
 
 struct Viewer {
     int32_t recordedFps;
+    size_t recordedFrames;
     bool paused = false;
     bool step = false;
     bool stopped = false;
+    int32_t speed = 1;
+    uint32_t lineUntil = 0;
 
-    void setSpeed(int32_t speed) { settings.fps = recordedFps * speed; }
+    void setSpeed(int32_t chosen) {
+        speed = chosen;
+        settings.fps = recordedFps * speed;
+    }
+
+    // The match's frame with, for a while after each key and all through a pause, a line across the
+    // bottom: the speed at the left, the word for a pause in the middle, the time watched of the whole
+    // at the right.
+    void show() const {
+        drawMatchFrame();
+        if (paused || SDL_GetTicks() < lineUntil) {
+            fillBlack(0, lineTop, screenWidth, screenHeight - lineTop);
+            const std::string pace = std::to_string(speed) + "x";
+            const std::string time =
+                clock(static_cast<size_t>(frameCounter), recordedFps) + " / " + clock(recordedFrames, recordedFps);
+            drawText(images[displaySlot], gameFont, lineMargin, lineTop + 2, pace.c_str(), 0);
+            if (paused)
+                drawText(images[displaySlot], gameFont, screenWidth / 2, lineTop + 2,
+                         settings.language == 0 ? "PAUZA" : "PAUSED", centreHorizontally);
+            drawText(images[displaySlot], gameFont, screenWidth - lineMargin - textWidth(gameFont, time.c_str()),
+                     lineTop + 2, time.c_str(), 0);
+        }
+        SDL_Flip(images[displaySlot]);
+    }
 
     // Takes every waiting event; the viewer's keys act on key-down only.
     void takeEvents() {
@@ -37,6 +80,7 @@ struct Viewer {
             endOnQuitRequest(event);
             if (event.type != SDL_KEYDOWN)
                 continue;
+            lineUntil = SDL_GetTicks() + lineShown;
             switch (static_cast<int>(event.key.keysym.sym)) {
             case keySpace:
                 paused = !paused;
@@ -62,11 +106,16 @@ struct Viewer {
         }
     }
 
-    // Waits while paused, until Space, a step or Escape.
+    // Waits while paused, until Space, a step or Escape, showing the line again as keys change it.
     void holdWhilePaused() {
+        if (paused)
+            show();
         while (paused && !step && !stopped) {
             SDL_Delay(pausePoll);
+            const uint32_t shownUntil = lineUntil;
             takeEvents();
+            if (lineUntil != shownUntil)
+                show();
         }
         step = false;
     }
@@ -77,10 +126,9 @@ struct Viewer {
 bool watchReplay(const Replay& replay) {
     if (!startReplayMatch(replay))
         return false;
-    Viewer viewer{settings.fps};
+    Viewer viewer{settings.fps, std::min(replay.commands[0].size(), replay.commands[1].size())};
     while (replayHasFrames() && !viewer.stopped) {
-        drawMatchFrame();
-        SDL_Flip(images[displaySlot]);
+        viewer.show();
         viewer.takeEvents();
         viewer.holdWhilePaused();
         if (viewer.stopped)

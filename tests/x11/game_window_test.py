@@ -243,8 +243,27 @@ class GameWindowTest(unittest.TestCase):
                 status_code, errors = self.leave_victory_screen(server, game, outcomes, 1)
                 self.assertEqual(status_code, 0)
                 self.assertEqual(errors, b"")
+                self.watch_with_the_viewers_line(server, next((game.folder / "replays").iterdir()))
             finally:
                 game.cleanup()
+
+    def watch_with_the_viewers_line(self, server, replay):
+        """Watching a kept match: Space pauses it and a line at the bottom says so, 2 doubles the speed
+        shown at the line's left, and Escape stops watching."""
+        viewer = Game(server, GAME_DIR, None, args=["--replay", str(replay)])
+        try:
+            viewer.wait_for("the replayed match", lambda shot: any(
+                find_sprite(shot, self.fighters.frame(frame)) for frame in (32, 33)))
+            server.key("space")
+            viewer.wait_for("the pause on the viewer's line",
+                            lambda shot: self.font.shows(shot, b"PAUSED", 320, 462, flags=2))
+            server.key("2")
+            viewer.wait_for("speed 2 on the viewer's line", lambda shot: self.font.shows(shot, b"2x", 8, 462))
+            server.key("Escape")
+            status_code, errors = viewer.wait_for_exit()
+            self.assertEqual((status_code, errors), (0, b""))
+        finally:
+            viewer.cleanup()
 
     def test_a_kill_limit_of_zero_shows_the_draw_in_either_language(self):
         with XServer() as server:

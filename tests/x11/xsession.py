@@ -267,9 +267,10 @@ class XServer:
 class Game:
     """Zarbo started in a scratch folder that holds the game folder's assets and the test's own files."""
 
-    def __init__(self, server, game_dir, settings, files=(), assets=("seznam.dat", "gfx", "sfx", "maps"), env=None):
+    def __init__(self, server, game_dir, settings, files=(), assets=("seznam.dat", "gfx", "sfx", "maps"), env=None,
+                 args=()):
         """`assets` names what of the game folder the scratch folder links to; `settings` None leaves
-        settings.ini out; `env` adds to the game's environment."""
+        settings.ini out; `env` adds to the game's environment; `args` follow the program's name."""
         self.server = server
         self.folder = Path(tempfile.mkdtemp(prefix="zarbo-x11-"))
         for name in assets:
@@ -279,7 +280,7 @@ class Game:
         for name, writer in files:
             writer(self.folder / name)
         self.errors = open(self.folder / "stderr.log", "wb")
-        self.process = subprocess.Popen([str(Path(game_dir).resolve() / "Zarbo")], cwd=self.folder,
+        self.process = subprocess.Popen([str(Path(game_dir).resolve() / "Zarbo"), *args], cwd=self.folder,
                                         env=dict(server.env, **(env or {})), stderr=self.errors)
         self.shots = 0
 
