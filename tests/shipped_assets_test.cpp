@@ -9,6 +9,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -79,6 +81,26 @@ TEST_F(ShippedAssetsTest, FontIsTwoRowsOfNinetyFourCellsInBothFaces) {
     EXPECT_TRUE(keyed->flags & SDL_SRCCOLORKEY);
     SDL_FreeSurface(opaque);
     SDL_FreeSurface(keyed);
+}
+
+// A sound whose average lies off the middle clicks where it starts and stops: none may be off by more
+// than 1 % of full scale.
+TEST_F(ShippedAssetsTest, NoSoundCarriesAnOffset) {
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(GAME_DIR) + "/sfx")) {
+        SDL_AudioSpec spec;
+        Uint8* samples = nullptr;
+        Uint32 length = 0;
+        ASSERT_NE(SDL_LoadWAV(entry.path().c_str(), &spec, &samples, &length), nullptr) << entry.path();
+        ASSERT_EQ(spec.format, AUDIO_U8) << entry.path();
+        double sum = 0;
+        for (Uint32 i = 0; i < length; ++i)
+            sum += samples[i] - 128.0;
+        SDL_FreeWAV(samples);
+        EXPECT_LE(std::abs(sum / length / 128.0), 0.01) << entry.path();
+        ++checked;
+    }
+    EXPECT_GE(checked, musicSlot + 1) << "every effect and the music";
 }
 
 TEST_F(ShippedAssetsTest, LauncherPicturesLoad) {

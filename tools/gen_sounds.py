@@ -10,6 +10,9 @@ SFX = os.path.join(HERE, "..", "data", "sfx")
 RATE = 22050
 
 
+MAX_OFFSET = 0.01  # of full scale: a larger average offset clicks where a sound starts and stops
+
+
 def t_axis(seconds):
     return np.arange(int(RATE * seconds)) / RATE
 
@@ -45,7 +48,9 @@ def glide(f0, f1, seconds, shape=np.sin):
 
 
 def square(phase, duty=0.5):
-    return np.where((phase / (2 * np.pi)) % 1.0 < duty, 1.0, -1.0)
+    """A pulse wave that swings 2 from low to high and averages 0 whatever its duty, so a narrow pulse
+    carries no offset (which clicks where the sound starts and stops)."""
+    return np.where((phase / (2 * np.pi)) % 1.0 < duty, 2.0 * (1 - duty), -2.0 * duty)
 
 
 def triangle(phase):
@@ -274,12 +279,27 @@ def write_wav(path, samples):
         w.writeframes(data.tobytes())
 
 
+def offset_problem(path):
+    """Why a written sound would click at its ends: an average away from the middle by more than 1 % of
+    full scale; None when it has none."""
+    with wave.open(path, "rb") as w:
+        data = np.frombuffer(w.readframes(w.getnframes()), np.uint8).astype(float) - 128
+    offset = data.mean() / 128
+    return f"{path}: offset {offset:+.1%} of full scale, over {MAX_OFFSET:.0%}" if abs(offset) > MAX_OFFSET else None
+
+
 def main():
     os.makedirs(SFX, exist_ok=True)
+    written = []
     for name, make in EFFECTS:
-        write_wav(os.path.join(SFX, name + ".wav"), make())
-    write_wav(os.path.join(SFX, "music.wav"), music())
-    return 0
+        written.append(os.path.join(SFX, name + ".wav"))
+        write_wav(written[-1], make())
+    written.append(os.path.join(SFX, "music.wav"))
+    write_wav(written[-1], music())
+    problems = [problem for problem in map(offset_problem, written) if problem]
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":
