@@ -77,6 +77,35 @@ TEST(OptionsTest, WhatTheLauncherWritesReadsBackUnchanged) {
         }
 }
 
+// Volumes are whole per cents up to 100; full volume needs no line, and anything else is named and
+// leaves the volume full.
+TEST(OptionsTest, VolumesAreReadAndWrittenAndBadOnesNamed) {
+    const struct {
+        const char* text;
+        int32_t sound, music;
+        size_t ignored;
+    } cases[] = {
+        {"", 100, 100, 0},
+        {"volume=40\nmusic=0\n", 40, 0, 0},
+        {"volume = 100\nmusic=99", 100, 99, 0},
+        {"volume=101\nmusic=-1\n", 100, 100, 2},
+        {"volume=50%\nmusic=1000\nvolume=\n", 100, 100, 3},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> ignored;
+        const Options read = parseOptions(c.text, ignored);
+        EXPECT_EQ(read.soundVolume, c.sound) << c.text;
+        EXPECT_EQ(read.musicVolume, c.music) << c.text;
+        EXPECT_EQ(ignored.size(), c.ignored) << c.text;
+        std::vector<std::string> again;
+        const Options reread = parseOptions(formatOptions(read), again);
+        EXPECT_EQ(reread.soundVolume, c.sound) << c.text;
+        EXPECT_EQ(reread.musicVolume, c.music) << c.text;
+    }
+    EXPECT_EQ(formatOptions(Options{}).find("volume"), std::string::npos);
+    EXPECT_EQ(formatOptions(Options{}).find("music"), std::string::npos);
+}
+
 TEST(OptionsTest, PadsAndKeysAreReadAndWrittenAndBadKeyListsNamed) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 #include "startup/sound.h"
 
 #include "startup/assets.h"
+#include "startup/options.h"
 #include "test_support.h"
 
 #include <SDL_mixer.h>
@@ -69,3 +70,28 @@ TEST_F(SoundTest, AClosedDevicePlaysNothingAndHasNothingPlaying) {
 }
 
 } // namespace
+
+// The chosen volumes reach the mixer on its own scale, every channel alike; full volume is the mixer's
+// full volume, as the sounds always played.
+TEST_F(SoundTest, TheChosenVolumesReachTheMixer) {
+    folder.write("music.wav", silentWav(60000));
+    levelMusic = Mix_LoadMUS((folder / "music.wav").c_str());
+    ASSERT_NE(levelMusic, nullptr) << Mix_GetError();
+    const struct {
+        int32_t sound;
+        int soundMixer;
+        int32_t music;
+        int musicMixer;
+    } cases[] = {{100, 128, 0, 0}, {50, 64, 50, 64}, {1, 1, 99, 126}, {0, 0, 100, 128}};
+    for (const auto& c : cases) {
+        options.soundVolume = c.sound;
+        options.musicVolume = c.music;
+        applySoundVolume();
+        for (int channel : {0, 4, 7})
+            EXPECT_EQ(Mix_Volume(channel, -1), c.soundMixer) << c.sound << "% on channel " << channel;
+        playLevelMusic();
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.musicMixer) << c.music << "% of the music";
+    }
+    options = Options{};
+    applySoundVolume();
+}

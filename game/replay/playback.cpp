@@ -44,7 +44,11 @@ void applyReplaySettings(const Replay& replay) {
     settings.windowed = recorded.windowed;
     settings.language = recorded.language;
     std::vector<std::string> ignored;
+    // How loud it plays is the watcher's own choice, not the recorded player's.
+    const Options watcher = options;
     options = parseOptions(replay.optionsText, ignored);
+    options.soundVolume = watcher.soundVolume;
+    options.musicVolume = watcher.musicVolume;
 }
 
 bool startReplayMatch(const Replay& replay) {

@@ -14,6 +14,7 @@
 #include "startup/random.h"
 #include "startup/settings.h"
 #include "startup/signals.h"
+#include "startup/sound.h"
 #include "startup/video.h"
 
 #include <SDL.h>
@@ -46,12 +47,14 @@ int main(int argc, char** argv) {
         std::fputs(replayStatisticsText(*replay).c_str(), stdout);
         return 0;
     }
-    // A replay brings its own settings and choices, and needs no keys or pads but the watcher's keys.
+    // A replay brings its own settings and choices, and needs no keys or pads but the watcher's keys;
+    // the watcher's own options.ini still says how loud it plays.
     std::optional<Replay> replay;
     if (!commandLine.replayPath.empty()) {
         replay = readReplayOrReport(commandLine.replayPath.c_str());
         if (!replay)
             return 1;
+        readOptions();
         applyReplaySettings(*replay);
     } else {
         readSettings();
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
         settleDevices(options);
     endOnHangUp();
     openAudio();
+    applySoundVolume();
     SDL_ShowCursor(SDL_DISABLE);
     introFont = loadImage("gfx/myfont.gif", 0);
     gameFont = loadImage("gfx/myfont.gif", 1);

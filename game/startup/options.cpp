@@ -98,6 +98,16 @@ std::optional<KeyBinding> keysNamed(const std::string& value) {
     return KeyBinding{numbers[0], numbers[1], numbers[2], numbers[3]};
 }
 
+// A volume: a whole number of per cent from 0 to fullVolume in plain digits.
+std::optional<int32_t> percentNamed(const std::string& value) {
+    if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int32_t percent = std::atoi(value.c_str());
+    if (percent > fullVolume)
+        return std::nullopt;
+    return percent;
+}
+
 // Applies one "key=value" pair; the reason it cannot, or null.
 const char* apply(Options& chosen, const std::string& key, const std::string& value) {
     if (const int player = playerOf(key, "control"); player >= 0) {
@@ -123,6 +133,13 @@ const char* apply(Options& chosen, const std::string& key, const std::string& va
     }
     if (const int player = playerOf(key, "pad"); player >= 0) {
         chosen.devices[player].pad = value;
+        return nullptr;
+    }
+    if (key == "volume" || key == "music") {
+        const std::optional<int32_t> volume = percentNamed(value);
+        if (!volume)
+            return "not a whole number from 0 to 100";
+        (key == "volume" ? chosen.soundVolume : chosen.musicVolume) = *volume;
         return nullptr;
     }
     return "unknown choice";
@@ -164,6 +181,11 @@ std::string formatOptions(const Options& chosen) {
         if (!devices.pad.empty())
             text += "pad" + number + "=" + devices.pad + "\n";
     }
+    // Full volumes need no line, so a file without a chosen volume stays as it was.
+    if (chosen.soundVolume != fullVolume)
+        text += "volume=" + std::to_string(chosen.soundVolume) + "\n";
+    if (chosen.musicVolume != fullVolume)
+        text += "music=" + std::to_string(chosen.musicVolume) + "\n";
     return text;
 }
 

@@ -36,9 +36,16 @@ struct PlayerDevices {
     std::string pad;
 };
 
+// The loudest a volume goes, in per cent; the game's sounds and music as they always were.
+constexpr int32_t fullVolume = 100;
+
 struct Options {
     PlayerOptions players[2];
     PlayerDevices devices[2];
+    // How loud the sounds and the level music play, 0 to fullVolume per cent; the player's own, so a
+    // replay keeps the watcher's.
+    int32_t soundVolume = fullVolume;
+    int32_t musicVolume = fullVolume;
 };
 
 extern Options options;

@@ -2,6 +2,7 @@
 #include "startup/sound.h"
 
 #include "startup/assets.h"
+#include "startup/options.h"
 
 #include <SDL_mixer.h>
 
@@ -14,6 +15,11 @@ bool deviceOpen() {
 }
 
 bool muted = false;
+
+// The mixer's scale runs to MIX_MAX_VOLUME (128): full volume is the mixer's full volume.
+int mixerVolume(int32_t percent) {
+    return static_cast<int>(percent * MIX_MAX_VOLUME / fullVolume);
+}
 
 } // namespace
 
@@ -43,6 +49,10 @@ void playLevelMusic() {
     if (!levelMusic)
         return;
     Mix_PlayMusic(levelMusic, 0);
-    // Above the mixer's maximum of 128, so the maximum applies.
-    Mix_VolumeMusic(255);
+    Mix_VolumeMusic(mixerVolume(options.musicVolume));
+}
+
+void applySoundVolume() {
+    if (deviceOpen())
+        Mix_Volume(-1, mixerVolume(options.soundVolume));
 }

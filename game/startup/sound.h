@@ -15,5 +15,8 @@ bool soundsMuted();
 // Whether a mixer channel is still playing.
 bool isChannelPlaying(int channel);
 
-// Starts the level music once at full volume, replacing any music that plays.
+// Starts the level music once, replacing any music that plays, at the chosen music volume.
 void playLevelMusic();
+
+// Sets how loud every sound channel plays, from the chosen sound volume; after the device is open.
+void applySoundVolume();
