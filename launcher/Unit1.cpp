@@ -45,6 +45,11 @@ namespace {
 
 constexpr int reapPeriodMs = 1000;
 
+// The volume sliders on the Options page: the pages, and the form with them, grow by this much.
+constexpr int volumeRows = 66;
+constexpr int volumeTop = 226;
+constexpr int volumeRowStep = 33;
+
 // The widest a key hint may grow under its name on the Game page.
 constexpr int keyHintRoom = 92;
 
@@ -95,17 +100,17 @@ void TForm1::CreateControls() {
     setWindowIcon(QIcon(":/gfx/zarbo.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont("MS Sans Serif", 8));
-    setFixedSize(218, 301 + choiceRow);
+    setFixedSize(218, 301 + choiceRow + volumeRows);
 
-    Start = place<QPushButton>(this, 24, 272 + choiceRow, 73, 25);
-    Konec = place<QPushButton>(this, 120, 272 + choiceRow, 73, 25);
-    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241 + choiceRow);
+    Start = place<QPushButton>(this, 24, 272 + choiceRow + volumeRows, 73, 25);
+    Konec = place<QPushButton>(this, 120, 272 + choiceRow + volumeRows, 73, 25);
+    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241 + choiceRow + volumeRows);
     // Four pages share the narrow form: the tabs narrow to fit rather than scroll behind arrows.
     TabbedNotebook1->setUsesScrollButtons(false);
     TabbedNotebook1->setElideMode(Qt::ElideRight);
-    Cesky = place<QRadioButton>(this, 32, 248 + choiceRow, 57, 17);
+    Cesky = place<QRadioButton>(this, 32, 248 + choiceRow + volumeRows, 57, 17);
     Cesky->setText("česky");
-    english = place<QRadioButton>(this, 120, 248 + choiceRow, 65, 17);
+    english = place<QRadioButton>(this, 120, 248 + choiceRow + volumeRows, 65, 17);
     english->setText("english");
 
     OpenDialog2 = new TOpenDialog(this);
@@ -153,6 +158,21 @@ void TForm1::CreateControls() {
     Label8->setText("Zarbo 1.0");
     Label7 = place<QLabel>(optionsPage, 8, 200, 0, 0);
     Label7->setText("© 2026 Zarbo team");
+    SoundVolumeLabel = place<QLabel>(optionsPage, 8, volumeTop, 0, 0);
+    SoundVolume = place<QSlider>(optionsPage, 8, volumeTop + 14, 185, 18);
+    MusicVolumeLabel = place<QLabel>(optionsPage, 8, volumeTop + volumeRowStep, 0, 0);
+    MusicVolume = place<QSlider>(optionsPage, 8, volumeTop + volumeRowStep + 14, 185, 18);
+    for (QSlider* volume : {SoundVolume, MusicVolume}) {
+        volume->setOrientation(Qt::Horizontal);
+        volume->setRange(0, fullVolume);
+        volume->setPageStep(10);
+        connect(volume, &QSlider::valueChanged, this, [this] { VolumeChange(this); });
+    }
+    // Without sounds the game plays nothing, loud or soft.
+    connect(Zvuky, &QCheckBox::toggled, this, [this](bool on) {
+        SoundVolume->setEnabled(on);
+        MusicVolume->setEnabled(on);
+    });
     Controls = new ControlsPage;
     Controls->KeysChanged = [this] { ShowKeyHints(); };
     TabbedNotebook1->addTab(Controls, QString());
@@ -192,7 +212,8 @@ void TForm1::CreateControls() {
     QWidget* const tabOrder[] = {Edit1,      Edit2,        Steering1,    Steering2,    Skill1,
                                  Skill2,     SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4,
                                  ZarboCount, Button1,      FPSCount,     Zvuky,        okno,
-                                 Cesky,      english,      Start,        Konec,        TabbedNotebook1};
+                                 SoundVolume, MusicVolume, Cesky,       english,      Start,
+                                 Konec,      TabbedNotebook1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -243,6 +264,8 @@ void TForm1::FormCreate(QObject*) {
         Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
     ShowSettings(StoredSettings());
     StoredOptions = readOptionsFile(ExeDir);
+    SoundVolume->setValue(StoredOptions.soundVolume);
+    MusicVolume->setValue(StoredOptions.musicVolume);
     Controls->ShowOptions(StoredOptions);
     Controls->GameFolder = ExeDir;
     showChoice(StoredOptions.players[0], Steering1, Skill1);
@@ -284,6 +307,8 @@ void TForm1::ShowSettings(const SettingsValues& values) {
     ZarboCount->setValue(values.killLimit);
     FPSCount->setValue(values.fps);
     Zvuky->setChecked(values.soundsOn);
+    SoundVolume->setEnabled(values.soundsOn);
+    MusicVolume->setEnabled(values.soundsOn);
     okno->setChecked(values.windowed);
     (values.language == 1 ? english : Cesky)->setChecked(true);
 }
@@ -316,6 +341,7 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     nameChoices(Steering2, Skill2, texts);
     FPSCountChange(this);
     ZarboCountChange(this);
+    VolumeChange(this);
 }
 
 void TForm1::CeskyClick(QObject*) {
@@ -362,6 +388,13 @@ void TForm1::SpeedButton4Click(QObject*) {
 void TForm1::ZarboCountChange(QObject*) {
     Label3->setText(CurrentTexts().killLimit + QString::number(ZarboCount->value()));
     growToFitText(Label3);
+}
+
+void TForm1::VolumeChange(QObject*) {
+    SoundVolumeLabel->setText(QString(CurrentTexts().soundVolume).arg(SoundVolume->value()));
+    MusicVolumeLabel->setText(QString(CurrentTexts().musicVolume).arg(MusicVolume->value()));
+    growToFitText(SoundVolumeLabel);
+    growToFitText(MusicVolumeLabel);
 }
 
 void TForm1::FPSCountChange(QObject*) {
@@ -429,6 +462,8 @@ bool TForm1::WriteOptions() {
     storeChoice(Steering1, Skill1, chosen.players[0]);
     storeChoice(Steering2, Skill2, chosen.players[1]);
     Controls->TakeOptions(chosen);
+    chosen.soundVolume = SoundVolume->value();
+    chosen.musicVolume = MusicVolume->value();
     return ReportWrite(writeOptionsFile(ExeDir, chosen), "options.ini");
 }
 

@@ -81,6 +81,11 @@ class TForm1 : public QWidget {
     QLabel* Image3;
     QLabel* Label8;
     QLabel* Label7;
+    // How loud the game plays, below the page's first controls.
+    QLabel* SoundVolumeLabel;
+    QSlider* SoundVolume;
+    QLabel* MusicVolumeLabel;
+    QSlider* MusicVolume;
 
     // Third page: each player's keys or game pad.
     ControlsPage* Controls;
@@ -107,6 +112,7 @@ class TForm1 : public QWidget {
     void ZarboCountChange(QObject* Sender);
     void FPSCountChange(QObject* Sender);
     void Button1Click(QObject* Sender);
+    void VolumeChange(QObject* Sender);
 
     // Writes options.ini and settings.ini beside the executable, after checking every choice; on failure
     // says why in a message box and returns false.

@@ -33,6 +33,8 @@ const LanguageTexts czechTexts = {
     "Lehký",
     "Střední",
     "Těžký",
+    "Hlasitost zvuků: %1 %",
+    "Hlasitost hudby: %1 %",
 };
 
 const LanguageTexts englishTexts = {
@@ -65,6 +67,8 @@ const LanguageTexts englishTexts = {
     "Easy",
     "Normal",
     "Hard",
+    "Sound volume: %1 %",
+    "Music volume: %1 %",
 };
 
 const char* writeErrorWords(const LanguageTexts& texts, int error) {

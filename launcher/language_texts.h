@@ -32,6 +32,8 @@ struct LanguageTexts {
     const char* easy;
     const char* normal;
     const char* hard;
+    const char* soundVolume; // followed by the per cent
+    const char* musicVolume;
 };
 
 extern const LanguageTexts czechTexts;

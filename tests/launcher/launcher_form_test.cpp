@@ -85,7 +85,7 @@ class LauncherFormTest : public QObject {
         QCOMPARE(f.Button1->text(), QString("..."));
         QVERIFY(f.Cesky->isChecked() && f.Zvuky->isChecked() && !f.okno->isChecked());
         QCOMPARE(f.windowTitle(), QString("Zarbo"));
-        QCOMPARE(f.size(), QSize(218, 325));
+        QCOMPARE(f.size(), QSize(218, 391));
         QCOMPARE(f.ExeDir, folder_->path());
         QCOMPARE(f.OpenDialog2->directory().absolutePath(), path("maps"));
         QCOMPARE(f.OpenDialog2->nameFilters(), QStringList{"Soubory mapy - *.map (*.map)"});
@@ -150,13 +150,15 @@ class LauncherFormTest : public QObject {
         f.ZarboCount->setValue(100);
         f.FPSCount->setValue(100);
         const Placed controls[] = {
-            {f.Start, 24, 296, 73, 25},    {f.Konec, 120, 296, 73, 25},    {f.Cesky, 32, 272, 57, 17},
-            {f.english, 120, 272, 65, 17}, {f.Label1, 16, 8, 58, 16},      {f.Label2, 127, 8, 58, 16},
+            {f.Start, 24, 362, 73, 25},    {f.Konec, 120, 362, 73, 25},    {f.Cesky, 32, 338, 57, 17},
+            {f.english, 120, 338, 65, 17}, {f.Label1, 16, 8, 58, 16},      {f.Label2, 127, 8, 58, 16},
             {f.Steering1, 8, 56, 81, 21},  {f.Steering2, 112, 56, 81, 21}, {f.Label5, 16, 80, 44, 13},
             {f.Label6, 112, 80, 69, 13},   {f.Skill1, 8, 80, 81, 21},      {f.Skill2, 112, 80, 81, 21},
             {f.Label3, 8, 144, 0, 0},      {f.Level, 8, 192, 0, 0},        {f.Label4, 8, 8, 0, 0},
             {f.Zvuky, 16, 64, 81, 17},     {f.okno, 16, 80, 81, 17},       {f.Label8, 56, 104, 0, 0},
-            {f.Label7, 8, 200, 0, 0},
+            {f.Label7, 8, 200, 0, 0},      {f.SoundVolumeLabel, 8, 226, 0, 0},
+            {f.SoundVolume, 8, 240, 185, 18}, {f.MusicVolumeLabel, 8, 259, 0, 0},
+            {f.MusicVolume, 8, 273, 185, 18},
         };
         for (const Placed& p : controls) {
             const QString name =
@@ -580,6 +582,29 @@ class LauncherFormTest : public QObject {
             QCOMPARE(f.Button1->text(), QString("..."));
         QVERIFY(f.WriteSettings());
         QVERIFY(readFile(path("settings.ini")).contains("\r\nLevel " + kept.toUtf8() + "\r\n"));
+    }
+
+    // The volumes go to options.ini (full ones need no line) and come back in the next launcher; their
+    // labels say the per cent, and without sounds they are out of reach.
+    void theVolumesAreKeptInOptionsIni() {
+        TestForm& f = *form_;
+        QCOMPARE(f.SoundVolume->value(), 100);
+        QCOMPARE(f.SoundVolumeLabel->text(), QString("Hlasitost zvuků: 100 %"));
+        f.SoundVolume->setValue(40);
+        f.MusicVolume->setValue(0);
+        QCOMPARE(f.MusicVolumeLabel->text(), QString("Hlasitost hudby: 0 %"));
+        f.english->click();
+        QCOMPARE(f.SoundVolumeLabel->text(), QString("Sound volume: 40 %"));
+        f.Zvuky->setChecked(false);
+        QVERIFY(!f.SoundVolume->isEnabled() && !f.MusicVolume->isEnabled());
+        QVERIFY(f.WriteOptions());
+        QVERIFY(readFile(path("options.ini")).endsWith("volume=40\nmusic=0\n"));
+        TestForm next(folder_->path());
+        QCOMPARE(next.SoundVolume->value(), 40);
+        QCOMPARE(next.MusicVolume->value(), 0);
+        next.MusicVolume->setValue(100);
+        QVERIFY(next.WriteOptions());
+        QVERIFY(!readFile(path("options.ini")).contains("music="));
     }
 
     void konecWritesAndCloses() {

@@ -19,7 +19,7 @@ from xsession import Screen, XServer, asset_list, keyed, mismatches, write_map  
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
 SHOTS = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/launcher_shots")
 SCREEN_W, SCREEN_H = 1024, 768
-FORM_W, FORM_H = 218, 325
+FORM_W, FORM_H = 218, 391
 FORM_AT = (760, 40)  # beside the game's window, which opens at the top left
 WAIT = 60  # seconds for anything to show, generous for a loaded machine
 WALL = 1
@@ -193,9 +193,9 @@ class LauncherWindowTest(unittest.TestCase):
             server.click(px + 184 + 12, py + 104 + 12)
             poll(picture_shown(2, 2), "player 2's picture 2 after stopping at 1")
 
-            buttons = (0, 296 - 4, FORM_W, 25 + 8)
+            buttons = (0, 362 - 4, FORM_W, 25 + 8)
             czech_buttons = self.form(server).region(*buttons)
-            click_form(120 + 8, 272 + 8)  # english
+            click_form(120 + 8, 338 + 8)  # english
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) > 50, "English captions")
             captured("en_game.png")
             click_form(60, 10)  # the second page's tab, narrower in English
@@ -206,7 +206,7 @@ class LauncherWindowTest(unittest.TestCase):
             window_box = (page[0] + 16, page[1] + 80, 17, 17)
             poll(lambda: mismatches(self.form(server).region(*window_box), unticked_window_box) > 10, "okno ticked")
             ticked_window_box = self.form(server).region(*window_box)
-            click_form(32 + 8, 272 + 8)  # česky
+            click_form(32 + 8, 338 + 8)  # česky
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) == 0, "Czech captions again")
             click_form(15, 10)
             poll(picture_shown(1, 2), "the first page again")
@@ -261,7 +261,7 @@ class LauncherWindowTest(unittest.TestCase):
                 return not server.windows("^Zarbo Deatmatch")
 
             poll(game_ended, "the game to end on Escape")
-            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 296 + 12)  # Konec
+            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec
             self.assertEqual(poll(lambda: launcher.poll() is not None and (launcher.returncode,), "Konec"), (0,))
 
             # The next start shows the choices kept: both second pictures, the level and the ticked window box.
@@ -278,7 +278,7 @@ class LauncherWindowTest(unittest.TestCase):
         running, and neither a settings file nor its temporary file is left behind."""
         with LauncherServer() as server:
             launcher, _ = self.start_launcher(server, file_size_limit=50)
-            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 296 + 12)  # Konec writes the settings first
+            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec writes the settings first
             poll(lambda: len(server.windows("^Zarbo$")) >= 2 or launcher.poll() is not None, "the launcher's box")
             self.assertIsNone(launcher.poll(), f"the launcher ended with {launcher.returncode}")
             self.assertEqual(len(server.windows("^Zarbo$")), 2, "the form and its box")
