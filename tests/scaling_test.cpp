@@ -36,4 +36,18 @@ TEST(WindowScaleTest, LargestWholeFactorThatLeavesRoomOnTheDesktop) {
         EXPECT_EQ(windowScale(c.width, c.height), c.factor) << c.width << " x " << c.height;
 }
 
+// A factor the player chose is taken where it fits; a larger one gives the largest that fits.
+TEST(ScalingTest, AChosenFactorIsTakenWhereItFits) {
+    const struct {
+        int width, height, chosen, factor;
+    } cases[] = {
+        {1920, 1080, 1, 1}, {1920, 1080, 2, 2}, {1920, 1080, 3, 2}, {3840, 2160, 3, 3},
+        {2660, 2020, 3, 3}, {2659, 2020, 3, 3}, {1380, 1060, 3, 2}, {1379, 1060, 2, 1},
+        {640, 480, 3, 1},   {1920, 1080, 0, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(windowScale(c.width, c.height, c.chosen), c.factor)
+            << c.width << " x " << c.height << " chosen " << c.chosen;
+}
+
 } // namespace

@@ -32,6 +32,13 @@ bool KeyState::operator[](int key) const {
     return held[key] && !maskedKeys[key];
 }
 
+bool isPlayersKey(int key) {
+    for (const KeyBinding& keys : playerKeys)
+        if (keys.left == key || keys.right == key || keys.jump == key || keys.fire == key)
+            return true;
+    return false;
+}
+
 void releaseKey(int key) {
     if (key >= 0 && key < keyCount)
         maskedKeys[key] = true;
@@ -48,7 +55,8 @@ void drainEvents() {
     downInDrain.reset();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        endOnQuitRequest(event);
+        if (takeWindowRequest(event))
+            continue;
         if (event.type == SDL_KEYDOWN && static_cast<int>(event.key.keysym.sym) < keyCount) {
             maskedKeys[event.key.keysym.sym] = false;
             downInDrain.set(event.key.keysym.sym);

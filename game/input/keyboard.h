@@ -15,6 +15,9 @@ class KeyState {
 
 extern const KeyState keyState;
 
+// Whether `key` is one of the keyboard players' keys.
+bool isPlayersKey(int key);
+
 // Makes a held key read as released until it is pressed again.
 void releaseKey(int key);
 

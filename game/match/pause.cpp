@@ -29,12 +29,7 @@ void drawPausedMark() {
 bool isPauseKey(int key) {
     if (key == keyPause)
         return true;
-    if (key != keyP)
-        return false;
-    for (const KeyBinding& keys : playerKeys)
-        if (keys.left == keyP || keys.right == keyP || keys.jump == keyP || keys.fire == keyP)
-            return false;
-    return true;
+    return key == keyP && !isPlayersKey(keyP);
 }
 
 bool pauseRequested() {

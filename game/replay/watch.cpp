@@ -77,8 +77,7 @@ struct Viewer {
     void takeEvents() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            endOnQuitRequest(event);
-            if (event.type != SDL_KEYDOWN)
+            if (takeWindowRequest(event) || event.type != SDL_KEYDOWN)
                 continue;
             lineUntil = SDL_GetTicks() + lineShown;
             switch (static_cast<int>(event.key.keysym.sym)) {

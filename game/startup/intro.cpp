@@ -76,10 +76,8 @@ void playIntro() {
     SDL_Event last{}; // keeps the last event taken, across turns
     do {
         SDL_Event event;
-        if (SDL_PollEvent(&event)) {
-            endOnQuitRequest(event);
+        if (SDL_PollEvent(&event) && !takeWindowRequest(event))
             last = event;
-        }
         if (last.type == SDL_KEYUP)
             return;
     } while (playIntroTurn(state));
@@ -98,8 +96,7 @@ void waitForKeyRelease() {
         } else if (!SDL_WaitEvent(&event)) {
             return;
         }
-        endOnQuitRequest(event);
-        if (event.type == SDL_KEYUP)
+        if (!takeWindowRequest(event) && event.type == SDL_KEYUP)
             return;
     }
 }

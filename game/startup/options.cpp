@@ -142,6 +142,12 @@ const char* apply(Options& chosen, const std::string& key, const std::string& va
         (key == "volume" ? chosen.soundVolume : chosen.musicVolume) = *volume;
         return nullptr;
     }
+    if (key == "scale") {
+        if (value.size() != 1 || value[0] < '1' || value[0] > '0' + largestWindowScale)
+            return "not 1, 2 or 3";
+        chosen.windowScale = value[0] - '0';
+        return nullptr;
+    }
     return "unknown choice";
 }
 
@@ -186,6 +192,8 @@ std::string formatOptions(const Options& chosen) {
         text += "volume=" + std::to_string(chosen.soundVolume) + "\n";
     if (chosen.musicVolume != fullVolume)
         text += "music=" + std::to_string(chosen.musicVolume) + "\n";
+    if (chosen.windowScale != 0)
+        text += "scale=" + std::to_string(chosen.windowScale) + "\n";
     return text;
 }
 

@@ -39,6 +39,9 @@ struct PlayerDevices {
 // The loudest a volume goes, in per cent; the game's sounds and music as they always were.
 constexpr int32_t fullVolume = 100;
 
+// The largest window a player may choose, in times 640 x 480.
+constexpr int32_t largestWindowScale = 3;
+
 struct Options {
     PlayerOptions players[2];
     PlayerDevices devices[2];
@@ -46,6 +49,8 @@ struct Options {
     // replay keeps the watcher's.
     int32_t soundVolume = fullVolume;
     int32_t musicVolume = fullVolume;
+    // How many times 640 x 480 the window is, 1 to largestWindowScale; 0 for the largest that fits.
+    int32_t windowScale = 0;
 };
 
 extern Options options;

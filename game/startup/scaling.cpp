@@ -2,6 +2,7 @@
 #include "startup/scaling.h"
 
 #include "render/blit.h"
+#include "startup/options.h"
 
 #include <SDL.h>
 
@@ -16,10 +17,11 @@ constexpr int desktopMargin = 100;
 
 } // namespace
 
-int windowScale(int desktopWidth, int desktopHeight) {
+int windowScale(int desktopWidth, int desktopHeight, int chosen) {
     const int across = (desktopWidth - desktopMargin) / screenWidth;
     const int down = (desktopHeight - desktopMargin) / screenHeight;
-    return std::max(1, std::min(across, down));
+    const int fits = std::max(1, std::min(across, down));
+    return chosen > 0 ? std::min(chosen, fits) : fits;
 }
 
 void askSharpScaling() {
@@ -30,6 +32,6 @@ void askWindowScale() {
     const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
     char factor[16];
     std::snprintf(factor, sizeof factor, "%d",
-                  desktop ? windowScale(desktop->current_w, desktop->current_h) : 1);
+                  desktop ? windowScale(desktop->current_w, desktop->current_h, options.windowScale) : 1);
     setenv("SDL12COMPAT_WINDOW_SCALING", factor, 0);
 }

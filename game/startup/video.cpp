@@ -1,6 +1,7 @@
 // SDL start-up: video mode, caption and audio device; the exits for failures and quit requests.
 #include "startup/video.h"
 
+#include "input/keyboard.h"
 #include "render/blit.h"
 #include "startup/assets.h"
 #include "startup/scaling.h"
@@ -9,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,9 @@ void requireScreen() {
         SDL_SetError("no display to show the game on: DISPLAY is not set");
     fatalSdlError();
 }
+
+// The keys of a window request whose releases are still to come: they are passed over too.
+std::bitset<SDLK_LAST> releasesTaken;
 
 } // namespace
 
@@ -65,7 +70,33 @@ void openAudio() {
         settings.soundsOn = 0;
 }
 
-void endOnQuitRequest(const SDL_Event& event) {
+bool takeWindowRequest(const SDL_Event& event) {
     if (event.type == SDL_QUIT)
         std::exit(0);
+    // A window uncovered, resized or switched to full screen shows the picture again, also in a loop
+    // that draws nothing new while it waits for a key. The event still counts in play as ever.
+    if (event.type == SDL_VIDEOEXPOSE) {
+        if (images[displaySlot])
+            SDL_Flip(images[displaySlot]);
+        return false;
+    }
+    const SDLKey key = event.key.keysym.sym;
+    if (event.type == SDL_KEYUP && key < SDLK_LAST && releasesTaken.test(key)) {
+        releasesTaken.reset(key);
+        return true;
+    }
+    if (event.type != SDL_KEYDOWN)
+        return false;
+    const SDLMod held = event.key.keysym.mod;
+    const bool altEnter = key == SDLK_RETURN && (held & KMOD_ALT) != 0;
+    if (!altEnter && (key != SDLK_F11 || isPlayersKey(SDLK_F11)))
+        return false;
+    if (images[displaySlot])
+        SDL_WM_ToggleFullScreen(images[displaySlot]);
+    releasesTaken.set(key);
+    if (held & KMOD_LALT)
+        releasesTaken.set(SDLK_LALT);
+    if (held & KMOD_RALT)
+        releasesTaken.set(SDLK_RALT);
+    return true;
 }

@@ -1,6 +1,7 @@
 """Zarbo on a 1920 x 1080 desktop with a window manager: full screen shows the 640 x 480 picture scaled to the
 screen's height with bars at the sides, the window opens at twice the size, both by nearest neighbour, so
-every pixel is one of the unscaled picture's colours; a scale method or factor the user set wins."""
+every pixel is one of the unscaled picture's colours; a scale method or factor the user set wins; a chosen
+scale and the keys that switch to full screen and back."""
 
 import sys
 import unittest
@@ -101,6 +102,23 @@ class ScalingWindowTest(unittest.TestCase):
         shot, area = self.intro_end_shown(game)
         self.assertEqual(area[2:], (2 * WIDTH, 2 * HEIGHT))
         self.assert_sharp(shot, area, picture, palette)
+
+    def test_a_chosen_scale_and_the_keys_that_switch_to_full_screen_and_back(self):
+        """A window of 1 x chosen in options.ini where 2 x would fit; F11 switches to full screen and
+        Alt+Enter back, and neither ends the intro's wait for a key."""
+        picture, palette = self.unscaled()
+        game = Game(self.server, GAME_DIR, settings(1),
+                    files=[("options.ini", lambda path: path.write_bytes(b"scale=1\n"))])
+        self.addCleanup(game.cleanup)
+        _, area = self.intro_end_shown(game)
+        self.assertEqual(area[2:], (WIDTH, HEIGHT))
+        self.server.key("F11")
+        shot, _ = self.intro_end_shown(game, full_screen_area())
+        self.assert_sharp(shot, full_screen_area(), picture, palette)
+        self.server.key("alt+Return")
+        _, area = self.intro_end_shown(game)
+        self.assertEqual(area[2:], (WIDTH, HEIGHT))
+        self.assertIsNone(game.process.poll(), "the game still waits for a key")
 
     def test_the_users_own_scale_method_wins(self):
         _, palette = self.unscaled()
