@@ -2,6 +2,7 @@
 // grenade's own flight, fires only when the shot would hurt, and never changes the world or the game's
 // random sequence, so one seed plays one match.
 #include "ai/computer.h"
+#include "ai/dodge.h"
 #include "ai/sight.h"
 #include "ai/threats.h"
 #include "ai/weapon_use.h"
@@ -134,6 +135,34 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         // Never while the weapon cools down.
         self.fireCooldown = 1;
         EXPECT_FALSE(fireHits(self, target)) << c.what;
+    }
+}
+
+// A fighter runs from under another only when the other can come down on it: a ledge between them
+// (the other standing on it, or a ceiling over its own head) keeps it where it is.
+TEST_F(ComputerTest, ItRunsFromUnderAFighterOnlyWhenNothingLiesBetween) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows; // from map row 15; the fighter stands on row 19, column 11
+        int otherRow;                  // the other fighter's row, at column 11 (a pixel to the right)
+        bool runs;
+    };
+    const std::string floor = "################################";
+    const Case cases[] = {
+        {"falling through open air", {"", "", "", "", "", floor}, 16, true},
+        {"standing on a ledge", {"", "", "          ###", "", "", floor}, 16, false},
+        {"on a ledge right over the head", {"", "", "", "           #", "", floor}, 17, false},
+        {"beside a ledge that is not between", {"", "", "            ##", "", "", floor}, 16, true},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(rowsFrom(15, c.rows));
+        const Player& self = addPlayer(cellX(11), cellY(19));
+        SeenFighter other;
+        other.inPlay = true;
+        other.x = cellX(11) + 1;
+        other.y = cellY(c.otherRow);
+        EXPECT_EQ(underFoot(self, other, other), c.runs) << c.what;
     }
 }
 

@@ -12,6 +12,16 @@ namespace {
 constexpr int acrossReach = 14;
 constexpr int aboveReach = 5 * cellSize;
 constexpr int probe = 12;
+constexpr int fallStep = 4;
+
+// Whether a fighter whose centre is at (x, topY) can fall onto one whose centre is at bottomY: no wall
+// between the one's feet and the other's head.
+bool openBetween(double x, double topY, double bottomY) {
+    for (double y = topY + cellSize / 2; y < bottomY - cellSize / 2; y += fallStep)
+        if (!isPassable(truncated(x), truncated(y)))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -21,7 +31,7 @@ bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& b
     const double above = self.y - seen.y;
     const bool falling = seen.y >= before.y;
     return std::fabs(seen.x - self.x) < acrossReach && above > cellSize / 2 && above < aboveReach &&
-           (falling || above < 2 * cellSize);
+           (falling || above < 2 * cellSize) && openBetween(seen.x, seen.y, self.y);
 }
 
 PlayerCommand runAside(const Player& self, const SeenFighter& seen) {
