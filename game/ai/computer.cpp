@@ -196,7 +196,10 @@ std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighte
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
     const int from = fighterCell(self);
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
-    const HarmTimes times = foreseeHarm(player, computer.reactionFrames);
+    HarmTimes times = foreseeHarm(player, computer.reactionFrames);
+    HarmTimes pads;
+    addRestingPads(pads);
+    addRestingPads(times);
     const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
                                      computer.profile.horizon, &times, &computer.traps);
     std::vector<int> reached;
@@ -232,7 +235,8 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
         }
     }
     computer.attackHere = best == from ? attacks[from] : Attack::none;
-    if (best == from) {
+    // A first move over a pad that still rests waits for it on the cell's centre.
+    if (best == from || passesHarm(*computer.map, routes.firstMove[best], pads, 0)) {
         // Staying: the place was judged from the cell's centre, so it stands there.
         if (!atRestOnCentre(self)) {
             Move settle{};
