@@ -42,7 +42,7 @@ constexpr Profile profiles[] = {
 constexpr int healthWorth = 700;
 constexpr int weaponWorth = 800;
 constexpr int weaponRankWorth = 100; // less for each place further down the planned weapons
-constexpr int upgradeWorth = 300;    // for each place a weapon stands above the one in hand
+constexpr int upgradeWorth = 900;    // for each place a weapon stands above the one in hand
 constexpr int jumpAttackCost = 60;   // a shot from a jump is less sure than one standing
 constexpr int weaponSlots = 5;       // weapon codes run 0..4
 // The places the other fighter was seen at lately: a fighter bouncing on a pad or running to and fro is
