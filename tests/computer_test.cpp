@@ -166,6 +166,46 @@ TEST_F(ComputerTest, ItRunsFromUnderAFighterOnlyWhenNothingLiesBetween) {
     }
 }
 
+// A fighter hopping low toward one on the ground comes down on it before it is ever a cell above it:
+// its flight, followed ahead, tells where it comes down, under the fighter standing or running on.
+TEST_F(ComputerTest, ItForeseesAJumpingFighterComingDownOnIt) {
+    struct Case {
+        const char* what;
+        double selfVx;   // the fighter on the ground, at column 10 on row 19
+        double x, y;     // the other as last seen
+        double vx, vy;   // and its speed since the look before
+        bool comesDown;
+    };
+    const Case cases[] = {
+        {"a low hop onto it", 0, 180, 400, 1.5, -0.6, true},
+        {"a low hop falling short", 0, 180, 400, 0.5, -0.6, false},
+        {"a fall ahead of it while it stands", 0, 235, 380, 0, 0.4, false},
+        {"a fall ahead of it while it runs on", 1.5, 235, 380, 0, 0.4, true},
+        {"a jump rising far above it", 0, 210, 300, 0, -5, false},
+        {"a jump from beside it, going up", 0, 205, 405, 0, -3, false},
+        {"a fall from high above, not down within the frames followed", 0, 210, 330, 0, 0.2, false},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(rowsFrom(20, {"################################"}));
+        Player& self = addPlayer(cellX(10), cellY(19));
+        self.vx = c.selfVx;
+        SeenFighter before;
+        before.inPlay = true;
+        before.x = c.x - c.vx;
+        before.y = c.y - c.vy;
+        SeenFighter seen = before;
+        seen.x = c.x;
+        seen.y = c.y;
+        const SeenFighter landing = landingOn(self, seen, before, 0, 20);
+        EXPECT_EQ(landing.inPlay, c.comesDown) << c.what;
+        if (landing.inPlay) {
+            EXPECT_LT(landing.y, self.y) << c.what;
+            EXPECT_FALSE(underFoot(self, seen, before)) << c.what << ": the old look already saw it";
+        }
+    }
+}
+
 TEST_F(ComputerTest, ItTurnsOnlyWhenTheTurnDecidesWhetherAPressHurts) {
     loadTextLevel(floorAndWall());
     const double y = cellY(20);

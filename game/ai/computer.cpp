@@ -68,6 +68,8 @@ constexpr int restlessAfter = 120;
 constexpr int restlessRetry = 15;
 // Off every standing cell with no move under way, it looks for a way back this often.
 constexpr int escapeEvery = 8;
+// How far ahead it follows a jumping fighter's flight for where it comes down.
+constexpr int landingAhead = 20;
 // A move under way is checked against the harm to come this often.
 constexpr int recheckEvery = 4;
 
@@ -464,11 +466,12 @@ PlayerCommand computerCommand(int player) {
     }
     PlayerCommand command;
     const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames);
-    if (underFoot(self, coming, before)) {
+    const SeenFighter landing = landingOn(self, seen, before, computer.reactionFrames, landingAhead);
+    if (underFoot(self, coming, before) || landing.inPlay) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh.
         computer.runner.stop();
         computer.expectedCell = -1;
-        command = runAside(self, seen);
+        command = runAside(self, landing.inPlay ? landing : seen);
     } else {
         command = steer(computer, self, seen, aimed, player);
     }
