@@ -171,9 +171,9 @@ TEST_F(ComputerTest, ItRunsFromUnderAFighterOnlyWhenNothingLiesBetween) {
 TEST_F(ComputerTest, ItForeseesAJumpingFighterComingDownOnIt) {
     struct Case {
         const char* what;
-        double selfVx;   // the fighter on the ground, at column 10 on row 19
-        double x, y;     // the other as last seen
-        double vx, vy;   // and its speed since the look before
+        double selfVx; // the fighter on the ground, at column 10 on row 19
+        double x, y;   // the other as last seen
+        double vx, vy; // and its speed since the look before
         bool comesDown;
     };
     const Case cases[] = {

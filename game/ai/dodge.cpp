@@ -45,7 +45,8 @@ SeenFighter landingOn(const Player& self, const SeenFighter& seen, const SeenFig
         const SeenFighter next = leadTarget(seen, before, lead + frame);
         const double above = self.y - next.y;
         const double movedX = self.x + self.vx * frame;
-        const bool across = std::fabs(next.x - self.x) < acrossReach || std::fabs(next.x - movedX) < acrossReach;
+        const bool across =
+            std::fabs(next.x - self.x) < acrossReach || std::fabs(next.x - movedX) < acrossReach;
         if (next.y > last.y && above > 0 && above < cellSize && across && openBetween(next.x, next.y, self.y))
             return next;
         last = next;
