@@ -39,7 +39,7 @@ constexpr Profile profiles[] = {
 };
 
 // What the cells are worth to a fighter, in frames of walking it would spend to get there.
-constexpr int healthWorth = 700;
+constexpr int healthWorth = 1200;
 constexpr int weaponWorth = 800;
 constexpr int weaponRankWorth = 100; // less for each place further down the planned weapons
 constexpr int upgradeWorth = 900;    // for each place a weapon stands above the one in hand
@@ -122,7 +122,8 @@ int seenCell(const SeenFighter& seen) {
 }
 
 // What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
-// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand.
+// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand
+// that hurts from somewhere in reach (a better weapon that reaches nothing only swaps back and forth).
 int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reaches[weaponSlots]) {
     if (weapon == weaponNone)
         return 0;
@@ -131,8 +132,9 @@ int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reach
         value += weaponWorth - weaponRankWorth * weaponRank(weapon);
     if (!armed && reaches[weapon] && weapon != self.weapon)
         value += weaponWorth;
-    // A better weapon is worth a detour even while the one in hand hurts from somewhere.
-    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon))
+    // A better weapon is worth a detour even while the one in hand hurts from somewhere, when it hurts
+    // from somewhere too.
+    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon) && reaches[weapon])
         value += upgradeWorth * (weaponRank(self.weapon) - weaponRank(weapon));
     return value;
 }
@@ -214,16 +216,17 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     bool armed = false;
     for (int cell : reached)
         armed = armed || attacks[cell] != Attack::none;
-    // Empty-handed or unable to hurt from anywhere in reach: which weapons would.
+    // Which other weapons would hurt the other fighter where it keeps passing from somewhere in reach:
+    // any, empty-handed or unable to hurt from anywhere in reach; else the better ones.
     bool reaches[weaponSlots] = {};
-    if (!armed)
-        for (int weapon : plannedWeapons)
-            if (weapon != self.weapon && itemInReach(routes, weapon)) {
-                std::vector<Attack> with = computer.weaponPlan.attacks(weapon, {seen}, reached);
-                dropSwappingCells(with, weapon);
-                for (int cell : reached)
-                    reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
-            }
+    for (int weapon : plannedWeapons)
+        if (weapon != self.weapon && (!armed || weaponRank(weapon) < weaponRank(self.weapon)) &&
+            itemInReach(routes, weapon)) {
+            std::vector<Attack> with = computer.weaponPlan.attacks(weapon, targets, reached);
+            dropSwappingCells(with, weapon);
+            for (int cell : reached)
+                reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
+        }
     int best = from;
     int bestScore = worth(from, self, seen, harm[from], attacks[from], armed, reaches);
     for (int cell = 0; cell < mapCells; ++cell) {
@@ -467,11 +470,13 @@ PlayerCommand computerCommand(int player) {
     PlayerCommand command;
     const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames);
     const SeenFighter landing = landingOn(self, seen, before, computer.reactionFrames, landingAhead);
-    if (underFoot(self, coming, before) || landing.inPlay) {
-        // Out from under a fighter that may land on it; the way it was going is taken up afresh.
+    const bool above = underFoot(self, coming, before);
+    if (above || landing.inPlay) {
+        // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
+        // from the one above it while there is one, so that it never turns back and forth between two.
         computer.runner.stop();
         computer.expectedCell = -1;
-        command = runAside(self, landing.inPlay ? landing : seen);
+        command = runAside(self, above ? seen : landing);
     } else {
         command = steer(computer, self, seen, aimed, player);
     }
