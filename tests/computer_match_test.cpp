@@ -43,7 +43,7 @@ struct Spot {
     bool returns; // walks back each life rather than being put there
 };
 const std::map<std::string, std::vector<Spot>> hardSpots = {
-    {"arena", {{30, 18, false}, {10, 12, false}}},
+    {"arena", {{30, 18, false}, {10, 12, false}, {10, 19, false}}},
     {"castle", {{7, 4, false}}},
     {"caves", {{12, 18, false}, {12, 19, false}}},
     {"factory", {{7, 5, false}, {19, 20, false}}},

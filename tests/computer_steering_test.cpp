@@ -6,6 +6,7 @@
 #include "ai/threats.h"
 #include "entities/bomb.h"
 #include "entities/crusher.h"
+#include "entities/jump_pad.h"
 #include "headless_match.h"
 #include "map/tilemap.h"
 #include "match/match.h"
@@ -272,6 +273,56 @@ TEST_F(ComputerSteeringTest, ARouteIsChargedForACrusherWhereAndWhenItsMovesPassI
     EXPECT_FALSE(passesHarm(map, crushed.firstMove[to], times, crushed.cost[to] - first.frames));
     // The cells on this side cost what they did.
     EXPECT_EQ(crushed.cost[20 * mapColumns + 6], clear.cost[20 * mapColumns + 6]);
+}
+
+// A platform with a jump pad at its left end over a pool of lava; the gun lies on a ledge that only
+// the pad's throw reaches. The other fighter is shut in a box at the top right.
+const std::vector<std::string> padOverLava = rowsFrom(1, {
+                                                             "                         ###",
+                                                             "                         #s#",
+                                                             "                         ###",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "   u",
+                                                             "#######",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "        ^  s",
+                                                             "       ##########",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "MMMMMMM",
+                                                             "################################",
+                                                         });
+
+TEST_F(ComputerSteeringTest, ARouteOverAJumpPadWaitsWhileThePadRests) {
+    for (Skill skill : {Skill::easy, Skill::hard}) {
+        folder.write("level.map", textLevelFile(padOverLava));
+        const PlayerOptions sides[2] = {still, {Control::computer, skill}};
+        MatchHooks hooks;
+        hooks.started = [] {
+            // The computer beside the pad, which has just thrown: a walk over it now goes on into the lava.
+            players[0]->x = cellX(26);
+            players[0]->y = cellY(2);
+            players[1]->x = cellX(11);
+            players[1]->y = cellY(15);
+            players[1]->facing = 1;
+            for (JumpPad* pad : entitiesOf<JumpPad>())
+                pad->age = 70;
+        };
+        const MatchFigures figures =
+            playHeadlessMatch((folder / "level.map").string(), sides, 1, 1000, 900, hooks);
+        EXPECT_EQ(figures.levelDeaths[1], 0) << "skill " << static_cast<int>(skill);
+        // The gun was taken off the ledge.
+        EXPECT_EQ(tileMap.item[8 * mapColumns + 3], 0) << "skill " << static_cast<int>(skill);
+    }
 }
 
 } // namespace

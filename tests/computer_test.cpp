@@ -2,6 +2,7 @@
 // grenade's own flight, fires only when the shot would hurt, and never changes the world or the game's
 // random sequence, so one seed plays one match.
 #include "ai/computer.h"
+#include "ai/dodge.h"
 #include "ai/sight.h"
 #include "ai/threats.h"
 #include "ai/weapon_use.h"
@@ -134,6 +135,74 @@ TEST_F(ComputerTest, ItFiresOnlyWhenTheShotWouldHurt) {
         // Never while the weapon cools down.
         self.fireCooldown = 1;
         EXPECT_FALSE(fireHits(self, target)) << c.what;
+    }
+}
+
+// A fighter runs from under another only when the other can come down on it: a ledge between them
+// (the other standing on it, or a ceiling over its own head) keeps it where it is.
+TEST_F(ComputerTest, ItRunsFromUnderAFighterOnlyWhenNothingLiesBetween) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows; // from map row 15; the fighter stands on row 19, column 11
+        int otherRow;                  // the other fighter's row, at column 11 (a pixel to the right)
+        bool runs;
+    };
+    const std::string floor = "################################";
+    const Case cases[] = {
+        {"falling through open air", {"", "", "", "", "", floor}, 16, true},
+        {"standing on a ledge", {"", "", "          ###", "", "", floor}, 16, false},
+        {"on a ledge right over the head", {"", "", "", "           #", "", floor}, 17, false},
+        {"beside a ledge that is not between", {"", "", "            ##", "", "", floor}, 16, true},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(rowsFrom(15, c.rows));
+        const Player& self = addPlayer(cellX(11), cellY(19));
+        SeenFighter other;
+        other.inPlay = true;
+        other.x = cellX(11) + 1;
+        other.y = cellY(c.otherRow);
+        EXPECT_EQ(underFoot(self, other, other), c.runs) << c.what;
+    }
+}
+
+// A fighter hopping low toward one on the ground comes down on it before it is ever a cell above it:
+// its flight, followed ahead, tells where it comes down, under the fighter standing or running on.
+TEST_F(ComputerTest, ItForeseesAJumpingFighterComingDownOnIt) {
+    struct Case {
+        const char* what;
+        double selfVx; // the fighter on the ground, at column 10 on row 19
+        double x, y;   // the other as last seen
+        double vx, vy; // and its speed since the look before
+        bool comesDown;
+    };
+    const Case cases[] = {
+        {"a low hop onto it", 0, 180, 400, 1.5, -0.6, true},
+        {"a low hop falling short", 0, 180, 400, 0.5, -0.6, false},
+        {"a fall ahead of it while it stands", 0, 235, 380, 0, 0.4, false},
+        {"a fall ahead of it while it runs on", 1.5, 235, 380, 0, 0.4, true},
+        {"a jump rising far above it", 0, 210, 300, 0, -5, false},
+        {"a jump from beside it, going up", 0, 205, 405, 0, -3, false},
+        {"a fall from high above, not down within the frames followed", 0, 210, 330, 0, 0.2, false},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(rowsFrom(20, {"################################"}));
+        Player& self = addPlayer(cellX(10), cellY(19));
+        self.vx = c.selfVx;
+        SeenFighter before;
+        before.inPlay = true;
+        before.x = c.x - c.vx;
+        before.y = c.y - c.vy;
+        SeenFighter seen = before;
+        seen.x = c.x;
+        seen.y = c.y;
+        const SeenFighter landing = landingOn(self, seen, before, 0, 20);
+        EXPECT_EQ(landing.inPlay, c.comesDown) << c.what;
+        if (landing.inPlay) {
+            EXPECT_LT(landing.y, self.y) << c.what;
+            EXPECT_FALSE(underFoot(self, seen, before)) << c.what << ": the old look already saw it";
+        }
     }
 }
 

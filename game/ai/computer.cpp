@@ -39,10 +39,10 @@ constexpr Profile profiles[] = {
 };
 
 // What the cells are worth to a fighter, in frames of walking it would spend to get there.
-constexpr int healthWorth = 700;
+constexpr int healthWorth = 1200;
 constexpr int weaponWorth = 800;
 constexpr int weaponRankWorth = 100; // less for each place further down the planned weapons
-constexpr int upgradeWorth = 300;    // for each place a weapon stands above the one in hand
+constexpr int upgradeWorth = 900;    // for each place a weapon stands above the one in hand
 constexpr int jumpAttackCost = 60;   // a shot from a jump is less sure than one standing
 constexpr int weaponSlots = 5;       // weapon codes run 0..4
 // The places the other fighter was seen at lately: a fighter bouncing on a pad or running to and fro is
@@ -68,6 +68,8 @@ constexpr int restlessAfter = 120;
 constexpr int restlessRetry = 15;
 // Off every standing cell with no move under way, it looks for a way back this often.
 constexpr int escapeEvery = 8;
+// How far ahead it follows a jumping fighter's flight for where it comes down.
+constexpr int landingAhead = 20;
 // A move under way is checked against the harm to come this often.
 constexpr int recheckEvery = 4;
 
@@ -120,7 +122,8 @@ int seenCell(const SeenFighter& seen) {
 }
 
 // What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
-// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand.
+// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand
+// that hurts from somewhere in reach (a better weapon that reaches nothing only swaps back and forth).
 int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reaches[weaponSlots]) {
     if (weapon == weaponNone)
         return 0;
@@ -129,8 +132,9 @@ int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reach
         value += weaponWorth - weaponRankWorth * weaponRank(weapon);
     if (!armed && reaches[weapon] && weapon != self.weapon)
         value += weaponWorth;
-    // A better weapon is worth a detour even while the one in hand hurts from somewhere.
-    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon))
+    // A better weapon is worth a detour even while the one in hand hurts from somewhere, when it hurts
+    // from somewhere too.
+    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon) && reaches[weapon])
         value += upgradeWorth * (weaponRank(self.weapon) - weaponRank(weapon));
     return value;
 }
@@ -196,7 +200,10 @@ std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighte
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
     const int from = fighterCell(self);
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
-    const HarmTimes times = foreseeHarm(player, computer.reactionFrames);
+    HarmTimes times = foreseeHarm(player, computer.reactionFrames);
+    HarmTimes pads;
+    addRestingPads(pads);
+    addRestingPads(times);
     const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
                                      computer.profile.horizon, &times, &computer.traps);
     std::vector<int> reached;
@@ -209,16 +216,17 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     bool armed = false;
     for (int cell : reached)
         armed = armed || attacks[cell] != Attack::none;
-    // Empty-handed or unable to hurt from anywhere in reach: which weapons would.
+    // Which other weapons would hurt the other fighter where it keeps passing from somewhere in reach:
+    // any, empty-handed or unable to hurt from anywhere in reach; else the better ones.
     bool reaches[weaponSlots] = {};
-    if (!armed)
-        for (int weapon : plannedWeapons)
-            if (weapon != self.weapon && itemInReach(routes, weapon)) {
-                std::vector<Attack> with = computer.weaponPlan.attacks(weapon, {seen}, reached);
-                dropSwappingCells(with, weapon);
-                for (int cell : reached)
-                    reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
-            }
+    for (int weapon : plannedWeapons)
+        if (weapon != self.weapon && (!armed || weaponRank(weapon) < weaponRank(self.weapon)) &&
+            itemInReach(routes, weapon)) {
+            std::vector<Attack> with = computer.weaponPlan.attacks(weapon, targets, reached);
+            dropSwappingCells(with, weapon);
+            for (int cell : reached)
+                reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
+        }
     int best = from;
     int bestScore = worth(from, self, seen, harm[from], attacks[from], armed, reaches);
     for (int cell = 0; cell < mapCells; ++cell) {
@@ -232,7 +240,8 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
         }
     }
     computer.attackHere = best == from ? attacks[from] : Attack::none;
-    if (best == from) {
+    // A first move over a pad that still rests waits for it on the cell's centre.
+    if (best == from || passesHarm(*computer.map, routes.firstMove[best], pads, 0)) {
         // Staying: the place was judged from the cell's centre, so it stands there.
         if (!atRestOnCentre(self)) {
             Move settle{};
@@ -460,11 +469,14 @@ PlayerCommand computerCommand(int player) {
     }
     PlayerCommand command;
     const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames);
-    if (underFoot(self, coming, before)) {
-        // Out from under a fighter that may land on it; the way it was going is taken up afresh.
+    const SeenFighter landing = landingOn(self, seen, before, computer.reactionFrames, landingAhead);
+    const bool above = underFoot(self, coming, before);
+    if (above || landing.inPlay) {
+        // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
+        // from the one above it while there is one, so that it never turns back and forth between two.
         computer.runner.stop();
         computer.expectedCell = -1;
-        command = runAside(self, seen);
+        command = runAside(self, above ? seen : landing);
     } else {
         command = steer(computer, self, seen, aimed, player);
     }

@@ -1,6 +1,8 @@
 // The dodge reads only the looks at the other fighter and the walls beside the fighter.
 #include "ai/dodge.h"
 
+#include "ai/aim.h"
+
 #include "map/tilemap.h"
 #include "players/player.h"
 
@@ -12,6 +14,16 @@ namespace {
 constexpr int acrossReach = 14;
 constexpr int aboveReach = 5 * cellSize;
 constexpr int probe = 12;
+constexpr int fallStep = 4;
+
+// Whether a fighter whose centre is at (x, topY) can fall onto one whose centre is at bottomY: no wall
+// between the one's feet and the other's head.
+bool openBetween(double x, double topY, double bottomY) {
+    for (double y = topY + cellSize / 2; y < bottomY - cellSize / 2; y += fallStep)
+        if (!isPassable(truncated(x), truncated(y)))
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -21,7 +33,25 @@ bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& b
     const double above = self.y - seen.y;
     const bool falling = seen.y >= before.y;
     return std::fabs(seen.x - self.x) < acrossReach && above > cellSize / 2 && above < aboveReach &&
-           (falling || above < 2 * cellSize);
+           (falling || above < 2 * cellSize) && openBetween(seen.x, seen.y, self.y);
+}
+
+SeenFighter landingOn(const Player& self, const SeenFighter& seen, const SeenFighter& before, int lead,
+                      int ahead) {
+    if (!seen.inPlay || !before.inPlay || self.vy != 0)
+        return {};
+    SeenFighter last = leadTarget(seen, before, lead);
+    for (int frame = 1; frame <= ahead; ++frame) {
+        const SeenFighter next = leadTarget(seen, before, lead + frame);
+        const double above = self.y - next.y;
+        const double movedX = self.x + self.vx * frame;
+        const bool across =
+            std::fabs(next.x - self.x) < acrossReach || std::fabs(next.x - movedX) < acrossReach;
+        if (next.y > last.y && above > 0 && above < cellSize && across && openBetween(next.x, next.y, self.y))
+            return next;
+        last = next;
+    }
+    return {};
 }
 
 PlayerCommand runAside(const Player& self, const SeenFighter& seen) {

@@ -8,8 +8,14 @@
 struct Player;
 
 // Whether the fighter seen at `seen` (and at `before` a frame earlier) is above `self` and may land on
-// it: close across, a few rows up, not rising away.
+// it: close across, a few rows up, not rising away, with no wall between them.
 bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& before);
+
+// Where the fighter seen at `seen` (and at `before` a frame earlier), carried on by its own speed and
+// pull for `lead` frames and then up to `ahead` more, first comes down within a stomp's reach of `self`
+// (where it stands, or where its speed takes it); not in play when it never does.
+SeenFighter landingOn(const Player& self, const SeenFighter& seen, const SeenFighter& before, int lead,
+                      int ahead);
 
 // The press that runs `self` out from under the fighter seen at `seen`: away from it, or toward the
 // open side when it is straight above.

@@ -6,6 +6,7 @@
 #include "entities/crusher.h"
 #include "entities/entity.h"
 #include "entities/grenade.h"
+#include "entities/jump_pad.h"
 #include "map/tilemap.h"
 #include "match/match.h"
 
@@ -21,6 +22,8 @@ constexpr int blastMargin = 8;
 constexpr int crushMargin = 4;
 // Updates to spare either side of when a crusher or a blast kills: the fighter's own timing is loose.
 constexpr int timeSpare = 6;
+// Updates to spare after a pad's rest: the pads and the fighters move in turn within an update.
+constexpr int padSpare = 2;
 // The updates ahead in which a crusher's sweep marks its cells deadly for readThreats.
 constexpr int crusherWarning = 240;
 
@@ -173,4 +176,20 @@ std::vector<Harm> readThreats(int32_t self, int32_t noticeAge) {
         entity = entity->next;
     } while (entity != entityHead);
     return harm;
+}
+
+void addRestingPads(HarmTimes& times) {
+    Entity* entity = entityHead;
+    if (!entity)
+        return;
+    do {
+        const auto* pad = dynamic_cast<const JumpPad*>(entity);
+        if (pad && entity->alive != 0 && pad->age > 0) {
+            const int column = pad->x / cellSize;
+            const int row = pad->y / cellSize - 1;
+            if (column >= 0 && column < mapColumns && row >= 0 && row < mapRows)
+                times.add(row * mapColumns + column, 0, pad->age + padSpare);
+        }
+        entity = entity->next;
+    } while (entity != entityHead);
 }

@@ -54,3 +54,8 @@ constexpr int foreseenUpdates = 600;
 // motion forward without moving it), and when the bombs and grenades noticed as readThreats notices them will
 // burst there, with some updates to spare either side.
 HarmTimes foreseeHarm(int32_t self, int32_t noticeAge);
+
+// Marks each jump pad that rests now for the updates it still rests (with a few to spare). The move map
+// made its moves over ready pads: a move over a resting one lands elsewhere, so a route waits for the
+// pad as it waits for harm to pass.
+void addRestingPads(HarmTimes& times);
