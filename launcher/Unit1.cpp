@@ -158,6 +158,9 @@ void TForm1::CreateControls() {
     Label8->setText("Zarbo 1.0");
     Label7 = place<QLabel>(optionsPage, 8, 200, 0, 0);
     Label7->setText("© 2026 Zarbo team");
+    WindowScale = place<QComboBox>(optionsPage, 104, 78, 89, 20);
+    WindowScale->addItems({QString(), "1×", "2×", "3×"});
+    connect(okno, &QCheckBox::toggled, WindowScale, &QWidget::setEnabled);
     SoundVolumeLabel = place<QLabel>(optionsPage, 8, volumeTop, 0, 0);
     SoundVolume = place<QSlider>(optionsPage, 8, volumeTop + 14, 185, 18);
     MusicVolumeLabel = place<QLabel>(optionsPage, 8, volumeTop + volumeRowStep, 0, 0);
@@ -212,8 +215,8 @@ void TForm1::CreateControls() {
     QWidget* const tabOrder[] = {Edit1,      Edit2,        Steering1,    Steering2,    Skill1,
                                  Skill2,     SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4,
                                  ZarboCount, Button1,      FPSCount,     Zvuky,        okno,
-                                 SoundVolume, MusicVolume, Cesky,       english,      Start,
-                                 Konec,      TabbedNotebook1};
+                                 WindowScale, SoundVolume, MusicVolume, Cesky,       english,
+                                 Start,      Konec,        TabbedNotebook1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -264,6 +267,7 @@ void TForm1::FormCreate(QObject*) {
         Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
     ShowSettings(StoredSettings());
     StoredOptions = readOptionsFile(ExeDir);
+    WindowScale->setCurrentIndex(StoredOptions.windowScale);
     SoundVolume->setValue(StoredOptions.soundVolume);
     MusicVolume->setValue(StoredOptions.musicVolume);
     Controls->ShowOptions(StoredOptions);
@@ -310,6 +314,7 @@ void TForm1::ShowSettings(const SettingsValues& values) {
     SoundVolume->setEnabled(values.soundsOn);
     MusicVolume->setEnabled(values.soundsOn);
     okno->setChecked(values.windowed);
+    WindowScale->setEnabled(values.windowed);
     (values.language == 1 ? english : Cesky)->setChecked(true);
 }
 
@@ -329,6 +334,8 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     Konec->setText(texts.konec);
     Zvuky->setText(texts.sounds);
     okno->setText(texts.windowed);
+    WindowScale->setItemText(0, texts.largestWindow);
+    WindowScale->setToolTip(texts.windowSize);
     const ControlsTexts& controlsTexts = &texts == &czechTexts ? czechControlsTexts : englishControlsTexts;
     TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(Controls), controlsTexts.page);
     Controls->ApplyTexts(controlsTexts, texts.player1, texts.player2);
@@ -462,6 +469,7 @@ bool TForm1::WriteOptions() {
     storeChoice(Steering1, Skill1, chosen.players[0]);
     storeChoice(Steering2, Skill2, chosen.players[1]);
     Controls->TakeOptions(chosen);
+    chosen.windowScale = WindowScale->currentIndex();
     chosen.soundVolume = SoundVolume->value();
     chosen.musicVolume = MusicVolume->value();
     return ReportWrite(writeOptionsFile(ExeDir, chosen), "options.ini");

@@ -81,6 +81,7 @@ class TForm1 : public QWidget {
     QLabel* Image3;
     QLabel* Label8;
     QLabel* Label7;
+    QComboBox* WindowScale; // beside okno: the largest window that fits, or 1, 2 or 3 times 640 x 480
     // How loud the game plays, below the page's first controls.
     QLabel* SoundVolumeLabel;
     QSlider* SoundVolume;

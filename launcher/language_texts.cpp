@@ -35,6 +35,8 @@ const LanguageTexts czechTexts = {
     "Těžký",
     "Hlasitost zvuků: %1 %",
     "Hlasitost hudby: %1 %",
+    "největší",
+    "Velikost okna",
 };
 
 const LanguageTexts englishTexts = {
@@ -69,6 +71,8 @@ const LanguageTexts englishTexts = {
     "Hard",
     "Sound volume: %1 %",
     "Music volume: %1 %",
+    "largest",
+    "Window size",
 };
 
 const char* writeErrorWords(const LanguageTexts& texts, int error) {

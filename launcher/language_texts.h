@@ -34,6 +34,8 @@ struct LanguageTexts {
     const char* hard;
     const char* soundVolume; // followed by the per cent
     const char* musicVolume;
+    const char* largestWindow; // the window size that fits the desktop best
+    const char* windowSize;    // what the window size box chooses
 };
 
 extern const LanguageTexts czechTexts;

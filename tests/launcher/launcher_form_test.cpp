@@ -158,7 +158,7 @@ class LauncherFormTest : public QObject {
             {f.Zvuky, 16, 64, 81, 17},     {f.okno, 16, 80, 81, 17},       {f.Label8, 56, 104, 0, 0},
             {f.Label7, 8, 200, 0, 0},      {f.SoundVolumeLabel, 8, 226, 0, 0},
             {f.SoundVolume, 8, 240, 185, 18}, {f.MusicVolumeLabel, 8, 259, 0, 0},
-            {f.MusicVolume, 8, 273, 185, 18},
+            {f.MusicVolume, 8, 273, 185, 18}, {f.WindowScale, 104, 78, 89, 20},
         };
         for (const Placed& p : controls) {
             const QString name =
@@ -584,10 +584,16 @@ class LauncherFormTest : public QObject {
         QVERIFY(readFile(path("settings.ini")).contains("\r\nLevel " + kept.toUtf8() + "\r\n"));
     }
 
-    // The volumes go to options.ini (full ones need no line) and come back in the next launcher; their
-    // labels say the per cent, and without sounds they are out of reach.
-    void theVolumesAreKeptInOptionsIni() {
+    // The window's size and the volumes go to options.ini (the largest window and full volumes need no
+    // line) and come back in the next launcher; the labels say the per cent, and without a window or
+    // sounds their choices are out of reach.
+    void theWindowSizeAndVolumesAreKeptInOptionsIni() {
         TestForm& f = *form_;
+        QCOMPARE(f.WindowScale->currentText(), QString("největší"));
+        QVERIFY(!f.WindowScale->isEnabled());
+        f.okno->setChecked(true);
+        QVERIFY(f.WindowScale->isEnabled());
+        f.WindowScale->setCurrentIndex(2);
         QCOMPARE(f.SoundVolume->value(), 100);
         QCOMPARE(f.SoundVolumeLabel->text(), QString("Hlasitost zvuků: 100 %"));
         f.SoundVolume->setValue(40);
@@ -598,8 +604,9 @@ class LauncherFormTest : public QObject {
         f.Zvuky->setChecked(false);
         QVERIFY(!f.SoundVolume->isEnabled() && !f.MusicVolume->isEnabled());
         QVERIFY(f.WriteOptions());
-        QVERIFY(readFile(path("options.ini")).endsWith("volume=40\nmusic=0\n"));
+        QVERIFY(readFile(path("options.ini")).endsWith("volume=40\nmusic=0\nscale=2\n"));
         TestForm next(folder_->path());
+        QCOMPARE(next.WindowScale->currentText(), QString("2×"));
         QCOMPARE(next.SoundVolume->value(), 40);
         QCOMPARE(next.MusicVolume->value(), 0);
         next.MusicVolume->setValue(100);
