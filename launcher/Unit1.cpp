@@ -18,6 +18,7 @@
 #include "startup/file_read.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -96,6 +98,8 @@ TForm1::TForm1(const QString& exePath) : exePath_(exePath) {
 }
 
 void TForm1::CreateControls() {
+    if (!qtCzech_.load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        std::fprintf(stderr, "launcher: Qt's Czech words are not installed; its dialogs stay English\n");
     setWindowTitle("Zarbo");
     setWindowIcon(QIcon(":/gfx/zarbo.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
@@ -323,6 +327,11 @@ const LanguageTexts& TForm1::CurrentTexts() const {
 }
 
 void TForm1::ApplyTexts(const LanguageTexts& texts) {
+    // Qt's dialogs follow the form's language; without Debian's translations they stay English.
+    if (&texts == &czechTexts)
+        QCoreApplication::installTranslator(&qtCzech_);
+    else
+        QCoreApplication::removeTranslator(&qtCzech_);
     Label1->setText(texts.player1);
     Label2->setText(texts.player2);
     TabbedNotebook1->setTabText(0, texts.gamePage);

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QPixmap>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 
 #include <string>
@@ -164,6 +165,8 @@ class TForm1 : public QWidget {
     bool RunGame(const std::vector<std::string>& arguments);
 
     QString exePath_;
+    // Qt's own words (the file dialog, Yes and No) in Czech, installed while the form speaks Czech.
+    QTranslator qtCzech_;
     // When Start last ran a game that has not yet been seen to end; invalid otherwise.
     QDateTime startedAt_;
     // The choices were written on the way out, by End; a close after it writes nothing again.

@@ -9,7 +9,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick time openbox
   python3 python3-pil python3-numpy fonts-dejavu-core
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   clang libclang-rt-14-dev
 )
 

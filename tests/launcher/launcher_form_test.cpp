@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -133,6 +135,13 @@ class LauncherFormTest : public QObject {
         f.FPSCount->setValue(100);
         QCOMPARE(f.Label3->text(), texts[8] + "0");
         QCOMPARE(f.Label4->text(), texts[9] + "100");
+        // Qt's own dialogs speak the form's language: the file dialog's buttons and a question's.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        const QDialogButtonBox* buttons = f.OpenDialog2->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), english ? QString("Cancel") : QString("Zrušit"));
+        QMessageBox question(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.button(QMessageBox::Yes)->text().remove('&'), english ? QString("Yes") : QString("Ano"));
     }
 
     void everyTextIsWholeAtItsPlace_data() {
