@@ -217,10 +217,10 @@ class LauncherWindowTest(unittest.TestCase):
             server.click(px + 8 + 96, py + 208 + 12)
             # The dialog opens in maps/, where the level is the only *.map file: the first row of its list.
             # (Typing the path would leave the name completer's popup open, holding the next click.)
-            dialog = poll(lambda: server.windows("^Open$"), "the file dialog")[0]
+            dialog = poll(lambda: server.windows("^(Open|Otevřít)$"), "the file dialog")[0]
             time.sleep(0.5)
             server.xdotool("mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
-            poll(lambda: not server.windows("^Open$"), "the file dialog to accept the level")
+            poll(lambda: not server.windows("^(Open|Otevřít)$"), "the file dialog to accept the level")
             poll(lambda: mismatches(self.form(server).region(*level_button), before) > 30, "the chosen level's path")
 
             server.click(px + 112 + 40, py + 32 + 10)  # into player 2's name, then Enter starts the game

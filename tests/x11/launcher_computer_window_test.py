@@ -98,11 +98,11 @@ class LauncherComputerWindowTest(unittest.TestCase):
             # past the four picture buttons to the kill limit, 1; the level button opens the file dialog.
             self.keys("Tab", "Tab", "Tab", "Down", "Tab", "Down")
             self.keys("Tab", "Tab", "Tab", "Tab", "Tab", "Home", "Right", "Tab", "space")
-            dialog = poll(lambda: self.xdotool("search", "--name", "^Open$").stdout.split(), "the file dialog")[0]
+            dialog = poll(lambda: self.xdotool("search", "--name", "^(Open|Otevřít)$").stdout.split(), "the file dialog")[0]
             time.sleep(0.5)
             # The dialog opens in maps/, where the level is the only *.map file: the first row of its list.
             self.xdotool("mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
-            poll(lambda: not self.xdotool("search", "--name", "^Open$").stdout.split(), "the dialog to close")
+            poll(lambda: not self.xdotool("search", "--name", "^(Open|Otevřít)$").stdout.split(), "the dialog to close")
             # Back onto the kill limit, where Enter starts the game.
             self.xdotool("windowfocus", "--sync", window)
             self.keys("shift+Tab", "Return")

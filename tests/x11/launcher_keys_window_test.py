@@ -167,11 +167,11 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             self.xdotool(server, "key", "--window", window, "ctrl+Tab")
             time.sleep(0.5)
             self.click(server, FORM_AT[0] + px + 8 + 96, FORM_AT[1] + py + 184 + 24 + 12)
-            dialog = poll(lambda: self.xdotool(server, "search", "--name", "^Open$").stdout.split(),
+            dialog = poll(lambda: self.xdotool(server, "search", "--name", "^(Open|Otevřít)$").stdout.split(),
                           "the file dialog")[0]
             time.sleep(0.5)
             self.xdotool(server, "mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
-            poll(lambda: not self.xdotool(server, "search", "--name", "^Open$").stdout.split(), "the level")
+            poll(lambda: not self.xdotool(server, "search", "--name", "^(Open|Otevřít)$").stdout.split(), "the level")
             self.click(server, FORM_AT[0] + px + 112 + 40, FORM_AT[1] + py + 32 + 10)
             self.xdotool(server, "key", "--window", window, "Return")
             game = poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
