@@ -44,6 +44,7 @@ constexpr int weaponWorth = 800;
 constexpr int weaponRankWorth = 100; // less for each place further down the planned weapons
 constexpr int upgradeWorth = 300;    // for each place a weapon stands above the one in hand
 constexpr int jumpAttackCost = 60;   // a shot from a jump is less sure than one standing
+constexpr int dropAttackCost = 150;  // a bomb's long fuse gives a fighter that moves time to leave
 constexpr int weaponSlots = 5;       // weapon codes run 0..4
 // The places the other fighter was seen at lately: a fighter bouncing on a pad or running to and fro is
 // fought where it keeps passing, not where the last look caught it.
@@ -120,8 +121,10 @@ int seenCell(const SeenFighter& seen) {
 }
 
 // What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
-// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand.
-int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reaches[weaponSlots]) {
+// the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand,
+// unless the one in hand hurts only by bomb drops and the better one from nowhere in reach.
+int weaponItemWorth(int weapon, const Player& self, bool armed, bool onlyDrops,
+                    const bool reaches[weaponSlots]) {
     if (weapon == weaponNone)
         return 0;
     int value = 0;
@@ -130,25 +133,28 @@ int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reach
     if (!armed && reaches[weapon] && weapon != self.weapon)
         value += weaponWorth;
     // A better weapon is worth a detour even while the one in hand hurts from somewhere.
-    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon))
+    if (self.weapon != weaponNone && weaponRank(weapon) < weaponRank(self.weapon) &&
+        (!onlyDrops || reaches[weapon]))
         value += upgradeWorth * (weaponRank(self.weapon) - weaponRank(weapon));
     return value;
 }
 
 // What standing on `cell` is worth to `self`, who has seen the other fighter at `seen`.
 int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, Attack attack, bool armed,
-          const bool reaches[weaponSlots]) {
+          bool onlyDrops, const bool reaches[weaponSlots]) {
     const int item = tileMap.item[cell];
     int value = 0;
     if (item == itemHealth && self.health < hurtBelow)
         value += healthWorth - 5 * self.health;
-    value += weaponItemWorth(weaponOfItem(item), self, armed, reaches);
+    value += weaponItemWorth(weaponOfItem(item), self, armed, onlyDrops, reaches);
     if ((item == itemJetpack || item == itemParachute) && self.gear == gearNone)
         value += gearWorth;
     if (attack == Attack::standing)
         value += attackWorth;
     else if (attack == Attack::jumping)
         value += attackWorth - jumpAttackCost;
+    else if (attack == Attack::dropping)
+        value += attackWorth - dropAttackCost;
     if (harm == Harm::deadly)
         value += deadlyWorth;
     else if (harm == Harm::hazard)
@@ -207,11 +213,15 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
     bool armed = false;
-    for (int cell : reached)
+    bool onlyDrops = true;
+    for (int cell : reached) {
         armed = armed || attacks[cell] != Attack::none;
-    // Empty-handed or unable to hurt from anywhere in reach: which weapons would.
+        onlyDrops = onlyDrops && (attacks[cell] == Attack::none || attacks[cell] == Attack::dropping);
+    }
+    // Empty-handed, unable to hurt from anywhere in reach, or able to only by a bomb's long fuse: which
+    // other weapons would.
     bool reaches[weaponSlots] = {};
-    if (!armed)
+    if (!armed || onlyDrops)
         for (int weapon : plannedWeapons)
             if (weapon != self.weapon && itemInReach(routes, weapon)) {
                 std::vector<Attack> with = computer.weaponPlan.attacks(weapon, {seen}, reached);
@@ -220,12 +230,12 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
                     reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
             }
     int best = from;
-    int bestScore = worth(from, self, seen, harm[from], attacks[from], armed, reaches);
+    int bestScore = worth(from, self, seen, harm[from], attacks[from], armed, onlyDrops, reaches);
     for (int cell = 0; cell < mapCells; ++cell) {
         if (routes.cost[cell] < 0 || cell == from)
             continue;
         const int score =
-            worth(cell, self, seen, harm[cell], attacks[cell], armed, reaches) - routes.cost[cell];
+            worth(cell, self, seen, harm[cell], attacks[cell], armed, onlyDrops, reaches) - routes.cost[cell];
         if (score > bestScore) {
             bestScore = score;
             best = cell;
@@ -233,14 +243,16 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     }
     computer.attackHere = best == from ? attacks[from] : Attack::none;
     if (best == from) {
-        // Staying: the place was judged from the cell's centre, so it stands there.
-        if (!atRestOnCentre(self)) {
+        // Staying: the place was judged from the cell's centre (or, for a bomb drop, from beside it), so
+        // it stands there.
+        const int offset = computer.attackHere == Attack::dropping ? computer.weaponPlan.dropOffset(from) : 0;
+        if (!atRestOnCentre(self, offset)) {
             Move settle{};
             settle.from = static_cast<int16_t>(from);
             settle.to = static_cast<int16_t>(from);
             computer.expectedCell = from;
             computer.runningMove = -1;
-            computer.runner.begin(settle);
+            computer.runner.begin(settle, offset);
         }
         return;
     }
@@ -395,6 +407,16 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     return command;
 }
 
+// Whether a bomb dropped now, where the plan stands it to drop one, goes off with the other fighter in
+// its cross. Judged from the fighter as last seen: the fuse is far longer than any lead.
+bool dropFires(Computer& computer, const Player& self, const SeenFighter& seen) {
+    const int cell = fighterCell(self);
+    return computer.attackHere == Attack::dropping && self.weapon == weaponBomb && self.ammo > 0 &&
+           self.fireCooldown == 0 && seen.inPlay && cell >= 0 &&
+           atRestOnCentre(self, computer.weaponPlan.dropOffset(cell)) &&
+           computer.weaponPlan.dropHits(truncated(self.x), truncated(self.y), seen);
+}
+
 } // namespace
 
 void startComputer(int player, Skill skill, uint32_t seed, const MoveMap& map) {
@@ -468,7 +490,7 @@ PlayerCommand computerCommand(int player) {
     } else {
         command = steer(computer, self, seen, aimed, player);
     }
-    command.fire = fireHits(self, aimed);
+    command.fire = fireHits(self, aimed) || dropFires(computer, self, seen);
     const bool pressed = command.left || command.right || command.jump || command.fire;
     computer.quietFrames = pressed ? 0 : computer.quietFrames + 1;
     return command;

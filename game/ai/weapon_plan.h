@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ai/sight.h"
+#include "ai/threats.h"
+#include "map/tilemap.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -13,6 +15,8 @@ enum class Attack : uint8_t {
     none,
     standing, // a shot from the cell's centre, facing the target (or away, for a grenade's fall)
     jumping,  // a shot on a straight jump from the cell's centre, facing the target
+    dropping, // a bomb dropped a few pixels beside the cell's centre (WeaponPlan::dropOffset), which
+              // goes off with the target in its cross wherever it falls or rests
 };
 
 // The weapons a plan weighs, best first when each reaches: the gun, grenades, the club, bombs.
@@ -29,6 +33,10 @@ class WeaponPlan {
     // Whether a straight jump from the centre of `cell` facing `facing` ends in a shot that hurts the
     // fighter seen at `target` with `weapon`.
     bool jumpHits(int weapon, int cell, int facing, const SeenFighter& target);
+    // Whether a bomb dropped now at (x, y) goes off with the fighter seen at `target` in its cross.
+    bool dropHits(int32_t x, int32_t y, const SeenFighter& target);
+    // How far right of the centre of `cell` the bomb drop the last bomb attacks found is made.
+    int dropOffset(int cell) const { return dropOffsets[cell]; }
 
   private:
     void addAttacks(std::vector<Attack>& result, int weapon, const SeenFighter& target,
@@ -36,7 +44,11 @@ class WeaponPlan {
     // The heights a fighter's centre passes on a straight jump from the centre of `cell`, one a frame.
     const std::vector<int16_t>& jumpHeights(int cell);
     bool grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter& target);
+    // A place beside the centre of `cell` where a fighter stands and a dropped bomb hits `target`.
+    bool findDrop(int cell, const SeenFighter& target);
 
     std::unordered_map<int, std::vector<int16_t>> jumps;
     std::unordered_map<int64_t, int64_t> bursts; // where a grenade thrown from a place bursts
+    std::unordered_map<int64_t, Burst> blasts;   // where a bomb dropped at a place goes off
+    std::vector<int8_t> dropOffsets = std::vector<int8_t>(mapCells, 0);
 };
