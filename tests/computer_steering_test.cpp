@@ -1,6 +1,7 @@
 // How the computer steers where the move map has no move: thrown by a jump pad it steers its way off,
 // its idle jump never lands in harm, and it keeps out of crushers, foreseen by their own motion.
 #include "ai/computer.h"
+#include "ai/dodge.h"
 #include "ai/move_map.h"
 #include "ai/route.h"
 #include "ai/threats.h"
@@ -272,6 +273,32 @@ TEST_F(ComputerSteeringTest, ARouteIsChargedForACrusherWhereAndWhenItsMovesPassI
     EXPECT_FALSE(passesHarm(map, crushed.firstMove[to], times, crushed.cost[to] - first.frames));
     // The cells on this side cost what they did.
     EXPECT_EQ(crushed.cost[20 * mapColumns + 6], clear.cost[20 * mapColumns + 6]);
+}
+
+TEST_F(ComputerSteeringTest, ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigher) {
+    loadTextLevel(rowsFrom(12, {"", "", "", "", "##############"}));
+    Player& self = addPlayer(cellX(6), cellY(15));
+    auto look = [](double x, double y) {
+        SeenFighter seen;
+        seen.inPlay = true;
+        seen.x = x;
+        seen.y = y;
+        return seen;
+    };
+    struct Case {
+        const char* name;
+        double x, y, yBefore;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"still, three rows up (on a ladder or a ledge)", self.x + 3, self.y - 60, self.y - 60, false},
+        {"falling, three rows up", self.x + 3, self.y - 60, self.y - 61, true},
+        {"rising, three rows up", self.x + 3, self.y - 60, self.y - 58, false},
+        {"still, a row and a half up", self.x - 3, self.y - 30, self.y - 30, true},
+        {"falling, three rows up and a cell across", self.x + 20, self.y - 60, self.y - 61, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(underFoot(self, look(c.x, c.y), look(c.x, c.yBefore)), c.runs) << c.name;
 }
 
 } // namespace

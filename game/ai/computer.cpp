@@ -62,6 +62,11 @@ constexpr int underFootReach = 5 * cellSize;
 constexpr int hurtBelow = 70;
 constexpr int weakAtOrBelow = 40;
 constexpr int missesBeforeWander = 3;
+// A place it set out for and missed this often on the way (each move of the way landing elsewhere,
+// as a jump pad still resting does) is left alone for a while: a way that reaches it now and then
+// would otherwise keep it going back and forth.
+constexpr int goalMissesBeforeBan = 3;
+constexpr int goalBanFrames = 600;
 // This long without pressing anything (standing with nothing to hit and nowhere better to be, waiting
 // for harm to pass, gliding down), it tries a way the move map lacks, or hops where it stands, or steers
 // its fall: a person never keeps quite still for long.
@@ -83,6 +88,10 @@ struct Computer {
     int expectedCell = -1;
     int32_t runningMove = -1; // the move map's index of the move the runner plays; -1 for a settle
     int misses = 0;
+    int goal = -1;      // the place it last set out for
+    int goalMisses = 0; // moves on the way there that landed elsewhere
+    int bannedGoal = -1;
+    int banFrames = 0;    // frames the banned place is left alone yet
     Escape escape;        // presses under way that the move map has no move for
     int escapeFrame = -1; // how many of them are pressed; -1 when none are under way
     int offFrames = 0;    // frames off every standing cell with no move under way
@@ -213,11 +222,12 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
     bool armed = false;
-    bool onlyDrops = true;
+    bool shoots = false; // hurts from somewhere in reach by more than a bomb's drop
     for (int cell : reached) {
         armed = armed || attacks[cell] != Attack::none;
-        onlyDrops = onlyDrops && (attacks[cell] == Attack::none || attacks[cell] == Attack::dropping);
+        shoots = shoots || (attacks[cell] != Attack::none && attacks[cell] != Attack::dropping);
     }
+    const bool onlyDrops = armed && !shoots;
     // Empty-handed, unable to hurt from anywhere in reach, or able to only by a bomb's long fuse: which
     // other weapons would.
     bool reaches[weaponSlots] = {};
@@ -232,7 +242,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     int best = from;
     int bestScore = worth(from, self, seen, harm[from], attacks[from], armed, onlyDrops, reaches);
     for (int cell = 0; cell < mapCells; ++cell) {
-        if (routes.cost[cell] < 0 || cell == from)
+        if (routes.cost[cell] < 0 || cell == from || (cell == computer.bannedGoal && computer.banFrames > 0))
             continue;
         const int score =
             worth(cell, self, seen, harm[cell], attacks[cell], armed, onlyDrops, reaches) - routes.cost[cell];
@@ -242,6 +252,12 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
         }
     }
     computer.attackHere = best == from ? attacks[from] : Attack::none;
+        fprintf(stderr,
+                "plan w%d from %d,%d best %d,%d att %d armed %d od %d self %.1f,%.1f seen %.0f,%.0f r "
+                "%d%d%d%d%d\n",
+                self.weapon, from % mapColumns, from / mapColumns, best % mapColumns, best / mapColumns,
+                (int)attacks[best], armed, onlyDrops, self.x, self.y, seen.x, seen.y, reaches[0], reaches[1],
+                reaches[2], reaches[3], reaches[4]);
     if (best == from) {
         // Staying: the place was judged from the cell's centre (or, for a bomb drop, from beside it), so
         // it stands there.
@@ -255,6 +271,10 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
             computer.runner.begin(settle, offset);
         }
         return;
+    }
+    if (best != computer.goal) {
+        computer.goal = best;
+        computer.goalMisses = 0;
     }
     const Move& move = computer.map->moves[routes.firstMove[best]];
     computer.expectedCell = move.to;
@@ -367,6 +387,14 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     computer.offFrames = 0;
     if (computer.expectedCell >= 0) {
         computer.misses = cell == computer.expectedCell ? 0 : computer.misses + 1;
+        if (cell == computer.goal)
+            computer.goalMisses = 0;
+        else if (cell != computer.expectedCell && ++computer.goalMisses >= goalMissesBeforeBan) {
+            computer.bannedGoal = computer.goal;
+            computer.banFrames = goalBanFrames;
+            computer.goal = -1;
+            computer.goalMisses = 0;
+        }
         computer.expectedCell = -1;
         computer.thinkIn = 0;
         if (computer.misses >= missesBeforeWander) {
@@ -469,6 +497,8 @@ PlayerCommand computerCommand(int player) {
     }
     aimed.x += computer.aimX;
     aimed.y += computer.aimY;
+    if (computer.banFrames > 0)
+        --computer.banFrames;
     if (self.respawnTimer > 0) {
         // Dead: whatever it was doing starts over after the respawn.
         computer.runner.stop();

@@ -19,7 +19,8 @@ bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& b
     if (!seen.inPlay || !before.inPlay || self.vy != 0)
         return false;
     const double above = self.y - seen.y;
-    const bool falling = seen.y >= before.y;
+    // A fighter keeping still up there (on a ladder, a ledge) lands on nobody until it starts to fall.
+    const bool falling = seen.y > before.y;
     return std::fabs(seen.x - self.x) < acrossReach && above > cellSize / 2 && above < aboveReach &&
            (falling || above < 2 * cellSize);
 }
