@@ -275,6 +275,30 @@ TEST_F(ComputerSteeringTest, ARouteIsChargedForACrusherWhereAndWhenItsMovesPassI
     EXPECT_EQ(crushed.cost[20 * mapColumns + 6], clear.cost[20 * mapColumns + 6]);
 }
 
+TEST_F(ComputerSteeringTest, ARouteNeverTakesAShunnedMove) {
+    // A floor with a step up at column 13; a fighter stands on row 20.
+    loadTextLevel(rowsFrom(17, {"", "", "", ".............#", "################################"}));
+    const MoveMap map = buildMoveMap();
+    const int from = 20 * mapColumns + 8;
+    const int to = 20 * mapColumns + 11;
+    const std::vector<Harm> none(mapCells, Harm::none);
+    const Routes clear = planRoutes(map, from, MoveGear::none, none, 2000);
+    ASSERT_GE(clear.firstMove[to], 0);
+    std::vector<int32_t> shunned{clear.firstMove[to]};
+    const Routes around = planRoutes(map, from, MoveGear::none, none, 2000, nullptr, nullptr, &shunned);
+    // Another way there, dearer than the shunned one, starting with another move.
+    ASSERT_GE(around.firstMove[to], 0);
+    EXPECT_NE(around.firstMove[to], clear.firstMove[to]);
+    EXPECT_GE(around.cost[to], clear.cost[to]);
+    // With every move from the start shunned, nothing is reached.
+    shunned.clear();
+    for (int32_t m = map.firstMove[from]; m < map.firstMove[from + 1]; ++m)
+        shunned.push_back(m);
+    const Routes stuck = planRoutes(map, from, MoveGear::none, none, 2000, nullptr, nullptr, &shunned);
+    EXPECT_LT(stuck.cost[to], 0);
+    EXPECT_EQ(stuck.cost[from], 0);
+}
+
 TEST_F(ComputerSteeringTest, ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigher) {
     loadTextLevel(rowsFrom(12, {"", "", "", "", "##############"}));
     Player& self = addPlayer(cellX(6), cellY(15));

@@ -62,11 +62,11 @@ constexpr int underFootReach = 5 * cellSize;
 constexpr int hurtBelow = 70;
 constexpr int weakAtOrBelow = 40;
 constexpr int missesBeforeWander = 3;
-// A place it set out for and missed this often on the way (each move of the way landing elsewhere,
-// as a jump pad still resting does) is left alone for a while: a way that reaches it now and then
-// would otherwise keep it going back and forth.
-constexpr int goalMissesBeforeBan = 3;
-constexpr int goalBanFrames = 600;
+// A move that lands elsewhere this often (a jump started a fraction of a pixel off the centre that
+// the move map played it from, a jump pad still resting) is left out of routes for a while: a way
+// that works now and then would otherwise keep it going back and forth.
+constexpr int missesBeforeShunned = 2;
+constexpr int shunnedFrames = 1800;
 // This long without pressing anything (standing with nothing to hit and nowhere better to be, waiting
 // for harm to pass, gliding down), it tries a way the move map lacks, or hops where it stands, or steers
 // its fall: a person never keeps quite still for long.
@@ -88,14 +88,18 @@ struct Computer {
     int expectedCell = -1;
     int32_t runningMove = -1; // the move map's index of the move the runner plays; -1 for a settle
     int misses = 0;
-    int goal = -1;      // the place it last set out for
-    int goalMisses = 0; // moves on the way there that landed elsewhere
-    int bannedGoal = -1;
-    int banFrames = 0;    // frames the banned place is left alone yet
-    Escape escape;        // presses under way that the move map has no move for
-    int escapeFrame = -1; // how many of them are pressed; -1 when none are under way
-    int offFrames = 0;    // frames off every standing cell with no move under way
-    int quietFrames = 0;  // frames in a row it has pressed nothing
+    int clock = 0; // frames since the start
+    struct Missed {
+        int32_t move;
+        int count;
+        int until; // the clock at which it is forgotten
+    };
+    std::vector<Missed> missed;   // moves that landed elsewhere lately
+    std::vector<int32_t> shunned; // those of them left out of routes
+    Escape escape;                // presses under way that the move map has no move for
+    int escapeFrame = -1;         // how many of them are pressed; -1 when none are under way
+    int offFrames = 0;            // frames off every standing cell with no move under way
+    int quietFrames = 0;          // frames in a row it has pressed nothing
     int thinkIn = 0;
     std::vector<bool> traps; // per cell, a standing cell the move map leads almost nowhere from
     int aimX = 0;
@@ -213,7 +217,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     const std::vector<Harm> harm = readThreats(player, computer.reactionFrames);
     const HarmTimes times = foreseeHarm(player, computer.reactionFrames);
     const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
-                                     computer.profile.horizon, &times, &computer.traps);
+                                     computer.profile.horizon, &times, &computer.traps, &computer.shunned);
     std::vector<int> reached;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0)
@@ -242,7 +246,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     int best = from;
     int bestScore = worth(from, self, seen, harm[from], attacks[from], armed, onlyDrops, reaches);
     for (int cell = 0; cell < mapCells; ++cell) {
-        if (routes.cost[cell] < 0 || cell == from || (cell == computer.bannedGoal && computer.banFrames > 0))
+        if (routes.cost[cell] < 0 || cell == from)
             continue;
         const int score =
             worth(cell, self, seen, harm[cell], attacks[cell], armed, onlyDrops, reaches) - routes.cost[cell];
@@ -252,12 +256,6 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
         }
     }
     computer.attackHere = best == from ? attacks[from] : Attack::none;
-        fprintf(stderr,
-                "plan w%d from %d,%d best %d,%d att %d armed %d od %d self %.1f,%.1f seen %.0f,%.0f r "
-                "%d%d%d%d%d\n",
-                self.weapon, from % mapColumns, from / mapColumns, best % mapColumns, best / mapColumns,
-                (int)attacks[best], armed, onlyDrops, self.x, self.y, seen.x, seen.y, reaches[0], reaches[1],
-                reaches[2], reaches[3], reaches[4]);
     if (best == from) {
         // Staying: the place was judged from the cell's centre (or, for a bomb drop, from beside it), so
         // it stands there.
@@ -272,14 +270,35 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
         }
         return;
     }
-    if (best != computer.goal) {
-        computer.goal = best;
-        computer.goalMisses = 0;
-    }
     const Move& move = computer.map->moves[routes.firstMove[best]];
     computer.expectedCell = move.to;
     computer.runningMove = routes.firstMove[best];
     computer.runner.begin(move);
+}
+
+// Counts a move of the move map that landed elsewhere; the second time it is shunned.
+void noteMiss(Computer& computer, int32_t move) {
+    auto found = std::find_if(computer.missed.begin(), computer.missed.end(),
+                              [&](const Computer::Missed& missed) { return missed.move == move; });
+    if (found == computer.missed.end())
+        found = computer.missed.insert(computer.missed.end(), {move, 0, 0});
+    found->until = computer.clock + shunnedFrames;
+    if (++found->count == missesBeforeShunned)
+        computer.shunned.push_back(move);
+}
+
+// Forgets the misses of moves that have worked, or not been tried, for a while.
+void forgetMisses(Computer& computer) {
+    ++computer.clock;
+    for (auto missed = computer.missed.begin(); missed != computer.missed.end();) {
+        if (missed->until > computer.clock) {
+            ++missed;
+            continue;
+        }
+        computer.shunned.erase(std::remove(computer.shunned.begin(), computer.shunned.end(), missed->move),
+                               computer.shunned.end());
+        missed = computer.missed.erase(missed);
+    }
 }
 
 // Whether the other fighter stands on this row a step or two away, where the blow nearly reaches.
@@ -387,14 +406,8 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     computer.offFrames = 0;
     if (computer.expectedCell >= 0) {
         computer.misses = cell == computer.expectedCell ? 0 : computer.misses + 1;
-        if (cell == computer.goal)
-            computer.goalMisses = 0;
-        else if (cell != computer.expectedCell && ++computer.goalMisses >= goalMissesBeforeBan) {
-            computer.bannedGoal = computer.goal;
-            computer.banFrames = goalBanFrames;
-            computer.goal = -1;
-            computer.goalMisses = 0;
-        }
+        if (cell != computer.expectedCell && computer.runningMove >= 0)
+            noteMiss(computer, computer.runningMove);
         computer.expectedCell = -1;
         computer.thinkIn = 0;
         if (computer.misses >= missesBeforeWander) {
@@ -497,8 +510,7 @@ PlayerCommand computerCommand(int player) {
     }
     aimed.x += computer.aimX;
     aimed.y += computer.aimY;
-    if (computer.banFrames > 0)
-        --computer.banFrames;
+    forgetMisses(computer);
     if (self.respawnTimer > 0) {
         // Dead: whatever it was doing starts over after the respawn.
         computer.runner.stop();
