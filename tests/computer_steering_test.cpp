@@ -299,8 +299,10 @@ TEST_F(ComputerSteeringTest, ARouteNeverTakesAShunnedMove) {
     EXPECT_EQ(stuck.cost[from], 0);
 }
 
-TEST_F(ComputerSteeringTest, ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigher) {
-    loadTextLevel(rowsFrom(12, {"", "", "", "", "##############"}));
+TEST_F(ComputerSteeringTest,
+       ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigherOrOnALadder) {
+    // A floor on row 16, and a ladder's cell at column 7 of row 14.
+    loadTextLevel(rowsFrom(12, {"", "", ".......H", "", "##############"}));
     Player& self = addPlayer(cellX(6), cellY(15));
     auto look = [](double x, double y) {
         SeenFighter seen;
@@ -319,6 +321,8 @@ TEST_F(ComputerSteeringTest, ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNo
         {"falling, three rows up", self.x + 3, self.y - 60, self.y - 61, true},
         {"rising, three rows up", self.x + 3, self.y - 60, self.y - 58, false},
         {"still, a row and a half up", self.x - 3, self.y - 30, self.y - 30, true},
+        {"still, a row up, hanging on a ladder", self.x + 12, self.y - 20, self.y - 20, false},
+        {"falling, a row up, off a ladder", self.x + 12, self.y - 20, self.y - 21, true},
         {"falling, three rows up and a cell across", self.x + 20, self.y - 60, self.y - 61, false},
     };
     for (const Case& c : cases)

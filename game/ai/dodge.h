@@ -8,7 +8,7 @@
 struct Player;
 
 // Whether the fighter seen at `seen` (and at `before` a frame earlier) is above `self` and may land on
-// it: close across, and falling or hardly two rows up.
+// it: close across, and falling, or hardly two rows up and not hanging on a ladder.
 bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& before);
 
 // The press that runs `self` out from under the fighter seen at `seen`: away from it, or toward the
