@@ -4,6 +4,7 @@
 // bomb is judged where the game's own bomb goes off.
 #include "ai/aim.h"
 #include "ai/weapon_plan.h"
+#include "ai/weapon_use.h"
 #include "entities/bomb.h"
 #include "entities/entity.h"
 #include "map/tilemap.h"
@@ -173,9 +174,43 @@ TEST_F(WeaponPlanTest, BombDropsAreFoundBesideACellsCentreWhereNothingElseReache
     EXPECT_EQ(drops[above], Attack::dropping);
     EXPECT_EQ(drops[aside], Attack::none);
     // A fighter comes to rest within a pixel of the place, so the drop hits from either side of it too.
-    const int x = static_cast<int>(cellX(7)) + plan.dropOffset(above);
+    const int x = static_cast<int>(cellX(7)) + plan.placeOffset(above);
     for (int dx : {-1, 0, 1})
         EXPECT_TRUE(plan.dropHits(x + dx, static_cast<int>(cellY(9)), sunk)) << dx;
+}
+
+TEST_F(WeaponPlanTest, AClubBlowIsPlannedFromBesideACentreAtAFighterPinnedOffOne) {
+    // A floor on row 15 and a wall at column 12: a fighter knocked toward the wall stands 2 pixels right
+    // of the centre of column 11, out of the blow's reach from every centre.
+    const std::vector<std::string> rows = rowsFrom(14, {"............#", "#############"});
+    loadTextLevel(rows);
+    const SeenFighter pinned = seenAt(cellX(11) + 2, cellY(14));
+    const int cell = 14 * mapColumns + 10;
+    ASSERT_FALSE(hitsFrom(weaponBlow, cellX(10), cellY(14), 0, pinned));
+    ASSERT_FALSE(hitsFrom(weaponBlow, cellX(11), cellY(14), 0, pinned));
+    ASSERT_FALSE(hitsFrom(weaponBlow, cellX(11), cellY(14), 1, pinned));
+    WeaponPlan plan;
+    plan.start();
+    EXPECT_EQ(plan.attacks(weaponBlow, {pinned}, {cell})[cell], Attack::standing);
+    const int place = static_cast<int>(cellX(10)) + plan.placeOffset(cell);
+    EXPECT_NE(plan.placeOffset(cell), 0);
+    // The game's own blow from the place, and from a pixel either side of it, hurts the fighter.
+    for (int dx : {-1, 0, 1}) {
+        SCOPED_TRACE(dx);
+        Player& victim = addPlayer(pinned.x, pinned.y);
+        Player& striker = addPlayer(place + dx, cellY(14));
+        striker.weapon = weaponBlow;
+        striker.ammo = 1;
+        striker.facing = 0;
+        runPlayer(striker, 1, false, false, false, true);
+        EXPECT_LT(victim.health, fullHealth);
+        clearWorld();
+        loadTextLevel(rows);
+    }
+    // A fighter on a centre is fought from a centre.
+    const SeenFighter centred = seenAt(cellX(11), cellY(14));
+    EXPECT_EQ(plan.attacks(weaponBlow, {centred}, {cell})[cell], Attack::standing);
+    EXPECT_EQ(plan.placeOffset(cell), 0);
 }
 
 } // namespace

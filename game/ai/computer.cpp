@@ -110,6 +110,7 @@ struct Computer {
     int trailIn = 0;
     WeaponPlan weaponPlan;
     Attack attackHere = Attack::none; // how it can hurt the other fighter from the cell it chose to stay on
+    int offsetHere = 0;               // and how far right of that cell's centre it stands for it
 };
 
 Computer computers[2];
@@ -225,6 +226,8 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     const std::vector<SeenFighter> targets = targetPlaces(computer, seen);
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
+    // Read before the plans of other weapons below find their own places.
+    const int offsetFrom = computer.weaponPlan.placeOffset(from);
     bool armed = false;
     bool shoots = false; // hurts from somewhere in reach by more than a bomb's drop
     for (int cell : reached) {
@@ -257,16 +260,18 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     }
     computer.attackHere = best == from ? attacks[from] : Attack::none;
     if (best == from) {
-        // Staying: the place was judged from the cell's centre (or, for a bomb drop, from beside it), so
-        // it stands there.
-        const int offset = computer.attackHere == Attack::dropping ? computer.weaponPlan.dropOffset(from) : 0;
-        if (!atRestOnCentre(self, offset)) {
+        // Staying: the place was judged from the cell's centre (or, for a bomb drop or a blow, from beside
+        // it), so it stands there.
+        computer.offsetHere =
+            computer.attackHere == Attack::dropping || computer.attackHere == Attack::standing ? offsetFrom
+                                                                                               : 0;
+        if (!atRestOnCentre(self, computer.offsetHere)) {
             Move settle{};
             settle.from = static_cast<int16_t>(from);
             settle.to = static_cast<int16_t>(from);
             computer.expectedCell = from;
             computer.runningMove = -1;
-            computer.runner.begin(settle, offset);
+            computer.runner.begin(settle, computer.offsetHere);
         }
         return;
     }
@@ -451,10 +456,8 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
 // Whether a bomb dropped now, where the plan stands it to drop one, goes off with the other fighter in
 // its cross. Judged from the fighter as last seen: the fuse is far longer than any lead.
 bool dropFires(Computer& computer, const Player& self, const SeenFighter& seen) {
-    const int cell = fighterCell(self);
     return computer.attackHere == Attack::dropping && self.weapon == weaponBomb && self.ammo > 0 &&
-           self.fireCooldown == 0 && seen.inPlay && cell >= 0 &&
-           atRestOnCentre(self, computer.weaponPlan.dropOffset(cell)) &&
+           self.fireCooldown == 0 && seen.inPlay && atRestOnCentre(self, computer.offsetHere) &&
            computer.weaponPlan.dropHits(truncated(self.x), truncated(self.y), seen);
 }
 

@@ -47,7 +47,7 @@ void WeaponPlan::start() {
     jumps.clear();
     bursts.clear();
     blasts.clear();
-    dropOffsets.assign(mapCells, 0);
+    placeOffsets.assign(mapCells, 0);
 }
 
 const std::vector<int16_t>& WeaponPlan::jumpHeights(int cell) {
@@ -98,28 +98,33 @@ bool WeaponPlan::dropHits(int32_t x, int32_t y, const SeenFighter& target) {
     return inBombCross(pixelGap(blast.x, target.x), pixelGap(blast.y, target.y));
 }
 
-bool WeaponPlan::findDrop(int cell, const SeenFighter& target) {
+template <typename Hits> bool WeaponPlan::findPlace(int cell, Hits hits) {
     const int centre = truncated(centreX(cell));
     const int y = truncated(centreY(cell));
-    // Out of reach of both arms whatever it does: too far along the row, or below the target.
-    if (std::abs(centre - truncated(target.x)) >= crossReach + cellSize || y > target.y + crossWidth)
-        return false;
-    // The centre first, then a pixel either side of it, and so on to the cell's edges; beside the centre
-    // only where the bomb's column then meets the target's.
+    // The centre first, then a pixel either side of it, and so on to the cell's edges. A fighter comes
+    // to rest within a pixel of where it means to, so the pixels either side must do too.
     for (int step = 0; step < cellSize - 1; ++step) {
         const int offset = step % 2 == 1 ? (step + 1) / 2 : -step / 2;
-        const int x = centre + offset;
-        if (offset != 0 && pixelGap(x, target.x) >= crossWidth)
-            continue;
-        // A fighter comes to rest within a pixel of where it means to, so the pixels either side must do
-        // too.
-        if (standsAt(cell, x, y) && dropHits(x, y, target) && dropHits(x - 1, y, target) &&
-            dropHits(x + 1, y, target)) {
-            dropOffsets[cell] = static_cast<int8_t>(offset);
+        const int place = centre + offset;
+        if (standsAt(cell, place, y) && hits(place, y, place) && hits(place - 1, y, place) &&
+            hits(place + 1, y, place)) {
+            placeOffsets[cell] = static_cast<int8_t>(offset);
             return true;
         }
     }
     return false;
+}
+
+bool WeaponPlan::findDrop(int cell, const SeenFighter& target) {
+    const int centre = truncated(centreX(cell));
+    // Out of reach of both arms whatever it does: too far along the row, or below the target.
+    if (std::abs(centre - truncated(target.x)) >= crossReach + cellSize ||
+        centreY(cell) > target.y + crossWidth)
+        return false;
+    // Beside the centre only where the bomb's column then meets the target's.
+    return findPlace(cell, [&](int x, int y, int place) {
+        return (place == centre || pixelGap(place, target.x) < crossWidth) && dropHits(x, y, target);
+    });
 }
 
 bool WeaponPlan::jumpHits(int weapon, int cell, int facing, const SeenFighter& target) {
@@ -159,9 +164,18 @@ void WeaponPlan::addAttacks(std::vector<Attack>& result, int weapon, const SeenF
                                   ? grenadeHits(truncated(x), truncated(y), toward, target) ||
                                         grenadeHits(truncated(x), truncated(y), 1 - toward, target)
                                   : hitsFrom(weapon, x, y, toward, target);
-        if (standing)
+        // A fighter off a cell's centre (knocked against a wall, say) may be out of the blow's reach from
+        // every centre, but not from beside one.
+        const auto blowHits = [&](int bx, int by, int place) {
+            return hitsFrom(weaponBlow, bx, by, facingToward(place, target.x), target);
+        };
+        if (standing) {
             result[cell] = Attack::standing;
-        else if (weapon == weaponBomb) {
+            placeOffsets[cell] = 0;
+        } else if (weapon == weaponBlow && std::fabs(x - target.x) < 2 * cellSize &&
+                   findPlace(cell, blowHits)) {
+            result[cell] = Attack::standing;
+        } else if (weapon == weaponBomb) {
             if (result[cell] == Attack::none && findDrop(cell, target))
                 result[cell] = Attack::dropping;
         }
