@@ -36,9 +36,9 @@ constexpr int easyIdleFrames = 5 * fps;
 // Places where a fighter standing still (or walking back to it each life) is out of every route's
 // reach: ladder cells' centres (arena's (10,3) sunk in a floor, reached only by a bomb dropped from the
 // floor's edge beside the shaft), a jump pad, a corner it walks back to, a spawn point by a wall
-// (caves' (29,19), where the club's knock leaves it off every centre). Only a shot from a jump, a grenade's arc, a bomb or a blow from
-// beside a centre reaches them. (Arena's pad (1,18), castle (25,4) and icepeak (6,4) are not reached
-// yet: docs/computer.md.)
+// (caves' (29,19), where the club's knock leaves it off every centre). Only a shot from a jump, a grenade's
+// arc, a bomb or a blow from beside a centre reaches them. (Arena's pad (1,18), castle (25,4) and icepeak
+// (6,4) are not reached yet: docs/computer.md.)
 struct Spot {
     int column;
     int row;
