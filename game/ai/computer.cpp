@@ -50,6 +50,8 @@ constexpr int weaponSlots = 5;       // weapon codes run 0..4
 // fought where it keeps passing, not where the last look caught it.
 constexpr int trailEvery = 6;
 constexpr int trailLength = 20;
+// Seen in one cell this many looks in a row, the other fighter is taken to keep still there.
+constexpr size_t stillLooks = 5;
 constexpr int gearWorth = 150;
 constexpr int attackWorth = 500;
 constexpr int chaseWorth = 400;
@@ -211,6 +213,11 @@ std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighte
     return places;
 }
 
+// Leaves out the bomb drops of `attacks`.
+void forgetDrops(std::vector<Attack>& attacks) {
+    std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
+}
+
 // Chooses where to stand next and takes up the first move of the way there; no move when the best
 // place is where it stands.
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
@@ -224,8 +231,13 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
         if (routes.cost[cell] >= 0)
             reached.push_back(cell);
     const std::vector<SeenFighter> targets = targetPlaces(computer, seen);
+    // A bomb's long fuse gives a fighter that moves all the time it needs to leave: bombs are dropped
+    // only on one that keeps to one cell.
+    const bool keepsStill = targets.size() == 1 && computer.trail.size() >= stillLooks;
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
+    if (!keepsStill)
+        forgetDrops(attacks);
     // Read before the plans of other weapons below find their own places.
     const int offsetFrom = computer.weaponPlan.placeOffset(from);
     bool armed = false;
@@ -243,6 +255,8 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
             if (weapon != self.weapon && itemInReach(routes, weapon)) {
                 std::vector<Attack> with = computer.weaponPlan.attacks(weapon, {seen}, reached);
                 dropSwappingCells(with, weapon);
+                if (!keepsStill)
+                    forgetDrops(with);
                 for (int cell : reached)
                     reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
             }
