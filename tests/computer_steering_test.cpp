@@ -1,6 +1,7 @@
 // How the computer steers where the move map has no move: thrown by a jump pad it steers its way off,
 // its idle jump never lands in harm, and it keeps out of crushers, foreseen by their own motion.
 #include "ai/computer.h"
+#include "ai/dodge.h"
 #include "ai/move_map.h"
 #include "ai/route.h"
 #include "ai/threats.h"
@@ -323,6 +324,60 @@ TEST_F(ComputerSteeringTest, ARouteOverAJumpPadWaitsWhileThePadRests) {
         // The gun was taken off the ledge.
         EXPECT_EQ(tileMap.item[8 * mapColumns + 3], 0) << "skill " << static_cast<int>(skill);
     }
+}
+
+TEST_F(ComputerSteeringTest, ARouteNeverTakesAShunnedMove) {
+    // A floor with a step up at column 13; a fighter stands on row 20.
+    loadTextLevel(rowsFrom(17, {"", "", "", ".............#", "################################"}));
+    const MoveMap map = buildMoveMap();
+    const int from = 20 * mapColumns + 8;
+    const int to = 20 * mapColumns + 11;
+    const std::vector<Harm> none(mapCells, Harm::none);
+    const Routes clear = planRoutes(map, from, MoveGear::none, none, 2000);
+    ASSERT_GE(clear.firstMove[to], 0);
+    std::vector<int32_t> shunned{clear.firstMove[to]};
+    const Routes around = planRoutes(map, from, MoveGear::none, none, 2000, nullptr, nullptr, &shunned);
+    // Another way there, dearer than the shunned one, starting with another move.
+    ASSERT_GE(around.firstMove[to], 0);
+    EXPECT_NE(around.firstMove[to], clear.firstMove[to]);
+    EXPECT_GE(around.cost[to], clear.cost[to]);
+    // With every move from the start shunned, nothing is reached.
+    shunned.clear();
+    for (int32_t m = map.firstMove[from]; m < map.firstMove[from + 1]; ++m)
+        shunned.push_back(m);
+    const Routes stuck = planRoutes(map, from, MoveGear::none, none, 2000, nullptr, nullptr, &shunned);
+    EXPECT_LT(stuck.cost[to], 0);
+    EXPECT_EQ(stuck.cost[from], 0);
+}
+
+TEST_F(ComputerSteeringTest,
+       ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigherOrOnALadder) {
+    // A floor on row 16, and a ladder's cell at column 7 of row 14.
+    loadTextLevel(rowsFrom(12, {"", "", ".......H", "", "##############"}));
+    Player& self = addPlayer(cellX(6), cellY(15));
+    auto look = [](double x, double y) {
+        SeenFighter seen;
+        seen.inPlay = true;
+        seen.x = x;
+        seen.y = y;
+        return seen;
+    };
+    struct Case {
+        const char* name;
+        double x, y, yBefore;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"still, three rows up (on a ladder or a ledge)", self.x + 3, self.y - 60, self.y - 60, false},
+        {"falling, three rows up", self.x + 3, self.y - 60, self.y - 61, true},
+        {"rising, three rows up", self.x + 3, self.y - 60, self.y - 58, false},
+        {"still, a row and a half up", self.x - 3, self.y - 30, self.y - 30, true},
+        {"still, a row up, hanging on a ladder", self.x + 12, self.y - 20, self.y - 20, false},
+        {"falling, a row up, off a ladder", self.x + 12, self.y - 20, self.y - 21, true},
+        {"falling, three rows up and a cell across", self.x + 20, self.y - 60, self.y - 61, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(underFoot(self, look(c.x, c.y), look(c.x, c.yBefore)), c.runs) << c.name;
 }
 
 } // namespace

@@ -162,7 +162,10 @@ TEST_F(ComputerTest, ItRunsFromUnderAFighterOnlyWhenNothingLiesBetween) {
         other.inPlay = true;
         other.x = cellX(11) + 1;
         other.y = cellY(c.otherRow);
-        EXPECT_EQ(underFoot(self, other, other), c.runs) << c.what;
+        // Seen coming down a pixel since the look before: only what lies between may stop it.
+        SeenFighter before = other;
+        before.y -= 1;
+        EXPECT_EQ(underFoot(self, other, before), c.runs) << c.what;
     }
 }
 

@@ -1,8 +1,12 @@
 // The computer's weapon plan against the game's own movement: a shot from a straight jump reaches
 // exactly the heights the player update's jump reaches (under a ceiling too), only along an open row and
-// only facing the target; the lead on a falling fighter lands where the fighter really is.
+// only facing the target; the lead on a falling fighter lands where the fighter really is; a dropped
+// bomb is judged where the game's own bomb goes off.
 #include "ai/aim.h"
 #include "ai/weapon_plan.h"
+#include "ai/weapon_use.h"
+#include "entities/bomb.h"
+#include "entities/entity.h"
 #include "map/tilemap.h"
 #include "players/player.h"
 #include "test_support.h"
@@ -115,6 +119,98 @@ TEST_F(WeaponPlanTest, TheLeadOnAFallingFighterLandsWhereTheFighterIs) {
         EXPECT_NEAR(leadTarget(seen, before, frames).y, real.y, 0.5);
         removeAllPlayers();
     }
+}
+
+// A ladder sunk in a floor at column 7 (x 140 to 159), its shaft open down to a floor 8 rows lower.
+const std::vector<std::string> sunkLadder =
+    rowsFrom(9, {".......H.....", "#######H#####", ".......H.....", ".......H.....", ".......H.....",
+                 ".......H.....", ".......H.....", ".......H.....", ".......H.....", "#############"});
+
+// Whether a bomb dropped in the world at (x, y) hurts a fighter standing still at (targetX, targetY).
+bool realBombHurts(int x, int y, double targetX, double targetY) {
+    Player& target = addPlayer(targetX, targetY);
+    new Bomb(x, y, target.index);
+    for (int update = 0; update <= bombFuse; ++update)
+        updateAll();
+    const bool hurt = target.health < fullHealth;
+    clearWorld();
+    loadTextLevel(sunkLadder);
+    return hurt;
+}
+
+TEST_F(WeaponPlanTest, ADroppedBombIsJudgedWhereTheGamesBombGoesOff) {
+    loadTextLevel(sunkLadder);
+    const int dropY = static_cast<int>(cellY(9));
+    // A fighter in the ladder's floor cell, which only a bomb resting on the floor's edge beside the
+    // shaft reaches (one dropped over the shaft falls far below); and one on the floor under the shaft.
+    const SeenFighter targets[] = {seenAt(cellX(7), cellY(10)), seenAt(cellX(7), cellY(17))};
+    for (const SeenFighter& target : targets) {
+        WeaponPlan plan;
+        plan.start();
+        for (int x = 120; x < 180; ++x) {
+            SCOPED_TRACE(::testing::Message()
+                         << "target row " << (target.y - statusHeight) / cellSize << ", x " << x);
+            EXPECT_EQ(plan.dropHits(x, dropY, target), realBombHurts(x, dropY, target.x, target.y));
+        }
+    }
+    WeaponPlan plan;
+    plan.start();
+    EXPECT_TRUE(plan.dropHits(142, dropY, targets[0]));
+    EXPECT_FALSE(plan.dropHits(150, dropY, targets[0]));
+    EXPECT_TRUE(plan.dropHits(150, dropY, targets[1]));
+}
+
+TEST_F(WeaponPlanTest, BombDropsAreFoundBesideACellsCentreWhereNothingElseReaches) {
+    loadTextLevel(sunkLadder);
+    WeaponPlan plan;
+    plan.start();
+    const int above = 9 * mapColumns + 7;
+    const int aside = 9 * mapColumns + 3;
+    const std::vector<int> cells = {above, aside};
+    const SeenFighter sunk = seenAt(cellX(7), cellY(10));
+    for (int weapon : {int{weaponGun}, int{weaponGrenade}, int{weaponBlow}})
+        EXPECT_EQ(plan.attacks(weapon, {sunk}, cells)[above], Attack::none) << weapon;
+    const std::vector<Attack> drops = plan.attacks(weaponBomb, {sunk}, cells);
+    EXPECT_EQ(drops[above], Attack::dropping);
+    EXPECT_EQ(drops[aside], Attack::none);
+    // A fighter comes to rest within a pixel of the place, so the drop hits from either side of it too.
+    const int x = static_cast<int>(cellX(7)) + plan.placeOffset(above);
+    for (int dx : {-1, 0, 1})
+        EXPECT_TRUE(plan.dropHits(x + dx, static_cast<int>(cellY(9)), sunk)) << dx;
+}
+
+TEST_F(WeaponPlanTest, AClubBlowIsPlannedFromBesideACentreAtAFighterPinnedOffOne) {
+    // A floor on row 15 and a wall at column 12: a fighter knocked toward the wall stands 2 pixels right
+    // of the centre of column 11, out of the blow's reach from every centre.
+    const std::vector<std::string> rows = rowsFrom(14, {"............#", "#############"});
+    loadTextLevel(rows);
+    const SeenFighter pinned = seenAt(cellX(11) + 2, cellY(14));
+    const int cell = 14 * mapColumns + 10;
+    ASSERT_FALSE(hitsFrom(weaponBlow, cellX(10), cellY(14), 0, pinned));
+    ASSERT_FALSE(hitsFrom(weaponBlow, cellX(11), cellY(14), 0, pinned));
+    ASSERT_FALSE(hitsFrom(weaponBlow, cellX(11), cellY(14), 1, pinned));
+    WeaponPlan plan;
+    plan.start();
+    EXPECT_EQ(plan.attacks(weaponBlow, {pinned}, {cell})[cell], Attack::standing);
+    const int place = static_cast<int>(cellX(10)) + plan.placeOffset(cell);
+    EXPECT_NE(plan.placeOffset(cell), 0);
+    // The game's own blow from the place, and from a pixel either side of it, hurts the fighter.
+    for (int dx : {-1, 0, 1}) {
+        SCOPED_TRACE(dx);
+        Player& victim = addPlayer(pinned.x, pinned.y);
+        Player& striker = addPlayer(place + dx, cellY(14));
+        striker.weapon = weaponBlow;
+        striker.ammo = 1;
+        striker.facing = 0;
+        runPlayer(striker, 1, false, false, false, true);
+        EXPECT_LT(victim.health, fullHealth);
+        clearWorld();
+        loadTextLevel(rows);
+    }
+    // A fighter on a centre is fought from a centre.
+    const SeenFighter centred = seenAt(cellX(11), cellY(14));
+    EXPECT_EQ(plan.attacks(weaponBlow, {centred}, {cell})[cell], Attack::standing);
+    EXPECT_EQ(plan.placeOffset(cell), 0);
 }
 
 } // namespace

@@ -44,11 +44,14 @@ constexpr int weaponWorth = 800;
 constexpr int weaponRankWorth = 100; // less for each place further down the planned weapons
 constexpr int upgradeWorth = 900;    // for each place a weapon stands above the one in hand
 constexpr int jumpAttackCost = 60;   // a shot from a jump is less sure than one standing
+constexpr int dropAttackCost = 150;  // a bomb's long fuse gives a fighter that moves time to leave
 constexpr int weaponSlots = 5;       // weapon codes run 0..4
 // The places the other fighter was seen at lately: a fighter bouncing on a pad or running to and fro is
 // fought where it keeps passing, not where the last look caught it.
 constexpr int trailEvery = 6;
 constexpr int trailLength = 20;
+// Seen in one cell this many looks in a row, the other fighter is taken to keep still there.
+constexpr size_t stillLooks = 5;
 constexpr int gearWorth = 150;
 constexpr int attackWorth = 500;
 constexpr int chaseWorth = 400;
@@ -61,6 +64,11 @@ constexpr int underFootReach = 5 * cellSize;
 constexpr int hurtBelow = 70;
 constexpr int weakAtOrBelow = 40;
 constexpr int missesBeforeWander = 3;
+// A move that lands elsewhere this often (a jump started a fraction of a pixel off the centre that
+// the move map played it from, a jump pad still resting) is left out of routes for a while: a way
+// that works now and then would otherwise keep it going back and forth.
+constexpr int missesBeforeShunned = 2;
+constexpr int shunnedFrames = 1800;
 // This long without pressing anything (standing with nothing to hit and nowhere better to be, waiting
 // for harm to pass, gliding down), it tries a way the move map lacks, or hops where it stands, or steers
 // its fall: a person never keeps quite still for long.
@@ -84,10 +92,18 @@ struct Computer {
     int expectedCell = -1;
     int32_t runningMove = -1; // the move map's index of the move the runner plays; -1 for a settle
     int misses = 0;
-    Escape escape;        // presses under way that the move map has no move for
-    int escapeFrame = -1; // how many of them are pressed; -1 when none are under way
-    int offFrames = 0;    // frames off every standing cell with no move under way
-    int quietFrames = 0;  // frames in a row it has pressed nothing
+    int clock = 0; // frames since the start
+    struct Missed {
+        int32_t move;
+        int count;
+        int until; // the clock at which it is forgotten
+    };
+    std::vector<Missed> missed;   // moves that landed elsewhere lately
+    std::vector<int32_t> shunned; // those of them left out of routes
+    Escape escape;                // presses under way that the move map has no move for
+    int escapeFrame = -1;         // how many of them are pressed; -1 when none are under way
+    int offFrames = 0;            // frames off every standing cell with no move under way
+    int quietFrames = 0;          // frames in a row it has pressed nothing
     int thinkIn = 0;
     std::vector<bool> traps; // per cell, a standing cell the move map leads almost nowhere from
     int aimX = 0;
@@ -98,6 +114,7 @@ struct Computer {
     int trailIn = 0;
     WeaponPlan weaponPlan;
     Attack attackHere = Attack::none; // how it can hurt the other fighter from the cell it chose to stay on
+    int offsetHere = 0;               // and how far right of that cell's centre it stands for it
 };
 
 Computer computers[2];
@@ -123,7 +140,8 @@ int seenCell(const SeenFighter& seen) {
 
 // What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
 // the weapon in hand hurts from nowhere in reach and this one does; a better one than the one in hand
-// that hurts from somewhere in reach (a better weapon that reaches nothing only swaps back and forth).
+// that hurts from somewhere in reach (a better weapon that reaches nothing only swaps back and forth,
+// and would lead away from the bomb drops that may be all the one in hand can do).
 int weaponItemWorth(int weapon, const Player& self, bool armed, const bool reaches[weaponSlots]) {
     if (weapon == weaponNone)
         return 0;
@@ -153,6 +171,8 @@ int worth(int cell, const Player& self, const SeenFighter& seen, Harm harm, Atta
         value += attackWorth;
     else if (attack == Attack::jumping)
         value += attackWorth - jumpAttackCost;
+    else if (attack == Attack::dropping)
+        value += attackWorth - dropAttackCost;
     if (harm == Harm::deadly)
         value += deadlyWorth;
     else if (harm == Harm::hazard)
@@ -195,6 +215,11 @@ std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighte
     return places;
 }
 
+// Leaves out the bomb drops of `attacks`.
+void forgetDrops(std::vector<Attack>& attacks) {
+    std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
+}
+
 // Chooses where to stand next and takes up the first move of the way there; no move when the best
 // place is where it stands.
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
@@ -205,25 +230,38 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     addRestingPads(pads);
     addRestingPads(times);
     const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
-                                     computer.profile.horizon, &times, &computer.traps);
+                                     computer.profile.horizon, &times, &computer.traps, &computer.shunned);
     std::vector<int> reached;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0)
             reached.push_back(cell);
     const std::vector<SeenFighter> targets = targetPlaces(computer, seen);
+    // A bomb's long fuse gives a fighter that moves all the time it needs to leave: bombs are dropped
+    // only on one that keeps to one cell.
+    const bool keepsStill = targets.size() == 1 && computer.trail.size() >= stillLooks;
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
+    if (!keepsStill)
+        forgetDrops(attacks);
+    // Read before the plans of other weapons below find their own places.
+    const int offsetFrom = computer.weaponPlan.placeOffset(from);
     bool armed = false;
-    for (int cell : reached)
+    bool shoots = false; // hurts from somewhere in reach by more than a bomb's drop
+    for (int cell : reached) {
         armed = armed || attacks[cell] != Attack::none;
+        shoots = shoots || (attacks[cell] != Attack::none && attacks[cell] != Attack::dropping);
+    }
+    const bool onlyDrops = armed && !shoots;
     // Which other weapons would hurt the other fighter where it keeps passing from somewhere in reach:
-    // any, empty-handed or unable to hurt from anywhere in reach; else the better ones.
+    // any, empty-handed or able to hurt only by a bomb's long fuse (or not at all); else the better ones.
     bool reaches[weaponSlots] = {};
     for (int weapon : plannedWeapons)
-        if (weapon != self.weapon && (!armed || weaponRank(weapon) < weaponRank(self.weapon)) &&
+        if (weapon != self.weapon && (!armed || onlyDrops || weaponRank(weapon) < weaponRank(self.weapon)) &&
             itemInReach(routes, weapon)) {
             std::vector<Attack> with = computer.weaponPlan.attacks(weapon, targets, reached);
             dropSwappingCells(with, weapon);
+            if (!keepsStill)
+                forgetDrops(with);
             for (int cell : reached)
                 reaches[weapon] = reaches[weapon] || with[cell] != Attack::none;
         }
@@ -242,14 +280,18 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     computer.attackHere = best == from ? attacks[from] : Attack::none;
     // A first move over a pad that still rests waits for it on the cell's centre.
     if (best == from || passesHarm(*computer.map, routes.firstMove[best], pads, 0)) {
-        // Staying: the place was judged from the cell's centre, so it stands there.
-        if (!atRestOnCentre(self)) {
+        // Staying: the place was judged from the cell's centre (or, for a bomb drop or a blow, from beside
+        // it), so it stands there.
+        computer.offsetHere =
+            computer.attackHere == Attack::dropping || computer.attackHere == Attack::standing ? offsetFrom
+                                                                                               : 0;
+        if (!atRestOnCentre(self, computer.offsetHere)) {
             Move settle{};
             settle.from = static_cast<int16_t>(from);
             settle.to = static_cast<int16_t>(from);
             computer.expectedCell = from;
             computer.runningMove = -1;
-            computer.runner.begin(settle);
+            computer.runner.begin(settle, computer.offsetHere);
         }
         return;
     }
@@ -257,6 +299,31 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     computer.expectedCell = move.to;
     computer.runningMove = routes.firstMove[best];
     computer.runner.begin(move);
+}
+
+// Counts a move of the move map that landed elsewhere; the second time it is shunned.
+void noteMiss(Computer& computer, int32_t move) {
+    auto found = std::find_if(computer.missed.begin(), computer.missed.end(),
+                              [&](const Computer::Missed& missed) { return missed.move == move; });
+    if (found == computer.missed.end())
+        found = computer.missed.insert(computer.missed.end(), {move, 0, 0});
+    found->until = computer.clock + shunnedFrames;
+    if (++found->count == missesBeforeShunned)
+        computer.shunned.push_back(move);
+}
+
+// Forgets the misses of moves that have worked, or not been tried, for a while.
+void forgetMisses(Computer& computer) {
+    ++computer.clock;
+    for (auto missed = computer.missed.begin(); missed != computer.missed.end();) {
+        if (missed->until > computer.clock) {
+            ++missed;
+            continue;
+        }
+        computer.shunned.erase(std::remove(computer.shunned.begin(), computer.shunned.end(), missed->move),
+                               computer.shunned.end());
+        missed = computer.missed.erase(missed);
+    }
 }
 
 // Whether the other fighter stands on this row a step or two away, where the blow nearly reaches.
@@ -364,6 +431,8 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     computer.offFrames = 0;
     if (computer.expectedCell >= 0) {
         computer.misses = cell == computer.expectedCell ? 0 : computer.misses + 1;
+        if (cell != computer.expectedCell && computer.runningMove >= 0)
+            noteMiss(computer, computer.runningMove);
         computer.expectedCell = -1;
         computer.thinkIn = 0;
         if (computer.misses >= missesBeforeWander) {
@@ -402,6 +471,14 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
         command.left = aimed.x < self.x;
     }
     return command;
+}
+
+// Whether a bomb dropped now, where the plan stands it to drop one, goes off with the other fighter in
+// its cross. Judged from the fighter as last seen: the fuse is far longer than any lead.
+bool dropFires(Computer& computer, const Player& self, const SeenFighter& seen) {
+    return computer.attackHere == Attack::dropping && self.weapon == weaponBomb && self.ammo > 0 &&
+           self.fireCooldown == 0 && seen.inPlay && atRestOnCentre(self, computer.offsetHere) &&
+           computer.weaponPlan.dropHits(truncated(self.x), truncated(self.y), seen);
 }
 
 } // namespace
@@ -456,6 +533,7 @@ PlayerCommand computerCommand(int player) {
     }
     aimed.x += computer.aimX;
     aimed.y += computer.aimY;
+    forgetMisses(computer);
     if (self.respawnTimer > 0) {
         // Dead: whatever it was doing starts over after the respawn.
         computer.runner.stop();
@@ -480,7 +558,7 @@ PlayerCommand computerCommand(int player) {
     } else {
         command = steer(computer, self, seen, aimed, player);
     }
-    command.fire = fireHits(self, aimed);
+    command.fire = fireHits(self, aimed) || dropFires(computer, self, seen);
     const bool pressed = command.left || command.right || command.jump || command.fire;
     computer.quietFrames = pressed ? 0 : computer.quietFrames + 1;
     return command;

@@ -31,9 +31,13 @@ bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& b
     if (!seen.inPlay || !before.inPlay || self.vy != 0)
         return false;
     const double above = self.y - seen.y;
-    const bool falling = seen.y >= before.y;
+    // A fighter keeping still up there (on a ladder, a ledge) lands on nobody until it starts to fall;
+    // close above, it may start any moment, unless it hangs on a ladder, where nothing pulls it down.
+    const bool falling = seen.y > before.y;
+    const bool onLadder =
+        itemAt(truncated(seen.x / cellSize), truncated(seen.y / cellSize - 1)) == itemLadder;
     return std::fabs(seen.x - self.x) < acrossReach && above > cellSize / 2 && above < aboveReach &&
-           (falling || above < 2 * cellSize) && openBetween(seen.x, seen.y, self.y);
+           (falling || (above < 2 * cellSize && !onLadder)) && openBetween(seen.x, seen.y, self.y);
 }
 
 SeenFighter landingOn(const Player& self, const SeenFighter& seen, const SeenFighter& before, int lead,

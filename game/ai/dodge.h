@@ -8,7 +8,8 @@
 struct Player;
 
 // Whether the fighter seen at `seen` (and at `before` a frame earlier) is above `self` and may land on
-// it: close across, a few rows up, not rising away, with no wall between them.
+// it: close across, and falling, or hardly two rows up and not hanging on a ladder, with no wall between
+// them.
 bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& before);
 
 // Where the fighter seen at `seen` (and at `before` a frame earlier), carried on by its own speed and

@@ -30,14 +30,15 @@ int fighterCell(const Player& self) {
     return row * mapColumns + column;
 }
 
-bool atRestOnCentre(const Player& self) {
+bool atRestOnCentre(const Player& self, int offset) {
     const int cell = fighterCell(self);
-    return cell >= 0 && std::fabs(self.x - centreOf(cell)) <= 1 && std::fabs(self.vx) < 0.1 &&
+    return cell >= 0 && std::fabs(self.x - centreOf(cell) - offset) <= 1 && std::fabs(self.vx) < 0.1 &&
            self.pushVx == 0 && self.vy == 0;
 }
 
-void MoveRunner::begin(const Move& taken) {
+void MoveRunner::begin(const Move& taken, int settleOffset) {
     move = taken;
+    offset = settleOffset;
     phase = Phase::settle;
     frame = 0;
     settleFrames = 0;
@@ -53,7 +54,7 @@ PlayerCommand MoveRunner::step(const Player& self) {
             running = false;
             return command;
         }
-        const double centre = centreOf(move.from);
+        const double centre = centreOf(move.from) + offset;
         if (self.vy != 0 || self.pushVx != 0)
             return command; // wait until it stands
         // Where it would come to rest with no press, and with one more press the way it faces.
@@ -70,7 +71,7 @@ PlayerCommand MoveRunner::step(const Player& self) {
             }
             return command;
         }
-        if (!atRestOnCentre(self))
+        if (!atRestOnCentre(self, offset))
             return command;
         const bool wantsTurn =
             (move.direction > 0 && self.facing != 0) || (move.direction < 0 && self.facing != 1);

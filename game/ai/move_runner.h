@@ -9,8 +9,9 @@ struct Player;
 
 class MoveRunner {
   public:
-    // Takes up `move`, dropping any move under way.
-    void begin(const Move& move);
+    // Takes up `move`, dropping any move under way. With an `offset`, it comes to rest that many pixels
+    // right of the cell's centre instead (a settle only: a move of the move map starts on the centre).
+    void begin(const Move& move, int offset = 0);
     // Drops the move under way.
     void stop() { running = false; }
     // Whether a move is taken up and not yet over.
@@ -24,14 +25,16 @@ class MoveRunner {
   private:
     enum class Phase { settle, play };
     Move move{};
+    int offset = 0;
     Phase phase = Phase::settle;
     int frame = 0;
     int settleFrames = 0;
     bool running = false;
 };
 
-// Whether `self` stands at rest on the centre of its cell, as a move needs to start.
-bool atRestOnCentre(const Player& self);
+// Whether `self` stands at rest on the centre of its cell, as a move needs to start; or, with an
+// `offset`, that many pixels right of it.
+bool atRestOnCentre(const Player& self, int offset = 0);
 
 // The standing cell a fighter is in, row * mapColumns + column; -1 off the grid.
 int fighterCell(const Player& self);

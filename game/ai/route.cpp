@@ -101,7 +101,8 @@ std::vector<bool> trapCells(const MoveMap& map) {
 }
 
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
-                  const HarmTimes* times, const std::vector<bool>* traps) {
+                  const HarmTimes* times, const std::vector<bool>* traps,
+                  const std::vector<int32_t>* shunned) {
     Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1)};
     if (from < 0 || from >= mapCells || map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
         return routes;
@@ -121,6 +122,8 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
             if (move.gear != usable || move.to < 0 || move.to >= mapCells)
                 continue;
             if (traps && (*traps)[move.to] && !(*traps)[from])
+                continue;
+            if (shunned && std::find(shunned->begin(), shunned->end(), m) != shunned->end())
                 continue;
             const int wait = times ? safeWait(map, m, *times, cell, frames[cell]) : 0;
             const int32_t took = (wait < 0 ? 0 : wait) + move.frames;

@@ -18,10 +18,11 @@ struct Routes {
 // little. With `times`, a move that would pass a cell while it is deadly (reckoned from the route's
 // frames so far; its end cell also for a while after) waits on its start cell until it passes safely,
 // and costs the wait; when no wait tried does, it costs dearly. With `traps`,
-// a route from a cell that is no trap never enters one. A fighter with gear takes the moves made with
-// that gear where the map has them from a cell.
+// a route from a cell that is no trap never enters one; the moves in `shunned` are never taken. A fighter
+// with gear takes the moves made with that gear where the map has them from a cell.
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
-                  const HarmTimes* times = nullptr, const std::vector<bool>* traps = nullptr);
+                  const HarmTimes* times = nullptr, const std::vector<bool>* traps = nullptr,
+                  const std::vector<int32_t>* shunned = nullptr);
 
 // Per cell, whether it is a standing cell from which the map's moves without gear lead to fewer than a
 // dozen cells: a pit a fighter walks into and cannot leave unhurt.

@@ -2,13 +2,17 @@
 // height of a straight jump, with the jump played by the player update's own steps and constants.
 #include "ai/weapon_plan.h"
 
+#include "ai/bomb_drop.h"
 #include "ai/cell_centre.h"
 #include "ai/threats.h"
 #include "ai/weapon_use.h"
+#include "entities/bomb.h"
+#include "entities/entity.h"
 #include "map/tilemap.h"
 #include "players/player.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -18,6 +22,9 @@ constexpr double gravity = 0.2f;
 constexpr int probeX = 5;
 constexpr int probeY = 10;
 constexpr int longestJump = 90;
+// A dropped bomb keeps its column and only falls: its cross reaches this far along a row.
+constexpr int crossReach = 100;
+constexpr int crossWidth = 10;
 
 int facingToward(double fromX, double toX) {
     return toX >= fromX ? 0 : 1;
@@ -27,11 +34,20 @@ int64_t placeKey(int32_t x, int32_t y, int facing) {
     return (static_cast<int64_t>(x) * 4096 + y) * 2 + facing;
 }
 
+// Whether a fighter at rest at (x, y), the height of a standing cell's centre, stays there: it hangs on
+// a ladder, or a foot probe meets the floor.
+bool standsAt(int cell, int x, int y) {
+    return tileMap.item[cell] == itemLadder || !isPassable(x - probeX, y + probeY + 1) ||
+           !isPassable(x + probeX, y + probeY + 1);
+}
+
 } // namespace
 
 void WeaponPlan::start() {
     jumps.clear();
     bursts.clear();
+    blasts.clear();
+    placeOffsets.assign(mapCells, 0);
 }
 
 const std::vector<int16_t>& WeaponPlan::jumpHeights(int cell) {
@@ -73,6 +89,44 @@ bool WeaponPlan::grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter
     return burstReaches(burst, target.x, target.y, -6) && !burstReaches(burst, x, y, cellSize);
 }
 
+bool WeaponPlan::dropHits(int32_t x, int32_t y, const SeenFighter& target) {
+    const int64_t key = placeKey(x, y, 0);
+    auto found = blasts.find(key);
+    if (found == blasts.end())
+        found = blasts.emplace(key, droppedBombBlast(x, y)).first;
+    const Burst blast = found->second;
+    return inBombCross(pixelGap(blast.x, target.x), pixelGap(blast.y, target.y));
+}
+
+template <typename Hits> bool WeaponPlan::findPlace(int cell, Hits hits) {
+    const int centre = truncated(centreX(cell));
+    const int y = truncated(centreY(cell));
+    // The centre first, then a pixel either side of it, and so on to the cell's edges. A fighter comes
+    // to rest within a pixel of where it means to, so the pixels either side must do too.
+    for (int step = 0; step < cellSize - 1; ++step) {
+        const int offset = step % 2 == 1 ? (step + 1) / 2 : -step / 2;
+        const int place = centre + offset;
+        if (standsAt(cell, place, y) && hits(place, y, place) && hits(place - 1, y, place) &&
+            hits(place + 1, y, place)) {
+            placeOffsets[cell] = static_cast<int8_t>(offset);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WeaponPlan::findDrop(int cell, const SeenFighter& target) {
+    const int centre = truncated(centreX(cell));
+    // Out of reach of both arms whatever it does: too far along the row, or below the target.
+    if (std::abs(centre - truncated(target.x)) >= crossReach + cellSize ||
+        centreY(cell) > target.y + crossWidth)
+        return false;
+    // Beside the centre only where the bomb's column then meets the target's.
+    return findPlace(cell, [&](int x, int y, int place) {
+        return (place == centre || pixelGap(place, target.x) < crossWidth) && dropHits(x, y, target);
+    });
+}
+
 bool WeaponPlan::jumpHits(int weapon, int cell, int facing, const SeenFighter& target) {
     // A bomb falls from where it is dropped: only a standing drop is planned.
     if (weapon == weaponBomb || weapon == weaponNone)
@@ -110,8 +164,21 @@ void WeaponPlan::addAttacks(std::vector<Attack>& result, int weapon, const SeenF
                                   ? grenadeHits(truncated(x), truncated(y), toward, target) ||
                                         grenadeHits(truncated(x), truncated(y), 1 - toward, target)
                                   : hitsFrom(weapon, x, y, toward, target);
-        if (standing)
+        // A fighter off a cell's centre (knocked against a wall, say) may be out of the blow's reach from
+        // every centre, but not from beside one.
+        const auto blowHits = [&](int bx, int by, int place) {
+            return hitsFrom(weaponBlow, bx, by, facingToward(place, target.x), target);
+        };
+        if (standing) {
             result[cell] = Attack::standing;
+            placeOffsets[cell] = 0;
+        } else if (weapon == weaponBlow && std::fabs(x - target.x) < 2 * cellSize &&
+                   findPlace(cell, blowHits)) {
+            result[cell] = Attack::standing;
+        } else if (weapon == weaponBomb) {
+            if (result[cell] == Attack::none && findDrop(cell, target))
+                result[cell] = Attack::dropping;
+        }
         // Grenade jumps are tried only near the target: a throw flies a few cells at most.
         else if ((weapon != weaponGrenade || std::fabs(x - target.x) < 8 * cellSize) &&
                  std::fabs(y - target.y) < 7 * cellSize && jumpHits(weapon, cell, toward, target))

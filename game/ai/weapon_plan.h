@@ -4,6 +4,8 @@
 #pragma once
 
 #include "ai/sight.h"
+#include "ai/threats.h"
+#include "map/tilemap.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -11,8 +13,11 @@
 
 enum class Attack : uint8_t {
     none,
-    standing, // a shot from the cell's centre, facing the target (or away, for a grenade's fall)
+    standing, // a shot from the cell's centre, facing the target (or away, for a grenade's fall); a blow
+              // also from a few pixels beside it (WeaponPlan::placeOffset), at a fighter off a centre
     jumping,  // a shot on a straight jump from the cell's centre, facing the target
+    dropping, // a bomb dropped a few pixels beside the cell's centre (WeaponPlan::placeOffset), which
+              // goes off with the target in its cross wherever it falls or rests
 };
 
 // The weapons a plan weighs, best first when each reaches: the gun, grenades, the club, bombs.
@@ -29,6 +34,10 @@ class WeaponPlan {
     // Whether a straight jump from the centre of `cell` facing `facing` ends in a shot that hurts the
     // fighter seen at `target` with `weapon`.
     bool jumpHits(int weapon, int cell, int facing, const SeenFighter& target);
+    // Whether a bomb dropped now at (x, y) goes off with the fighter seen at `target` in its cross.
+    bool dropHits(int32_t x, int32_t y, const SeenFighter& target);
+    // How far right of the centre of `cell` the attack the last attacks() found there is made from.
+    int placeOffset(int cell) const { return placeOffsets[cell]; }
 
   private:
     void addAttacks(std::vector<Attack>& result, int weapon, const SeenFighter& target,
@@ -36,7 +45,14 @@ class WeaponPlan {
     // The heights a fighter's centre passes on a straight jump from the centre of `cell`, one a frame.
     const std::vector<int16_t>& jumpHeights(int cell);
     bool grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter& target);
+    // A place beside the centre of `cell` where a fighter stands and a dropped bomb hits `target`.
+    bool findDrop(int cell, const SeenFighter& target);
+    // The centre of `cell`, or else the nearest place beside it, where a fighter stands and
+    // `hits(x, y, place)` holds at the place and at the pixels either side of it; its offset is kept.
+    template <typename Hits> bool findPlace(int cell, Hits hits);
 
     std::unordered_map<int, std::vector<int16_t>> jumps;
     std::unordered_map<int64_t, int64_t> bursts; // where a grenade thrown from a place bursts
+    std::unordered_map<int64_t, Burst> blasts;   // where a bomb dropped at a place goes off
+    std::vector<int8_t> placeOffsets = std::vector<int8_t>(mapCells, 0);
 };
