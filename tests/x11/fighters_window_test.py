@@ -42,6 +42,21 @@ class FightersWindowTest(FighterView, unittest.TestCase):
         cls.load_sheets(GAME_DIR)
         cls.font = Font(GAME_DIR)
 
+    def start_match(self, server, game, both_on_spawn):
+        """Keys end the intro (at a key release) and start the match (at the next one), until both fighters
+        stand on the spawn point as the layers show them."""
+        deadline = time.time() + PHASE_SECONDS
+        while not self.shows(game.screenshot(), both_on_spawn):
+            self.assertIsNone(game.process.poll(), "the game ended before the match")
+            self.assertLess(time.time(), deadline, "both fighters never stood on the spawn point")
+            server.key("space")
+
+    def leave_victory_screen(self, server, game):
+        """Escape on the victory screen ends the game with status 0 and nothing on its standard error."""
+        server.key("Escape")
+        status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
+        self.assertEqual((status, errors), (0, b""))
+
     def test_two_fighters_play_under_their_own_keys_until_a_stomp_ends_the_match(self):
         spawn = 20 * SPAWN
         right_x = range(20 * RIGHT_WALL - 22, 20 * RIGHT_WALL - 10)
@@ -60,11 +75,7 @@ class FightersWindowTest(FighterView, unittest.TestCase):
             try:
                 # The intro ends at a key release and the match starts at the next one. Player 1 is
                 # created first, takes the club on its first update, and is drawn first.
-                deadline = time.time() + PHASE_SECONDS
-                while not self.shows(game.screenshot(), p1(0)(spawn, FLOOR_TOP) + p2(0, None)(spawn, FLOOR_TOP)):
-                    self.assertIsNone(game.process.poll(), "the game ended before the match")
-                    self.assertLess(time.time(), deadline, "both fighters never stood on the spawn point")
-                    server.key("space")
+                self.start_match(server, game, p1(0)(spawn, FLOOR_TOP) + p2(0, None)(spawn, FLOOR_TOP))
 
                 # Player 2 runs right to the wall, then left to the other wall, taking the gun on its way.
                 server.key_down("Right")
@@ -113,10 +124,7 @@ class FightersWindowTest(FighterView, unittest.TestCase):
                 # The kill reaches the limit: the victory screen names the winner, centred under the strip.
                 game.wait_for("player 1 named the winner", lambda shot: self.font.shows(
                     shot, NAME1 + b" is winner !!!", 320, 50, flags=2), timeout=PHASE_SECONDS)
-                server.key("Escape")
-                status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
-                self.assertEqual(status, 0)
-                self.assertEqual(errors, b"")
+                self.leave_victory_screen(server, game)
             finally:
                 game.cleanup()
 
@@ -133,11 +141,7 @@ class FightersWindowTest(FighterView, unittest.TestCase):
         with XServer() as server:
             game = Game(server, GAME_DIR, settings(), [("level.map", level)])
             try:
-                deadline = time.time() + PHASE_SECONDS
-                while not self.shows(game.screenshot(), both_on_spawn):
-                    self.assertIsNone(game.process.poll(), "the game ended before the match")
-                    self.assertLess(time.time(), deadline, "both fighters never stood on the spawn point")
-                    server.key("space")
+                self.start_match(server, game, both_on_spawn)
                 server.key("p")
                 game.wait_for("the pause mark", paused, timeout=PHASE_SECONDS)
                 # Player 1's key held through the pause moves nothing until P goes on.
@@ -157,10 +161,7 @@ class FightersWindowTest(FighterView, unittest.TestCase):
                 server.key("Escape")
                 game.wait_for("the drawn match's headline", lambda shot: self.font.shows(
                     shot, b"Uncertainly", 320, 50, flags=2), timeout=PHASE_SECONDS)
-                server.key("Escape")
-                status, errors = game.wait_for_exit(timeout=PHASE_SECONDS)
-                self.assertEqual(status, 0)
-                self.assertEqual(errors, b"")
+                self.leave_victory_screen(server, game)
             finally:
                 game.cleanup()
 
