@@ -255,3 +255,32 @@ TEST_F(KeyboardTest, APauseEndsAtThePauseKeyOrEscape) {
         EXPECT_EQ(frameCounter, frame);
     }
 }
+
+// The keys that switch between the window and full screen are no keys of play: a held fire goes on
+// through them, unless a player has F11 as a key, when it counts as ever.
+TEST_F(KeyboardTest, TheFullScreenKeysArePassedOverInPlay) {
+    const struct {
+        int key;
+        SDLMod held;
+        KeyBinding second;
+        bool fireGoesOn;
+    } cases[] = {
+        {SDLK_F11, KMOD_NONE, defaultKeys[1], true},
+        {SDLK_RETURN, KMOD_LALT, defaultKeys[1], true},
+        {SDLK_RETURN, KMOD_NONE, defaultKeys[1], false},
+        {SDLK_F11, KMOD_NONE, {keyLeft, keyRight, keyUp, SDLK_F11}, false},
+    };
+    for (const auto& c : cases) {
+        playerKeys[1] = c.second;
+        pushEvent(SDL_KEYDOWN, keyTab);
+        for (const Uint8 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = event.key.type = type;
+            event.key.keysym.sym = static_cast<SDLKey>(c.key);
+            event.key.keysym.mod = c.held;
+            ASSERT_EQ(SDL_PushEvent(&event), 0);
+        }
+        drainEvents();
+        EXPECT_EQ(lastEventIsKeyDown(keyTab), c.fireGoesOn) << "key " << c.key << " held " << c.held;
+    }
+}

@@ -31,9 +31,9 @@ constexpr uint32_t lineShown = 2000; // milliseconds the viewer's line stays aft
 constexpr int lineTop = 460;         // the screen's last 20 rows
 constexpr int lineMargin = 8;
 
-// Minutes and seconds of `frames` at `fps`.
+// Minutes and seconds of `frames` at `fps` (none at a rate below one).
 std::string clock(size_t frames, int32_t fps) {
-    const size_t seconds = frames / static_cast<size_t>(fps);
+    const size_t seconds = fps > 0 ? frames / static_cast<size_t>(fps) : 0;
     char text[24];
     std::snprintf(text, sizeof text, "%zu:%02zu", seconds / 60, seconds % 60);
     return text;

@@ -80,13 +80,15 @@ bool takeWindowRequest(const SDL_Event& event) {
             SDL_Flip(images[displaySlot]);
         return false;
     }
-    const SDLKey key = event.key.keysym.sym;
-    if (event.type == SDL_KEYUP && key < SDLK_LAST && releasesTaken.test(key)) {
-        releasesTaken.reset(key);
-        return true;
-    }
-    if (event.type != SDL_KEYDOWN)
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)
         return false;
+    const SDLKey key = event.key.keysym.sym;
+    if (event.type == SDL_KEYUP) {
+        const bool taken = key < SDLK_LAST && releasesTaken.test(key);
+        if (taken)
+            releasesTaken.reset(key);
+        return taken;
+    }
     const SDLMod held = event.key.keysym.mod;
     const bool altEnter = key == SDLK_RETURN && (held & KMOD_ALT) != 0;
     if (!altEnter && (key != SDLK_F11 || isPlayersKey(SDLK_F11)))
