@@ -55,7 +55,7 @@ void drainEvents() {
     downInDrain.reset();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (takeWindowRequest(event))
+        if (takeWindowRequest(event, !isPlayersKey(SDLK_F11)))
             continue;
         if (event.type == SDL_KEYDOWN && static_cast<int>(event.key.keysym.sym) < keyCount) {
             maskedKeys[event.key.keysym.sym] = false;

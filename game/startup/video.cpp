@@ -1,7 +1,6 @@
 // SDL start-up: video mode, caption and audio device; the exits for failures and quit requests.
 #include "startup/video.h"
 
-#include "input/keyboard.h"
 #include "render/blit.h"
 #include "startup/assets.h"
 #include "startup/scaling.h"
@@ -70,7 +69,7 @@ void openAudio() {
         settings.soundsOn = 0;
 }
 
-bool takeWindowRequest(const SDL_Event& event) {
+bool takeWindowRequest(const SDL_Event& event, bool f11Free) {
     if (event.type == SDL_QUIT)
         std::exit(0);
     // A window uncovered, resized or switched to full screen shows the picture again, also in a loop
@@ -91,7 +90,7 @@ bool takeWindowRequest(const SDL_Event& event) {
     }
     const SDLMod held = event.key.keysym.mod;
     const bool altEnter = key == SDLK_RETURN && (held & KMOD_ALT) != 0;
-    if (!altEnter && (key != SDLK_F11 || isPlayersKey(SDLK_F11)))
+    if (!altEnter && (key != SDLK_F11 || !f11Free))
         return false;
     if (images[displaySlot])
         SDL_WM_ToggleFullScreen(images[displaySlot]);

@@ -16,8 +16,8 @@ void openAudio();
 
 // Takes the requests every loop of the game answers alike: a request to close the game (the window's
 // close box, Ctrl+C in the terminal, SIGTERM or a closed terminal) ends the program with status 0;
-// Alt+Enter, and F11 where no player has it as a key, switch between the window and full screen; an
-// exposed window is shown again. True
+// Alt+Enter, and F11 unless `f11Free` is false (in play, where a player has it as a key), switch between
+// the window and full screen; an exposed window is shown again. True
 // when the event was such a key, or the release of one: the loop then passes over it, so it neither
 // ends the intro nor counts in play.
-bool takeWindowRequest(const SDL_Event& event);
+bool takeWindowRequest(const SDL_Event& event, bool f11Free = true);
