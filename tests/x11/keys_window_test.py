@@ -72,9 +72,10 @@ class KeysWindowTest(unittest.TestCase):
                 server.key_down("j")
                 x1, _ = game.wait_for("player 1 at the left wall", self.standing(P1, 1, left_x))
                 server.key_up("j")
-                # Held until seen in the air: a short press may fall between the frames of a busy machine.
+                # Held until seen in the air: a short press may fall between the frames of a busy machine. A
+                # screenshot may have caught it a pixel or two before it came to rest against the wall.
                 server.key_down("i")
-                game.wait_for("player 1 in the air", self.standing(P1, 1, [x1], in_air))
+                game.wait_for("player 1 in the air", self.standing(P1, 1, range(x1 - 2, x1 + 3), in_air))
                 server.key_up("i")
                 game.wait_for("player 1 landing", self.standing(P1, 1, range(x1 - 2, x1 + 3)))
                 # L turns it round and runs it right.
