@@ -167,7 +167,7 @@ QString ControlsPage::ChosenKeys(int player) const {
         return QString();
     QStringList names;
     for (const int action : {0, 2, 1, 3})
-        names << keyName(own[action]).toLower();
+        names << keyName(own[action], *texts_->keyWords).toLower();
     return names.join(",");
 }
 
@@ -176,7 +176,7 @@ void ControlsPage::ShowKeys() {
         for (int action = 0; action < actionCount; ++action) {
             QPushButton* button = KeyButton[player][action];
             const bool armed = player == armedPlayer_ && action == armedAction_;
-            button->setText(armed ? QString("…") : keyName(keys[player][action]));
+            button->setText(armed ? QString("…") : keyName(keys[player][action], *texts_->keyWords));
             button->setProperty("held", held_[player][action]);
             button->style()->unpolish(button);
             button->style()->polish(button);
@@ -235,7 +235,7 @@ void ControlsPage::Take(int gameKey) {
         for (int action = 0; action < actionCount; ++action)
             if (keys[player][action] == gameKey && (player != armedPlayer_ || action != armedAction_)) {
                 Hint->setText(QString(texts_->taken)
-                                  .arg(keyName(gameKey))
+                                  .arg(keyName(gameKey, *texts_->keyWords))
                                   .arg(player + 1)
                                   .arg(texts_->actions[action]));
                 return;

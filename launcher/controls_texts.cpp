@@ -1,5 +1,6 @@
 // The Controls page's two languages (Qt's UTF-8; nothing here reaches the game).
 #include "controls_texts.h"
+#include "key_symbols.h"
 
 const ControlsTexts czechControlsTexts = {
     "Ovládání",
@@ -15,6 +16,7 @@ const ControlsTexts czechControlsTexts = {
     "Držte všechny své klávesy naráz: rozsvítí se ty, které klávesnice hlásí.",
     "žádný",
     "%1 (nepřipojen)",
+    &czechKeyWords,
 };
 
 const ControlsTexts englishControlsTexts = {
@@ -31,4 +33,5 @@ const ControlsTexts englishControlsTexts = {
     "Hold all your keys together: the ones the keyboard reports light up.",
     "none",
     "%1 (not connected)",
+    &englishKeyWords,
 };

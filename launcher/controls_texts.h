@@ -1,6 +1,8 @@
 // The Controls page's texts in Czech and in English.
 #pragma once
 
+struct KeyWords;
+
 struct ControlsTexts {
     const char* page;
     const char* keyboard;
@@ -15,6 +17,7 @@ struct ControlsTexts {
     const char* checking;   // while the keyboard check runs
     const char* noPad;
     const char* notConnected; // %1 the pad's name
+    const KeyWords* keyWords;
 };
 
 extern const ControlsTexts czechControlsTexts;

@@ -70,6 +70,7 @@ const Translated keypadKeys[] = {
     {Qt::Key_Equal, SDLK_KP_EQUALS},
 };
 
+// Keys whose names are printed on them in both languages.
 const Named keyNames[] = {
     {SDLK_BACKSPACE, "Backspace"},
     {SDLK_TAB, "Tab"},
@@ -77,19 +78,7 @@ const Named keyNames[] = {
     {SDLK_RETURN, "Enter"},
     {SDLK_PAUSE, "Pause"},
     {SDLK_ESCAPE, "Esc"},
-    {SDLK_SPACE, "Space"},
     {SDLK_DELETE, "Delete"},
-    {SDLK_KP_PERIOD, "KP ."},
-    {SDLK_KP_DIVIDE, "KP /"},
-    {SDLK_KP_MULTIPLY, "KP *"},
-    {SDLK_KP_MINUS, "KP -"},
-    {SDLK_KP_PLUS, "KP +"},
-    {SDLK_KP_ENTER, "KP Enter"},
-    {SDLK_KP_EQUALS, "KP ="},
-    {SDLK_UP, "Up"},
-    {SDLK_DOWN, "Down"},
-    {SDLK_RIGHT, "Right"},
-    {SDLK_LEFT, "Left"},
     {SDLK_INSERT, "Insert"},
     {SDLK_HOME, "Home"},
     {SDLK_END, "End"},
@@ -98,17 +87,38 @@ const Named keyNames[] = {
     {SDLK_NUMLOCK, "Num Lock"},
     {SDLK_CAPSLOCK, "Caps Lock"},
     {SDLK_SCROLLOCK, "Scroll Lock"},
-    {SDLK_RSHIFT, "Right Shift"},
-    {SDLK_LSHIFT, "Left Shift"},
-    {SDLK_RCTRL, "Right Ctrl"},
-    {SDLK_LCTRL, "Left Ctrl"},
-    {SDLK_RALT, "Right Alt"},
-    {SDLK_LALT, "Left Alt"},
     {SDLK_HELP, "Help"},
     {SDLK_PRINT, "Print Screen"},
     {SDLK_SYSREQ, "SysRq"},
     {SDLK_MENU, "Menu"},
 };
+
+// What the keypad keys after the digits show, from SDLK_KP_PERIOD on.
+const char* const keypadSigns[] = {".", "/", "*", "-", "+", "Enter", "="};
+
+// The keys of a pair, from SDLK_RSHIFT on: right before left.
+const char* const pairNames[] = {"Shift", "Shift", "Ctrl", "Ctrl", "Alt", "Alt"};
+
+// ISO 8859-2 from 0xA0 on. Beyond ASCII the game numbers a key by the letter on it in this code where it
+// has one (Czech, Slovak, Polish, Hungarian and German letters), and in Latin-1 otherwise.
+const char16_t latin2High[] = u"\u00a0Ą˘Ł¤ĽŚ§¨ŠŞŤŹ\u00adŽŻ°ą˛ł´ľśˇ¸šşťź˝žż"
+                              u"ŔÁÂĂÄĹĆÇČÉĘËĚÍÎĎĐŃŇÓÔŐÖ×ŘŮÚŰÜÝŢßŕáâăäĺćçčéęëěíîďđńňóôőö÷řůúűüýţ˙";
+constexpr int highFirst = 0xa0;
+constexpr int highCount = 96;
+static_assert(sizeof(latin2High) / sizeof(latin2High[0]) == highCount + 1);
+
+// The game's number of a key Qt names by a character beyond ASCII (by its capital, as letters are).
+int highKeyOf(int qtKey) {
+    const char16_t small = QChar(static_cast<char16_t>(qtKey)).toLower().unicode();
+    for (int i = 0; i < highCount; ++i)
+        if (latin2High[i] == small)
+            return highFirst + i;
+    return small >= highFirst && small <= 0xff ? small : 0;
+}
+
+// X key codes of the number row, 1 to 9 and then 0.
+constexpr quint32 rowOne = 10;
+constexpr quint32 rowZero = 19;
 
 // The printable keys the game knows by their character: SDL 1.2 has a symbol for these and no others
 // below 128 (no '%', no capitals, nothing after the back quote).
@@ -126,7 +136,7 @@ template <size_t N> int translate(const Translated (&table)[N], int qtKey) {
 
 } // namespace
 
-int gameKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeKey) {
+int gameKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeKey, quint32 scanCode) {
     if (qtKey == Qt::Key_Shift || qtKey == Qt::Key_Control || qtKey == Qt::Key_Alt) {
         for (const Sided& row : sidedKeys)
             if (row.nativeKey == nativeKey)
@@ -138,6 +148,8 @@ int gameKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeKey) {
             return SDLK_KP0 + (qtKey - Qt::Key_0);
         return translate(keypadKeys, qtKey);
     }
+    if (scanCode >= rowOne && scanCode <= rowZero)
+        return scanCode == rowZero ? SDLK_0 : SDLK_1 + static_cast<int>(scanCode - rowOne);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F15)
         return SDLK_F1 + (qtKey - Qt::Key_F1);
     // Qt names a letter by its capital; the game by the small letter on the key.
@@ -145,20 +157,41 @@ int gameKeyOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeKey) {
         return SDLK_a + (qtKey - Qt::Key_A);
     if (qtKey < 128 && isCharacterKey(qtKey))
         return qtKey;
+    if (qtKey >= highFirst && qtKey <= 0xffff)
+        return highKeyOf(qtKey);
     return translate(otherKeys, qtKey);
 }
 
 int gameKeyOf(const QKeyEvent& event) {
-    return gameKeyOf(event.key(), event.modifiers(), event.nativeVirtualKey());
+    return gameKeyOf(event.key(), event.modifiers(), event.nativeVirtualKey(), event.nativeScanCode());
 }
 
-QString keyName(int gameKey) {
+const KeyWords czechKeyWords = {
+    "Mezerník", {"Nahoru", "Dolů", "Vpravo", "Vlevo"}, "Levý %1", "Pravý %1", "Num %1",
+};
+
+const KeyWords englishKeyWords = {
+    "Space", {"Up", "Down", "Right", "Left"}, "Left %1", "Right %1", "KP %1",
+};
+
+QString keyName(int gameKey, const KeyWords& words) {
     if (gameKey >= SDLK_a && gameKey <= SDLK_z)
         return QString(QChar('A' + (gameKey - SDLK_a)));
-    if (gameKey != SDLK_SPACE && isCharacterKey(gameKey))
+    if (gameKey == SDLK_SPACE)
+        return words.space;
+    if (isCharacterKey(gameKey))
         return QString(QChar(gameKey));
+    if (gameKey > highFirst && gameKey < highFirst + highCount && gameKey != 0xad)
+        return QString(QChar(latin2High[gameKey - highFirst]).toUpper());
     if (gameKey >= SDLK_KP0 && gameKey <= SDLK_KP9)
-        return QString("KP %1").arg(gameKey - SDLK_KP0);
+        return QString(words.keypad).arg(gameKey - SDLK_KP0);
+    if (gameKey >= SDLK_KP_PERIOD && gameKey <= SDLK_KP_EQUALS)
+        return QString(words.keypad).arg(keypadSigns[gameKey - SDLK_KP_PERIOD]);
+    if (gameKey >= SDLK_UP && gameKey <= SDLK_LEFT)
+        return words.arrows[gameKey - SDLK_UP];
+    if (gameKey >= SDLK_RSHIFT && gameKey <= SDLK_LALT)
+        return QString((gameKey - SDLK_RSHIFT) % 2 == 0 ? words.rightOne : words.leftOne)
+            .arg(pairNames[gameKey - SDLK_RSHIFT]);
     if (gameKey >= SDLK_F1 && gameKey <= SDLK_F15)
         return QString("F%1").arg(gameKey - SDLK_F1 + 1);
     for (const Named& row : keyNames)

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick time openbox
+  xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick time openbox
   python3 python3-pil python3-numpy fonts-dejavu-core
   qt6-base-dev qt6-translations-l10n
   clang libclang-rt-14-dev

@@ -89,51 +89,98 @@ class LauncherControlsTest : public QObject {
     void qtKeysBecomeTheGamesKeys_data() {
         QTest::addColumn<int>("qtKey");
         QTest::addColumn<uint>("nativeKey");
+        QTest::addColumn<uint>("scanCode");
         QTest::addColumn<bool>("keypad");
         QTest::addColumn<int>("gameKey");
         QTest::addColumn<QString>("name");
-        QTest::newRow("first letter") << int(Qt::Key_A) << 0u << false << 97 << "A";
-        QTest::newRow("last letter") << int(Qt::Key_Z) << 0u << false << 122 << "Z";
-        QTest::newRow("digit") << int(Qt::Key_7) << 0u << false << 55 << "7";
-        QTest::newRow("space") << int(Qt::Key_Space) << 0u << false << 32 << "Space";
-        QTest::newRow("Shift+Tab is Tab to the game") << int(Qt::Key_Backtab) << 0u << false << 9 << "Tab";
-        QTest::newRow("comma") << int(Qt::Key_Comma) << 0u << false << 44 << ",";
+        QTest::newRow("first letter") << int(Qt::Key_A) << 0u << 0u << false << 97 << "A";
+        QTest::newRow("last letter") << int(Qt::Key_Z) << 0u << 0u << false << 122 << "Z";
+        QTest::newRow("digit") << int(Qt::Key_7) << 0u << 0u << false << 55 << "7";
+        QTest::newRow("space") << int(Qt::Key_Space) << 0u << 0u << false << 32 << "Space";
+        QTest::newRow("Shift+Tab is Tab to the game") << int(Qt::Key_Backtab) << 0u << 0u << false << 9 << "Tab";
+        QTest::newRow("comma") << int(Qt::Key_Comma) << 0u << 0u << false << 44 << ",";
         QTest::newRow("back quote, the last character key")
-            << int(Qt::Key_QuoteLeft) << 0u << false << 96 << "`";
-        QTest::newRow("'%' has no game key") << int(Qt::Key_Percent) << 0u << false << 0 << "";
-        QTest::newRow("'{' has no game key") << int(Qt::Key_BraceLeft) << 0u << false << 0 << "";
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0u << false << 9 << "Tab";
-        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0u << false << 27 << "Esc";
-        QTest::newRow("up arrow") << int(Qt::Key_Up) << 0u << false << 273 << "Up";
-        QTest::newRow("left arrow") << int(Qt::Key_Left) << 0u << false << 276 << "Left";
-        QTest::newRow("first function key") << int(Qt::Key_F1) << 0u << false << 282 << "F1";
-        QTest::newRow("last function key") << int(Qt::Key_F15) << 0u << false << 296 << "F15";
-        QTest::newRow("F16 has no game key") << int(Qt::Key_F16) << 0u << false << 0 << "";
+            << int(Qt::Key_QuoteLeft) << 0u << 0u << false << 96 << "`";
+        QTest::newRow("'%' has no game key") << int(Qt::Key_Percent) << 0u << 0u << false << 0 << "";
+        QTest::newRow("'{' has no game key") << int(Qt::Key_BraceLeft) << 0u << 0u << false << 0 << "";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0u << 0u << false << 9 << "Tab";
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0u << 0u << false << 27 << "Esc";
+        QTest::newRow("up arrow") << int(Qt::Key_Up) << 0u << 0u << false << 273 << "Up";
+        QTest::newRow("left arrow") << int(Qt::Key_Left) << 0u << 0u << false << 276 << "Left";
+        QTest::newRow("first function key") << int(Qt::Key_F1) << 0u << 0u << false << 282 << "F1";
+        QTest::newRow("last function key") << int(Qt::Key_F15) << 0u << 0u << false << 296 << "F15";
+        QTest::newRow("F16 has no game key") << int(Qt::Key_F16) << 0u << 0u << false << 0 << "";
         QTest::newRow("right Ctrl by its X symbol")
-            << int(Qt::Key_Control) << uint(xControlR) << false << 305 << "Right Ctrl";
+            << int(Qt::Key_Control) << uint(xControlR) << 0u << false << 305 << "Right Ctrl";
         QTest::newRow("left Ctrl by its X symbol")
-            << int(Qt::Key_Control) << uint(xControlL) << false << 306 << "Left Ctrl";
-        QTest::newRow("Ctrl of no known side") << int(Qt::Key_Control) << 0u << false << 0 << "";
-        QTest::newRow("right Shift") << int(Qt::Key_Shift) << uint(xShiftR) << false << 303 << "Right Shift";
-        QTest::newRow("left Alt") << int(Qt::Key_Alt) << uint(xAltL) << false << 308 << "Left Alt";
-        QTest::newRow("AltGr is the right Alt") << int(Qt::Key_AltGr) << 0u << false << 307 << "Right Alt";
-        QTest::newRow("keypad 0") << int(Qt::Key_0) << 0u << true << 256 << "KP 0";
-        QTest::newRow("keypad 9") << int(Qt::Key_9) << 0u << true << 265 << "KP 9";
-        QTest::newRow("keypad 8 with Num Lock off") << int(Qt::Key_Up) << 0u << true << 264 << "KP 8";
-        QTest::newRow("keypad 0 with Num Lock off") << int(Qt::Key_Insert) << 0u << true << 256 << "KP 0";
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0u << true << 271 << "KP Enter";
-        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << 0u << true << 269 << "KP -";
-        QTest::newRow("Windows key is not taken") << int(Qt::Key_Meta) << 0u << false << 0 << "";
+            << int(Qt::Key_Control) << uint(xControlL) << 0u << false << 306 << "Left Ctrl";
+        QTest::newRow("Ctrl of no known side") << int(Qt::Key_Control) << 0u << 0u << false << 0 << "";
+        QTest::newRow("right Shift") << int(Qt::Key_Shift) << uint(xShiftR) << 0u << false << 303 << "Right Shift";
+        QTest::newRow("left Alt") << int(Qt::Key_Alt) << uint(xAltL) << 0u << false << 308 << "Left Alt";
+        QTest::newRow("AltGr is the right Alt") << int(Qt::Key_AltGr) << 0u << 0u << false << 307 << "Right Alt";
+        QTest::newRow("keypad 0") << int(Qt::Key_0) << 0u << 0u << true << 256 << "KP 0";
+        QTest::newRow("keypad 9") << int(Qt::Key_9) << 0u << 0u << true << 265 << "KP 9";
+        QTest::newRow("keypad 8 with Num Lock off") << int(Qt::Key_Up) << 0u << 0u << true << 264 << "KP 8";
+        QTest::newRow("keypad 0 with Num Lock off") << int(Qt::Key_Insert) << 0u << 0u << true << 256 << "KP 0";
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0u << 0u << true << 271 << "KP Enter";
+        QTest::newRow("keypad minus") << int(Qt::Key_Minus) << 0u << 0u << true << 269 << "KP -";
+        // A layout's number row is the digits to the game, whatever it prints (Czech ě, š, é; Shift+1 too).
+        QTest::newRow("Czech ě is 2") << 0x11a << 0u << 11u << false << 50 << "2";
+        QTest::newRow("Czech é is 0") << int(Qt::Key_Eacute) << 0u << 19u << false << 48 << "0";
+        QTest::newRow("Czech + is 1") << int(Qt::Key_Plus) << 0u << 10u << false << 49 << "1";
+        QTest::newRow("Shift+9 is 9") << int(Qt::Key_ParenLeft) << 0u << 18u << false << 57 << "9";
+        QTest::newRow("the key after the row is its own") << int(Qt::Key_Equal) << 0u << 20u << false << 61 << "=";
+        // Beyond ASCII, the number is the letter in ISO 8859-2, or Latin-1 where that has none.
+        QTest::newRow("Czech ú") << int(Qt::Key_Uacute) << 0u << 34u << false << 250 << "Ú";
+        QTest::newRow("Czech ů, a Latin-2 letter") << 0x16e << 0u << 47u << false << 249 << "Ů";
+        QTest::newRow("German ß has no capital") << int(Qt::Key_ssharp) << 0u << 20u << false << 223 << "ß";
+        QTest::newRow("Lithuanian ž") << 0x17d << 0u << 21u << false << 190 << "Ž";
+        QTest::newRow("section sign") << int(Qt::Key_section) << 0u << 48u << false << 167 << "§";
+        QTest::newRow("French à: its Latin-1 number, named as ISO 8859-2 names it") << int(Qt::Key_Agrave) << 0u << 51u << false << 224 << "Ŕ";
+        QTest::newRow("Cyrillic has no game key") << 0x416 << 0u << 47u << false << 0 << "";
+        QTest::newRow("a dead key has no game key") << int(Qt::Key_Dead_Acute) << 0u << 21u << false << 0 << "";
+        QTest::newRow("Windows key is not taken") << int(Qt::Key_Meta) << 0u << 0u << false << 0 << "";
     }
 
     void qtKeysBecomeTheGamesKeys() {
         QFETCH(int, qtKey);
         QFETCH(uint, nativeKey);
+        QFETCH(uint, scanCode);
         QFETCH(bool, keypad);
         QFETCH(int, gameKey);
         QFETCH(QString, name);
-        QCOMPARE(gameKeyOf(qtKey, keypad ? Qt::KeypadModifier : Qt::NoModifier, nativeKey), gameKey);
-        QCOMPARE(keyName(gameKey), name);
+        QCOMPARE(gameKeyOf(qtKey, keypad ? Qt::KeypadModifier : Qt::NoModifier, nativeKey, scanCode), gameKey);
+        QCOMPARE(keyName(gameKey, englishKeyWords), name);
+    }
+
+    // The keys whose names are words, not what is printed on them, in the launcher's two languages.
+    void keyNamesInBothLanguages_data() {
+        QTest::addColumn<int>("gameKey");
+        QTest::addColumn<QString>("czech");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("space") << 32 << "Mezerník" << "Space";
+        QTest::newRow("up, the first arrow") << 273 << "Nahoru" << "Up";
+        QTest::newRow("down") << 274 << "Dolů" << "Down";
+        QTest::newRow("left, the last arrow") << 276 << "Vlevo" << "Left";
+        QTest::newRow("right Shift, the first of a pair") << 303 << "Pravý Shift" << "Right Shift";
+        QTest::newRow("left Shift") << 304 << "Levý Shift" << "Left Shift";
+        QTest::newRow("left Alt, the last of a pair") << 308 << "Levý Alt" << "Left Alt";
+        QTest::newRow("keypad 0") << 256 << "Num 0" << "KP 0";
+        QTest::newRow("keypad point") << 266 << "Num ." << "KP .";
+        QTest::newRow("keypad equals, the last") << 272 << "Num =" << "KP =";
+        QTest::newRow("a key printed alike") << 277 << "Insert" << "Insert";
+        QTest::newRow("no-break space is no key") << 160 << "" << "";
+        QTest::newRow("first character of the upper half") << 161 << "Ą" << "Ą";
+        QTest::newRow("last character of the upper half") << 255 << "˙" << "˙";
+        QTest::newRow("no key") << 400 << "" << "";
+    }
+
+    void keyNamesInBothLanguages() {
+        QFETCH(int, gameKey);
+        QFETCH(QString, czech);
+        QFETCH(QString, english);
+        QCOMPARE(keyName(gameKey, czechKeyWords), czech);
+        QCOMPARE(keyName(gameKey, englishKeyWords), english);
     }
 
     void thePageShowsTodaysKeysInBothLanguages() {
@@ -143,13 +190,15 @@ class LauncherControlsTest : public QObject {
         QCOMPARE(keysOf(page, 1), today2);
         QCOMPARE(f.TabbedNotebook1->tabText(2), QString("Ovládání"));
         QCOMPARE(page.Action[3]->text(), QString("Střelba"));
-        QCOMPARE(page.KeyButton[1][3]->text(), QString("Right Ctrl"));
+        QCOMPARE(page.KeyButton[1][3]->text(), QString("Pravý Ctrl"));
+        QCOMPARE(page.KeyButton[1][0]->text(), QString("Vlevo"));
         QCOMPARE(page.Device[0]->currentText(), QString("Klávesy"));
         QVERIFY(page.Hint->text().contains("Esc mít nelze"));
         f.english->click();
         QCOMPARE(f.TabbedNotebook1->tabText(2), QString("Controls"));
         QCOMPARE(page.Heading[1]->text(), QString("Player 2"));
         QCOMPARE(page.Action[0]->text(), QString("Left"));
+        QCOMPARE(page.KeyButton[1][3]->text(), QString("Right Ctrl"));
         QCOMPARE(page.Device[1]->itemText(1), QString("Pad"));
         QCOMPARE(page.PadChoice[0]->currentText(), QString("none"));
         QCOMPARE(page.Hint->text(), englishHint);
@@ -229,7 +278,7 @@ class LauncherControlsTest : public QObject {
         pressKey(qtKey, nativeKey);
         QList<int> expected[2] = {today1, today2};
         if (refusal.isEmpty()) {
-            expected[player][action] = gameKeyOf(qtKey, Qt::NoModifier, nativeKey);
+            expected[player][action] = gameKeyOf(qtKey, Qt::NoModifier, nativeKey, 0);
             QCOMPARE(page.Hint->text(), englishHint);
         } else {
             QCOMPARE(page.Hint->text(), refusal);
@@ -239,7 +288,7 @@ class LauncherControlsTest : public QObject {
         }
         QCOMPARE(keysOf(page, 0), expected[0]);
         QCOMPARE(keysOf(page, 1), expected[1]);
-        QCOMPARE(button->text(), keyName(expected[player][action]));
+        QCOMPARE(button->text(), keyName(expected[player][action], englishKeyWords));
         // The key went to the page alone: Esc did not close the form, Tab did not move the focus.
         QVERIFY(f.isVisible());
         QCOMPARE(QApplication::focusWidget(), focused);
@@ -287,6 +336,8 @@ class LauncherControlsTest : public QObject {
         page.Device[1]->setCurrentIndex(0);
         QTest::mouseClick(page.KeyButton[1][3], Qt::LeftButton);
         pressKey(Qt::Key_Shift, xShiftR);
+        QCOMPARE(f.Label6->toolTip(), QString("vlevo,nahoru,vpravo,pravý shift"));
+        f.english->click();
         QCOMPARE(f.Label6->toolTip(), QString("left,up,right,right shift"));
         QTest::mouseClick(page.DefaultKeys, Qt::LeftButton);
         QCOMPARE(f.Label5->text(), QString("a,w,d,tab"));
@@ -395,7 +446,7 @@ class LauncherControlsTest : public QObject {
         QCOMPARE(keysOf(shown, 0), QList<int>({'j', 'l', 'i', 303}));
         QCOMPARE(keysOf(shown, 1), today2);
         QCOMPARE(shown.Device[0]->currentIndex(), 1);
-        QCOMPARE(shown.KeyButton[0][3]->text(), QString("Right Shift"));
+        QCOMPARE(shown.KeyButton[0][3]->text(), QString("Pravý Shift"));
     }
 
     // The pads are the lines the game prints for --list-pads; a game that fails, hangs or floods lists

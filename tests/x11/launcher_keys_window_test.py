@@ -1,5 +1,6 @@
-"""The real launcher and the real game in a private X server: player 1's keys chosen on the Controls page
-by pressing them, and in the game that fighter moving and fighting under its new keys and not its old."""
+"""The real launcher and the real game in a private X server with a Czech keyboard: player 1's keys chosen
+on the Controls page by pressing them, and in the game that fighter moving, jumping and fighting under its
+new keys and not its old."""
 
 import ctypes
 import os
@@ -22,9 +23,10 @@ FORM_W, FORM_H = 218, 301
 LEFT_WALL, RIGHT_WALL, SPAWN = 3, 16, 10
 WAIT = 90  # seconds for anything to show, generous for a loaded machine
 # Player 1's new keys as xdotool names them, in the order left, right, jump, fire, and as the game
-# numbers them; the right Shift proves that the launcher tells it from the left one.
-NEW_KEYS = ["j", "l", "i", "Shift_R"]
-NEW_NUMBERS = b"106 108 105 303"
+# numbers them; the right Shift proves that the launcher tells it from the left one, and the Czech ě on
+# the number row's 2 that the launcher numbers it by its place, as the game hears it.
+NEW_KEYS = ["j", "l", "ecaron", "Shift_R"]
+NEW_NUMBERS = b"106 108 50 303"
 
 
 def poll(condition, what, timeout=WAIT):
@@ -133,6 +135,7 @@ class KeysWindowTest(FighterView, unittest.TestCase):
 
     def test_keys_chosen_in_the_launcher_steer_player_1_in_the_game(self):
         with XServer(SCREEN_W, SCREEN_H) as server:
+            subprocess.run(["setxkbmap", "cz"], env=server.env, check=True, timeout=30)
             launcher, window = self.start_launcher(server)
 
             def form():
@@ -244,6 +247,11 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             wait_for("player 1 swinging under the right Shift",
                      lambda s: self.near(s, p1(0, firing=True, thrust=8), x1))
             key("up", "Shift_R")
+            key("down", "ecaron")
+            wait_for("player 1 in the air under ě", lambda s: self.find(s, p1(0), range(x1 - 2, x1 + 3),
+                                                                       range(FLOOR_TOP - 30, FLOOR_TOP - 5)))
+            key("up", "ecaron")
+            wait_for("player 1 back at rest", lambda s: self.find(s, p1(0), right_x, floor))
             key("down", "j")
             wait_for("player 1 beside player 2 under J", lambda s: self.find(
                 s, lambda x, y: p1(1)(x, y) + p2(1)(x2, y2), range(x2 - 3, x2 + 4), floor))
