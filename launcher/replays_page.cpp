@@ -32,8 +32,11 @@ QString matchLength(const Replay& replay) {
 } // namespace
 
 QString describeReplay(const QString& fileName, const ReplayRead& read, const ReplaysTexts& texts) {
-    if (!read.replay)
-        return fileName + "\n" + QString(texts.damaged).arg(QString::fromStdString(read.fault));
+    if (!read.replay) {
+        const QString reason = texts.reasons ? QString(texts.reasons[static_cast<int>(read.kind)])
+                                             : QString::fromStdString(read.fault);
+        return fileName + "\n" + QString(texts.damaged).arg(reason);
+    }
     const Replay& r = *read.replay;
     const QString when = QDateTime::fromSecsSinceEpoch(r.recordedAt).toString("yyyy-MM-dd HH:mm");
     const QString level = QFileInfo(fromGame(r.settings.levelPath).replace('\\', '/')).completeBaseName();

@@ -1,8 +1,31 @@
-// The Replays page in both languages (Qt's UTF-8); the reader's reasons for a damaged file stay its own.
+// The Replays page in both languages (Qt's UTF-8). The reader words its reasons for a damaged file in
+// English, and in more detail; Czech names the kind of fault.
 #include "replays_texts.h"
 
+#include "replay/replay_file.h"
+
+namespace {
+
+const char* const czechReasons[replayFaultKinds] = {
+    "",
+    "soubor nelze přečíst",
+    "soubor je prázdný",
+    "není to záznam Zarba",
+    "soubor je zkrácený",
+    "obsah souboru je chybný",
+    "nahrála ho novější verze Zarba",
+};
+
+} // namespace
+
 const ReplaysTexts czechReplaysTexts = {
-    "Záznamy", "Přehrát", "Smazat", "poškozený: %1", "Smazat záznam %1?", "Záznam %1 nelze smazat: %2",
+    "Záznamy",
+    "Přehrát",
+    "Smazat",
+    "poškozený: %1",
+    czechReasons,
+    "Smazat záznam %1?",
+    "Záznam %1 nelze smazat: %2",
 };
 
 const ReplaysTexts englishReplaysTexts = {
@@ -10,6 +33,7 @@ const ReplaysTexts englishReplaysTexts = {
     "Play",
     "Delete",
     "damaged: %1",
+    nullptr,
     "Delete the replay %1?",
     "The replay %1 cannot be deleted: %2",
 };

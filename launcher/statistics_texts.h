@@ -38,6 +38,7 @@ struct StatisticsTexts {
     const char* title; // %1 the file
     const char* rows[statisticsRows];
     const char* seconds;    // %1 the seconds
+    char decimalSign;       // between the whole seconds and the tenths
     const char* frames;     // %1 the frames, when the frame rate is unknown
     const char* cannotRun;  // the game would not start
     const char* failed;     // %1 the game's own reason

@@ -63,7 +63,8 @@ StatisticsTable failed(const QString& reason) {
 QString timeAlive(qint64 frames, qint64 fps, const StatisticsTexts& texts) {
     if (fps <= 0)
         return QString(texts.frames).arg(frames);
-    return QString(texts.seconds).arg(static_cast<double>(frames) / static_cast<double>(fps), 0, 'f', 1);
+    const double seconds = static_cast<double>(frames) / static_cast<double>(fps);
+    return QString(texts.seconds).arg(QString::number(seconds, 'f', 1).replace('.', texts.decimalSign));
 }
 
 } // namespace

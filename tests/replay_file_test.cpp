@@ -151,6 +151,37 @@ TEST(ReplayFileTest, EveryCutAndEveryFlippedByteIsRefusedWithItsReason) {
     EXPECT_EQ(faultOf("PK\x03\x04 a zip file"), "this is not a Zarbo replay");
 }
 
+// A reader that words faults in its own language goes by their kind.
+TEST(ReplayFileTest, EveryRefusalSaysWhatKindOfFaultItIs) {
+    const std::string bytes = encodeReplay(sampleReplay());
+    Replay newer = sampleReplay();
+    newer.formatVersion = 2;
+    Replay noPicture = sampleReplay();
+    noPicture.settings.image1 = 0;
+    std::string flipped = bytes;
+    flipped[40] ^= 1;
+    const struct {
+        const char* what;
+        std::string bytes;
+        ReplayFault kind;
+    } cases[] = {
+        {"a whole file", bytes, ReplayFault::none},
+        {"no bytes", "", ReplayFault::empty},
+        {"a file of another kind", "PK\x03\x04 a zip file", ReplayFault::foreign},
+        {"a header cut short", bytes.substr(0, 10), ReplayFault::truncated},
+        {"a file one byte short", bytes.substr(0, bytes.size() - 1), ReplayFault::truncated},
+        {"a byte more", bytes + "x", ReplayFault::damaged},
+        {"a bit flipped", flipped, ReplayFault::damaged},
+        {"a field out of range under a right checksum", encodeReplay(noPicture), ReplayFault::damaged},
+        {"a newer format", encodeReplay(newer), ReplayFault::newer},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(static_cast<int>(decodeReplay(c.bytes).kind), static_cast<int>(c.kind)) << c.what;
+    const ScratchFolder folder;
+    EXPECT_EQ(static_cast<int>(readReplayFile(folder.path().c_str()).kind),
+              static_cast<int>(ReplayFault::unreadable));
+}
+
 TEST(ReplayFileTest, FieldsThatCannotBeTrueAreRefusedEvenWithARightChecksum) {
     const std::string bytes = encodeReplay(sampleReplay());
     const auto edited = [](void (*edit)(Replay&)) {

@@ -179,8 +179,8 @@ uint32_t readU32(const std::string& bytes, size_t offset) {
     return v;
 }
 
-ReplayRead refused(std::string fault) {
-    return {std::nullopt, std::move(fault)};
+ReplayRead refused(ReplayFault kind, std::string fault) {
+    return {std::nullopt, std::move(fault), kind};
 }
 
 // The fields after the frame; the checksum has held, so a fault here means a file written wrongly.
@@ -210,10 +210,10 @@ ReplayRead decodeFields(const std::string& bytes, uint32_t version) {
         in.inRange(r.victoryFrames, 0, victoryScreenFrames, "the victory screen's length") &&
         in.i32(r.score1, "the score") && in.i32(r.score2, "the score");
     if (!read)
-        return refused(in.fault);
+        return refused(ReplayFault::damaged, in.fault);
     if (!in.atEnd())
-        return refused("the file is damaged: there are bytes after the score");
-    return {std::move(r), ""};
+        return refused(ReplayFault::damaged, "the file is damaged: there are bytes after the score");
+    return {std::move(r), "", ReplayFault::none};
 }
 
 } // namespace
@@ -264,36 +264,36 @@ std::string encodeReplay(const Replay& replay) {
 
 ReplayRead decodeReplay(const std::string& bytes) {
     if (bytes.empty())
-        return refused("the file is empty");
+        return refused(ReplayFault::empty, "the file is empty");
     const size_t magicSeen = std::min(bytes.size(), sizeof magic);
     if (std::memcmp(bytes.data(), magic, magicSeen) != 0)
-        return refused("this is not a Zarbo replay");
+        return refused(ReplayFault::foreign, "this is not a Zarbo replay");
     const std::string truncated = "the file is truncated: ";
     if (bytes.size() < frameBytes)
-        return refused(truncated + "its header is cut short");
+        return refused(ReplayFault::truncated, truncated + "its header is cut short");
     const uint32_t length = readU32(bytes, 8);
     if (length < frameBytes + checksumBytes || length > replayFileLimit)
-        return refused("the file is damaged: its length field is impossible");
+        return refused(ReplayFault::damaged, "the file is damaged: its length field is impossible");
     if (bytes.size() < length)
-        return refused(truncated + std::to_string(bytes.size()) + " of its " + std::to_string(length) +
+        return refused(ReplayFault::truncated, truncated + std::to_string(bytes.size()) + " of its " + std::to_string(length) +
                        " bytes are there");
     if (bytes.size() > length)
-        return refused("the file is damaged: it holds " + std::to_string(bytes.size()) +
+        return refused(ReplayFault::damaged, "the file is damaged: it holds " + std::to_string(bytes.size()) +
                        " bytes where its header says " + std::to_string(length));
     if (replayChecksum(bytes.data(), length - checksumBytes) != readU32(bytes, length - checksumBytes))
-        return refused("the file is damaged: its checksum does not match");
+        return refused(ReplayFault::damaged, "the file is damaged: its checksum does not match");
     const uint32_t version = readU32(bytes, 4);
     if (version > replayFormatVersion)
-        return refused("the file was recorded by a newer Zarbo (replay format " + std::to_string(version) +
+        return refused(ReplayFault::newer, "the file was recorded by a newer Zarbo (replay format " + std::to_string(version) +
                        "; this game reads up to " + std::to_string(replayFormatVersion) + ")");
     if (version == 0)
-        return refused("the file is damaged: its format version is 0");
+        return refused(ReplayFault::damaged, "the file is damaged: its format version is 0");
     return decodeFields(bytes, version);
 }
 
 ReplayRead readReplayFile(const char* path) {
     WholeFile file = readWholeFile(path, replayFileLimit);
     if (!file.bytes)
-        return refused(std::string("the replay cannot be read: ") + file.fault);
+        return refused(ReplayFault::unreadable, std::string("the replay cannot be read: ") + file.fault);
     return decodeReplay(*file.bytes);
 }

@@ -56,9 +56,22 @@ struct Replay {
 // The file's bytes: a header, the compressed commands, and a checksum of all that precedes it.
 std::string encodeReplay(const Replay& replay);
 
+// What kind of fault keeps a replay from being read, for a reader that words it in its own language.
+enum class ReplayFault {
+    none,
+    unreadable, // the file cannot be read at all (missing, a folder, too big, a read error)
+    empty,
+    foreign, // not a replay
+    truncated,
+    damaged,
+    newer, // recorded by a newer game, in a format this one does not know
+};
+constexpr int replayFaultKinds = 7;
+
 struct ReplayRead {
     std::optional<Replay> replay;
     std::string fault; // why there is none, in words for the player (damaged, truncated, newer format...)
+    ReplayFault kind = ReplayFault::none;
 };
 
 // Decodes untrusted bytes: every length is checked against what is left, the checksum must hold.

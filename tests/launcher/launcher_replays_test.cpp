@@ -1,5 +1,5 @@
 // The Replays page on the real form: recorded matches listed newest first in either language, damaged
-// files named by the reader, Play running the game on the chosen file, Delete asking first.
+// files with the reader's reason (in Czech, its kind), Play running the game on the chosen file, Delete asking first.
 #include "game_start.h"
 #include "replay/replay_file.h"
 #include "replays_page.h"
@@ -79,9 +79,9 @@ class LauncherReplaysTest : public QObject {
         const QString folder = "folder.zrp\n%1the replay cannot be read: it is not a regular file";
         const QStringList czech = {
             "2026-01-01 11:00  caves\nKoloredina 5 : 3 Dravenka, 61:01",
-            cut.arg("poškozený: "),
+            "cut.zrp\npoškozený: soubor je zkrácený",
             "2026-01-01 10:00  arena\nKoloredina 5 : 3 Šíčák, 2:00",
-            folder.arg("poškozený: "),
+            "folder.zrp\npoškozený: soubor nelze přečíst",
         };
         QCOMPARE(form.TabbedNotebook1->tabText(form.TabbedNotebook1->indexOf(form.Replays)), QString("Záznamy"));
         QCOMPARE(listed(form), czech);
@@ -94,6 +94,7 @@ class LauncherReplaysTest : public QObject {
         QCOMPARE(form.Replays->Play->text(), QString("Play"));
         QCOMPARE(form.Replays->Delete->text(), QString("Delete"));
         QCOMPARE(listed(form)[1], cut.arg("damaged: "));
+        QCOMPARE(listed(form)[3], folder.arg("damaged: "));
         QCOMPARE(form.Replays->List->currentRow(), 2); // the chosen match stays chosen
 
         // Only a match that reads can be played; any file can be deleted.

@@ -147,7 +147,7 @@ class LauncherStatisticsTest : public QObject {
             "Sebrané raketové batohy | 53 | 54",
             "Sebrané padáky | 55 | 56",
             "Sebraná zdraví | 57 | 58",
-            "Čas naživu | 120.5 s | 20.6 s",
+            "Čas naživu | 120,5 s | 20,6 s",
             "Nejdelší řada zabití | 59 | 60",
         };
         QCOMPARE(rowsOf(czech), czechRows);
