@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -274,6 +275,8 @@ void TForm1::FormCreate(QObject*) {
     WindowScale->setCurrentIndex(StoredOptions.windowScale);
     SoundVolume->setValue(StoredOptions.soundVolume);
     MusicVolume->setValue(StoredOptions.musicVolume);
+    Replays->Keep->setValue(StoredOptions.keptReplays);
+    Replays->Prune();
     Controls->ShowOptions(StoredOptions);
     Controls->GameFolder = ExeDir;
     showChoice(StoredOptions.players[0], Steering1, Skill1);
@@ -481,6 +484,7 @@ bool TForm1::WriteOptions() {
     chosen.windowScale = WindowScale->currentIndex();
     chosen.soundVolume = SoundVolume->value();
     chosen.musicVolume = MusicVolume->value();
+    chosen.keptReplays = Replays->Keep->value();
     return ReportWrite(writeOptionsFile(ExeDir, chosen), "options.ini");
 }
 
@@ -522,7 +526,7 @@ void TForm1::ShowReplayStatistics(const QString& fileName) {
 void TForm1::ShowNewMatchStatistics() {
     const QDateTime started = startedAt_;
     startedAt_ = QDateTime();
-    Replays->Refresh();
+    Replays->Prune();
     // The match just played is the newest file, unless the game recorded none: then an older match
     // would be the newest, and it is not shown as this one.
     const QFileInfoList files =

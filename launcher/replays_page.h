@@ -1,14 +1,17 @@
-// The launcher's Replays page: the recorded matches in the game folder's replays/, newest first, each to
-// be played again or deleted.
+// The launcher's Replays page: the recorded matches in the game folder's replays/, newest first, one to
+// be played again, any number to be deleted; and how many of the newest to keep.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 
+class QLabel;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 struct ReplaysTexts;
 struct ReplayRead;
 
@@ -24,6 +27,9 @@ class ReplaysPage : public QWidget {
     QPushButton* Play;
     QPushButton* Delete;
     QPushButton* Statistics;
+    QLabel* Empty; // over the list while it is empty
+    QLabel* KeepLabel;
+    QSpinBox* Keep; // how many of the newest matches to keep; 0 keeps all
 
     // The folder the replays are in, and what the page asks of its form: to run a replay (its file name
     // in the folder), to ask a yes-or-no question, and to tell something.
@@ -33,8 +39,11 @@ class ReplaysPage : public QWidget {
     std::function<bool(const QString& question)> Ask;
     std::function<void(const QString& text)> Tell;
 
-    // Reads the folder again; the file that was selected stays selected when it is still there.
+    // Reads the folder again; the files that were selected stay selected when they are still there.
     void Refresh();
+    // Deletes the matches older than the newest Keep (damaged files are left for the player to see), and
+    // reads the folder again.
+    void Prune();
     void ApplyTexts(const ReplaysTexts& texts, const char* statisticsButton);
 
     void PlayClick(QObject* Sender);
@@ -45,6 +54,10 @@ class ReplaysPage : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QString SelectedFile() const;
+    // The selected files in the list's order.
+    QStringList SelectedFiles() const;
+    // The current match when it is among the selected and can be played.
+    QString PlayableFile() const;
+    void ShowSelection();
     const ReplaysTexts* texts_;
 };

@@ -24,7 +24,11 @@ const ReplaysTexts czechReplaysTexts = {
     "Smazat",
     "poškozený: %1",
     czechReasons,
+    "Zatím tu nic není. Každý odehraný zápas se sem nahraje sám a odtud si ho můžeš znovu přehrát.",
+    "Nechat posledních:",
+    "všechny",
     "Smazat záznam %1?",
+    "Smazat vybrané záznamy (%1)?",
     "Záznam %1 nelze smazat: %2",
 };
 
@@ -34,6 +38,10 @@ const ReplaysTexts englishReplaysTexts = {
     "Delete",
     "damaged: %1",
     nullptr,
+    "Nothing here yet. Every match you play is recorded here by itself, to be watched again.",
+    "Keep the last:",
+    "all",
     "Delete the replay %1?",
+    "Delete the %1 chosen replays?",
     "The replay %1 cannot be deleted: %2",
 };

@@ -106,6 +106,28 @@ TEST(OptionsTest, VolumesAreReadAndWrittenAndBadOnesNamed) {
     EXPECT_EQ(formatOptions(Options{}).find("music"), std::string::npos);
 }
 
+// How many replays the launcher keeps: a whole number up to 999; all of them need no line.
+TEST(OptionsTest, KeptReplaysAreReadAndWrittenAndBadCountsNamed) {
+    const struct {
+        const char* text;
+        int32_t kept;
+        size_t ignored;
+    } cases[] = {
+        {"", 0, 0},           {"replays=1\n", 1, 0},    {"replays=999", 999, 0}, {"replays=0", 0, 0},
+        {"replays=1000", 0, 1}, {"replays=0999", 999, 0}, {"replays=-5", 0, 1},  {"replays=all", 0, 1},
+        {"replays=10000", 0, 1}, {"replays=\n", 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> ignored;
+        const Options read = parseOptions(c.text, ignored);
+        EXPECT_EQ(read.keptReplays, c.kept) << c.text;
+        EXPECT_EQ(ignored.size(), c.ignored) << c.text;
+        std::vector<std::string> again;
+        EXPECT_EQ(parseOptions(formatOptions(read), again).keptReplays, c.kept) << c.text;
+    }
+    EXPECT_EQ(formatOptions(Options{}).find("replays"), std::string::npos);
+}
+
 TEST(OptionsTest, PadsAndKeysAreReadAndWrittenAndBadKeyListsNamed) {
     struct Case {
         const char* what;

@@ -99,13 +99,14 @@ std::optional<KeyBinding> keysNamed(const std::string& value) {
 }
 
 // A volume: a whole number of per cent from 0 to fullVolume in plain digits.
-std::optional<int32_t> percentNamed(const std::string& value) {
-    if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
+// A whole number from 0 to `highest` (at most four digits), written without sign or blanks.
+std::optional<int32_t> wholeNumberNamed(const std::string& value, int32_t highest) {
+    if (value.empty() || value.size() > 4 || value.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    const int32_t percent = std::atoi(value.c_str());
-    if (percent > fullVolume)
+    const int32_t number = std::atoi(value.c_str());
+    if (number > highest)
         return std::nullopt;
-    return percent;
+    return number;
 }
 
 // Applies one "key=value" pair; the reason it cannot, or null.
@@ -136,7 +137,7 @@ const char* apply(Options& chosen, const std::string& key, const std::string& va
         return nullptr;
     }
     if (key == "volume" || key == "music") {
-        const std::optional<int32_t> volume = percentNamed(value);
+        const std::optional<int32_t> volume = wholeNumberNamed(value, fullVolume);
         if (!volume)
             return "not a whole number from 0 to 100";
         (key == "volume" ? chosen.soundVolume : chosen.musicVolume) = *volume;
@@ -146,6 +147,13 @@ const char* apply(Options& chosen, const std::string& key, const std::string& va
         if (value.size() != 1 || value[0] < '1' || value[0] > '0' + largestWindowScale)
             return "not 1, 2 or 3";
         chosen.windowScale = value[0] - '0';
+        return nullptr;
+    }
+    if (key == "replays") {
+        const std::optional<int32_t> kept = wholeNumberNamed(value, mostKeptReplays);
+        if (!kept)
+            return "not a whole number from 0 to 999";
+        chosen.keptReplays = *kept;
         return nullptr;
     }
     return "unknown choice";
@@ -194,6 +202,8 @@ std::string formatOptions(const Options& chosen) {
         text += "music=" + std::to_string(chosen.musicVolume) + "\n";
     if (chosen.windowScale != 0)
         text += "scale=" + std::to_string(chosen.windowScale) + "\n";
+    if (chosen.keptReplays != 0)
+        text += "replays=" + std::to_string(chosen.keptReplays) + "\n";
     return text;
 }
 

@@ -42,6 +42,9 @@ constexpr int32_t fullVolume = 100;
 // The largest window a player may choose, in times 640 x 480.
 constexpr int32_t largestWindowScale = 3;
 
+// The most replays a player may ask the launcher to keep.
+constexpr int32_t mostKeptReplays = 999;
+
 struct Options {
     PlayerOptions players[2];
     PlayerDevices devices[2];
@@ -51,6 +54,9 @@ struct Options {
     int32_t musicVolume = fullVolume;
     // How many times 640 x 480 the window is, 1 to largestWindowScale; 0 for the largest that fits.
     int32_t windowScale = 0;
+    // How many of the newest replays the launcher keeps, deleting older ones, 1 to mostKeptReplays; 0
+    // keeps them all. The game itself does not read it.
+    int32_t keptReplays = 0;
 };
 
 extern Options options;

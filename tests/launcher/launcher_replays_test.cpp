@@ -7,6 +7,8 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -112,12 +114,86 @@ class LauncherReplaysTest : public QObject {
         QCOMPARE(form.Replays->List->count(), 0);
         QVERIFY(!form.Replays->Play->isEnabled());
         QVERIFY(!form.Replays->Delete->isEnabled());
+        // The empty page says what it is for.
+        QVERIFY(form.Replays->Empty->isVisibleTo(form.Replays));
+        QVERIFY(form.Replays->Empty->text().startsWith("Zatím tu nic není."));
         QVERIFY(QDir().mkpath(game.filePath("replays")));
         writeFile(game.filePath("replays/a.zrp"),
                   QByteArray::fromStdString(encodeReplay(match(newYear, "arena.map", "Dravenka", 60, 60))));
         form.TabbedNotebook1->setCurrentWidget(form.Replays);
         QCOMPARE(listed(form), QStringList{"2026-01-01 10:00  arena\nKoloredina 5 : 3 Dravenka, 0:01"});
         QVERIFY(form.Replays->Play->isEnabled());
+        QVERIFY(!form.Replays->Empty->isVisibleTo(form.Replays));
+    }
+
+    // Several chosen matches go after one question; one that cannot go is named after. Play takes the
+    // current one of them.
+    void severalChosenReplaysAreDeletedAfterOneQuestion() {
+        QTemporaryDir game;
+        const QString replays = game.filePath("replays");
+        QVERIFY(QDir().mkpath(replays + "/stuck.zrp"));
+        writeFile(replays + "/stuck.zrp/inside", "");
+        setModified(replays + "/stuck.zrp", newYear - 60);
+        for (const int hour : {0, 1, 2})
+            writeFile(replays + QString("/%1.zrp").arg(hour),
+                      QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
+        TestForm form(game.path());
+        QListWidget* list = form.Replays->List;
+        QCOMPARE(list->count(), 4);
+        list->setCurrentRow(2);
+        list->item(0)->setSelected(true);
+        list->setCurrentRow(3, QItemSelectionModel::NoUpdate);
+        QVERIFY2(!form.Replays->Play->isEnabled(), "the current row is not chosen: nothing to play");
+        list->setCurrentRow(2, QItemSelectionModel::NoUpdate);
+        QVERIFY2(form.Replays->Play->isEnabled(), "Play takes the current row of the chosen");
+        form.yesNoAnswers = {false, true, true};
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(list->count(), 4);
+        form.Replays->Delete->click();
+        QCOMPARE(form.questions, (QStringList{"Smazat vybrané záznamy (2)?", "Smazat vybrané záznamy (2)?"}));
+        QVERIFY(!QFile::exists(replays + "/2.zrp"));
+        QVERIFY(!QFile::exists(replays + "/0.zrp"));
+        QCOMPARE(listed(form)[0].left(16), QString("2026-01-01 11:00"));
+
+        list->selectAll();
+        form.Replays->Delete->click();
+        QCOMPARE(form.questions.last(), QString("Smazat vybrané záznamy (2)?"));
+        QCOMPARE(form.messages.size(), 1);
+        QVERIFY2(form.messages[0].startsWith("Záznam stuck.zrp nelze smazat: "), qPrintable(form.messages[0]));
+        QCOMPARE(list->count(), 1);
+        QVERIFY(form.Replays->Delete->isEnabled());
+    }
+
+    // Keeping the last N matches: at start and after each match the older ones go, damaged files stay
+    // for the player to see, and the count is kept in options.ini; 0 keeps all.
+    void onlyTheNewestMatchesAreKeptWhenTheCountIsChosen() {
+        QTemporaryDir game;
+        const QString replays = game.filePath("replays");
+        QVERIFY(QDir().mkpath(replays));
+        for (const int hour : {0, 1, 2, 3})
+            writeFile(replays + QString("/%1.zrp").arg(hour),
+                      QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
+        writeFile(replays + "/cut.zrp", "ZRPY");
+        setModified(replays + "/cut.zrp", newYear - 60);
+        writeFile(game.filePath("options.ini"), "replays=2\n");
+        const auto left = [&] { return QDir(replays).entryList(QDir::Files, QDir::Name); };
+        {
+            TestForm form(game.path());
+            QCOMPARE(form.Replays->Keep->value(), 2);
+            QCOMPARE(left(), (QStringList{"2.zrp", "3.zrp", "cut.zrp"}));
+            QCOMPARE(form.Replays->List->count(), 3);
+            form.Replays->Keep->setValue(0);
+            QCOMPARE(form.Replays->Keep->text(), QString("všechny"));
+            form.Replays->Prune();
+            QCOMPARE(left().size(), 3);
+            form.Replays->Keep->setValue(1);
+            QCOMPARE(left().size(), 3); // choosing the count deletes nothing yet
+            form.Replays->Prune();
+            QCOMPARE(left(), (QStringList{"3.zrp", "cut.zrp"}));
+            form.close();
+        }
+        QVERIFY2(readFile(game.filePath("options.ini")).contains("\nreplays=1\n"),
+                 readFile(game.filePath("options.ini")).constData());
     }
 
     // The Play button, and Enter on the list, which must not start a new game instead.
