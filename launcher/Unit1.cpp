@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -59,6 +60,9 @@ constexpr int keyHintRoom = 92;
 // The row of person-or-computer boxes pushes everything below it on the Game page down by this much,
 // and the form grows by as much.
 constexpr int choiceRow = 24;
+
+// The form's width as its pages are drawn; it grows when the tab titles need more.
+constexpr int drawnWidth = 218;
 
 // A fighter picture drawn transparent where it has the colour of its bottom-left pixel, the colour the
 // pictures are painted on. A picture that cannot be loaded stays empty, and so does its place.
@@ -105,14 +109,14 @@ void TForm1::CreateControls() {
     setWindowIcon(QIcon(":/gfx/zarbo.png"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setFont(QFont("MS Sans Serif", 8));
-    setFixedSize(218, 301 + choiceRow + volumeRows);
+    setFixedSize(drawnWidth, 301 + choiceRow + volumeRows);
 
     Start = place<QPushButton>(this, 24, 272 + choiceRow + volumeRows, 73, 25);
     Konec = place<QPushButton>(this, 120, 272 + choiceRow + volumeRows, 73, 25);
-    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, 217, 241 + choiceRow + volumeRows);
-    // Four pages share the narrow form: the tabs narrow to fit rather than scroll behind arrows.
+    TabbedNotebook1 = place<QTabWidget>(this, 0, 0, drawnWidth - 1, 241 + choiceRow + volumeRows);
+    // Every tab title shows whole (WidenForTabTitles makes room), never behind scroll arrows.
     TabbedNotebook1->setUsesScrollButtons(false);
-    TabbedNotebook1->setElideMode(Qt::ElideRight);
+    TabbedNotebook1->setElideMode(Qt::ElideNone);
     Cesky = place<QRadioButton>(this, 32, 248 + choiceRow + volumeRows, 57, 17);
     Cesky->setText("česky");
     english = place<QRadioButton>(this, 120, 248 + choiceRow + volumeRows, 65, 17);
@@ -225,6 +229,20 @@ void TForm1::CreateControls() {
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
+    // Ctrl+Tab and Ctrl+Shift+Tab walk the pages from any control: a box or a list would take them for
+    // a search by letter, and the walk would stop at its page.
+    const struct {
+        QKeyCombination keys;
+        int step;
+    } pageSteps[] = {{Qt::CTRL | Qt::Key_Tab, 1}, {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1}};
+    for (const auto& [keys, step] : pageSteps) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] {
+            const int pages = TabbedNotebook1->count();
+            TabbedNotebook1->setCurrentIndex((TabbedNotebook1->currentIndex() + step + pages) % pages);
+        });
+    }
+
     // Games that have ended are collected now and then, so none lingers as a zombie.
     auto* reaper = new QTimer(this);
     connect(reaper, &QTimer::timeout, this, [this] {
@@ -232,6 +250,34 @@ void TForm1::CreateControls() {
             ShowNewMatchStatistics();
     });
     reaper->start(reapPeriodMs);
+    WidenForTabTitles();
+}
+
+// The four tab titles need more than the drawn width in this font, at least in one language: the form
+// grows to show them whole in both, so it keeps its size when the language changes, and every page's
+// controls and the bottom row move right by half the growth to stay in the middle.
+void TForm1::WidenForTabTitles() {
+    const char* const titles[][4] = {
+        {czechTexts.gamePage, czechTexts.optionsPage, czechControlsTexts.page, czechReplaysTexts.page},
+        {englishTexts.gamePage, englishTexts.optionsPage, englishControlsTexts.page, englishReplaysTexts.page},
+    };
+    const QWidget* pages[] = {TabbedNotebook1->widget(0), TabbedNotebook1->widget(1), Controls, Replays};
+    int widest = 0;
+    for (const auto& language : titles) {
+        for (int page = 0; page < 4; ++page)
+            TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(pages[page]), language[page]);
+        widest = std::max(widest, TabbedNotebook1->tabBar()->sizeHint().width());
+    }
+    // The tab bar starts a couple of pixels in and the notebook's frame takes as much on the right.
+    const int grown = std::max(0, widest + 6 - drawnWidth);
+    const int shift = (grown + 1) / 2;
+    setFixedSize(drawnWidth + grown, height());
+    TabbedNotebook1->resize(TabbedNotebook1->width() + grown, TabbedNotebook1->height());
+    for (int page = 0; page < TabbedNotebook1->count(); ++page)
+        for (QWidget* control : TabbedNotebook1->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->move(control->x() + shift, control->y());
+    for (QWidget* control : std::initializer_list<QWidget*>{Start, Konec, Cesky, english})
+        control->move(control->x() + shift, control->y());
 }
 
 // The steering row sits under the names; each level box takes the place of its player's keys.

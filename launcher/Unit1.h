@@ -148,6 +148,7 @@ class TForm1 : public QWidget {
     void ApplyTexts(const LanguageTexts& texts);
     void CreateControls();
     void CreatePlayerChoices(QWidget* page);
+    void WidenForTabTitles();
     void ShowKeysOrSkills();
     void ShowKeyHints();
     // settings.ini's choices as the last Start or End left them, or the first ones where it has none.

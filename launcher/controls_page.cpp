@@ -271,6 +271,11 @@ void ControlsPage::Hold(int gameKey, bool down) {
 }
 
 bool ControlsPage::eventFilter(QObject* watched, QEvent* event) {
+    // Every key is the page's while it listens, Ctrl+Tab too: no shortcut of the form may take it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
     const bool press = event->type() == QEvent::KeyPress;
     if (!press && event->type() != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);

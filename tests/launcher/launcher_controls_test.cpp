@@ -5,6 +5,7 @@
 #include "key_symbols.h"
 #include "options_file.h"
 #include "ordinary_user.h"
+#include "replays_page.h"
 #include "test_form.h"
 
 #include <QApplication>
@@ -342,6 +343,22 @@ class LauncherControlsTest : public QObject {
         QTest::mouseClick(page.DefaultKeys, Qt::LeftButton);
         QCOMPARE(f.Label5->text(), QString("a,w,d,tab"));
         QCOMPARE(f.Label6->text(), QString("up,right,left,ctrl"));
+    }
+
+    // Ctrl+Tab walks on from the page's box, which would take it for a search by letter; while a key is
+    // awaited it is the key, Tab (player 1's fire, so refused by name).
+    void ctrlTabWalksThePagesUnlessAKeyIsAwaited() {
+        TestForm& f = *form_;
+        ControlsPage& page = openControls(f);
+        page.Device[0]->setFocus();
+        QTest::keyClick(page.Device[0], Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f.TabbedNotebook1->currentIndex(), f.TabbedNotebook1->indexOf(f.Replays));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f.TabbedNotebook1->currentWidget(), static_cast<QWidget*>(&page));
+        QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+        QTest::keyClick(page.KeyButton[0][0], Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f.TabbedNotebook1->currentWidget(), static_cast<QWidget*>(&page));
+        QCOMPARE(page.Hint->text(), QString("Tab už má hráč 1 (Střelba). Stiskni jinou klávesu."));
     }
 
     void theDefaultButtonPutsTodaysKeysBack() {

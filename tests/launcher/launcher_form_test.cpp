@@ -87,7 +87,8 @@ class LauncherFormTest : public QObject {
         QCOMPARE(f.Button1->text(), QString("..."));
         QVERIFY(f.Cesky->isChecked() && f.Zvuky->isChecked() && !f.okno->isChecked());
         QCOMPARE(f.windowTitle(), QString("Zarbo"));
-        QCOMPARE(f.size(), QSize(218, 391));
+        QCOMPARE(f.height(), 391);
+        QVERIFY2(f.width() >= 218, "as wide as drawn, or wider for the tab titles");
         QCOMPARE(f.ExeDir, folder_->path());
         QCOMPARE(f.OpenDialog2->directory().absolutePath(), path("maps"));
         QCOMPARE(f.OpenDialog2->nameFilters(), QStringList{"Soubory mapy - *.map (*.map)"});
@@ -155,7 +156,9 @@ class LauncherFormTest : public QObject {
         TestForm& f = *form_;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QSize size = f.size();
         (english ? f.english : f.Cesky)->click();
+        QCOMPARE(f.size(), size); // one size for both languages
         f.ZarboCount->setValue(100);
         f.FPSCount->setValue(100);
         const Placed controls[] = {
@@ -169,15 +172,23 @@ class LauncherFormTest : public QObject {
             {f.SoundVolume, 8, 240, 185, 18}, {f.MusicVolumeLabel, 8, 259, 0, 0},
             {f.MusicVolume, 8, 273, 185, 18}, {f.WindowScale, 104, 78, 89, 20},
         };
+        // Tab titles that need more room than the drawn form widen it; everything moves right by half.
+        const int shift = (f.width() - 218 + 1) / 2;
         for (const Placed& p : controls) {
             const QString name =
                 p.control->metaObject()->className() + QString(" ") + p.control->property("text").toString();
-            QCOMPARE(p.control->pos(), QPoint(p.x, p.y));
+            QCOMPARE(p.control->pos(), QPoint(p.x + shift, p.y));
             QVERIFY2(p.control->width() >= p.w && p.control->height() >= p.h, qPrintable(name));
             QVERIFY2(showsWholeText(p.control), qPrintable(name));
             QVERIFY2(p.control->parentWidget()->rect().contains(p.control->geometry()), qPrintable(name));
         }
         QCOMPARE(f.Start->width(), 73); // grown only where a text needs it
+        // Every tab's title is whole, and the last tab ends inside the bar.
+        const QTabBar* tabs = f.TabbedNotebook1->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            QVERIFY2(tabs->tabRect(tab).width() > tabs->fontMetrics().horizontalAdvance(tabs->tabText(tab)),
+                     qPrintable(tabs->tabText(tab)));
+        QVERIFY(tabs->tabRect(tabs->count() - 1).right() < f.TabbedNotebook1->width());
     }
 
     void pictureSelectorsStopAtOneAndThree_data() {

@@ -19,8 +19,8 @@ from xsession import Screen, XServer, asset_list, keyed, mismatches, write_map  
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
 SHOTS = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/launcher_shots")
 SCREEN_W, SCREEN_H = 1024, 768
-FORM_W, FORM_H = 218, 391
-FORM_AT = (760, 40)  # beside the game's window, which opens at the top left
+DRAWN_W, FORM_H = 218, 391  # the form as its pages are drawn; it grows wider for whole tab titles
+FORM_AT = (700, 40)  # beside the game's window, which opens at the top left
 WAIT = 60  # seconds for anything to show, generous for a loaded machine
 WALL = 1
 
@@ -132,6 +132,11 @@ class LauncherWindowTest(unittest.TestCase):
         self.addCleanup(stop)
         window = poll(lambda: server.windows("^Zarbo$"), "the launcher's window")[0]
         server.xdotool("windowmove", window, *FORM_AT)
+        # The form's width, and how far its pages' controls and its bottom row stand right of where drawn.
+        geometry = dict(line.split("=") for line in
+                        server.xdotool("getwindowgeometry", "--shell", window).stdout.split())
+        self.form_w = int(geometry["WIDTH"])
+        self.shift = (self.form_w - DRAWN_W + 1) // 2
         return launcher, window
 
     def game_output(self, name):
@@ -139,12 +144,12 @@ class LauncherWindowTest(unittest.TestCase):
         return path.read_bytes() if path.exists() else f"no {name}"
 
     def form(self, server):
-        return server.capture(self.folder, (*FORM_AT, FORM_W, FORM_H))
+        return server.capture(self.folder, (*FORM_AT, self.form_w, FORM_H))
 
     def find_logo(self, shot):
         """The top-left corner of the notebook's page, found where the logo stands whole at (48, 120)."""
         for dy in range(10, 45):
-            for dx in range(0, 8):
+            for dx in range(self.shift, self.shift + 8):
                 if (mismatches(shot.region(dx + 48, dy + 120, 105, 1), self.logo.region(0, 0, 105, 1)) < 3
                         and mismatches(shot.region(dx + 48, dy + 120, 105, 65), self.logo.region(0, 0, 105, 65)) < 20):
                     return dx, dy
@@ -157,14 +162,23 @@ class LauncherWindowTest(unittest.TestCase):
 
             def captured(name):  # the form alone from the last screenshot
                 subprocess.run(["convert", str(self.folder / f"screen{server.shots}.png"), "-crop",
-                                f"{FORM_W}x{FORM_H}+{FORM_AT[0]}+{FORM_AT[1]}", "+repage", str(SHOTS / name)],
+                                f"{self.form_w}x{FORM_H}+{FORM_AT[0]}+{FORM_AT[1]}", "+repage", str(SHOTS / name)],
                                check=True, timeout=30)
 
             def click_form(x, y):
                 server.click(FORM_AT[0] + x, FORM_AT[1] + y)
 
+            def capture_later_pages(language):  # Ctrl+Tab from the options page on to the last two pages
+                for name in ("controls", "replays"):
+                    before = self.form(server).region(0, 30, self.form_w, 200)
+                    server.xdotool("key", "--window", window, "ctrl+Tab")
+                    poll(lambda: mismatches(self.form(server).region(0, 30, self.form_w, 200), before) > 500,
+                         f"the {name} page")
+                    captured(f"{language}_{name}.png")
+
             # The first page shows both fighters; the second page tells where the pages begin.
-            poll(lambda: self.pictures[0].shown_in(self.form(server).region(24, 124, 48, 48)), "player 1's picture")
+            poll(lambda: self.pictures[0].shown_in(self.form(server).region(self.shift + 24, 124, 48, 48)),
+                 "player 1's picture")
             captured("cs_game.png")
             # Typing goes to the first name at once: the focus starts there.
             server.xdotool("windowfocus", "--sync", window)
@@ -173,6 +187,7 @@ class LauncherWindowTest(unittest.TestCase):
             page = poll(lambda: self.find_logo(self.form(server)), "the logo on the options page")
             captured("cs_options.png")
             px, py = page[0] + FORM_AT[0], page[1] + FORM_AT[1]
+            capture_later_pages("cs")
             click_form(15, 10)
 
             def picture_shown(player, number):
@@ -193,20 +208,23 @@ class LauncherWindowTest(unittest.TestCase):
             server.click(px + 184 + 12, py + 104 + 12)
             poll(picture_shown(2, 2), "player 2's picture 2 after stopping at 1")
 
-            buttons = (0, 362 - 4, FORM_W, 25 + 8)
+            buttons = (0, 362 - 4, self.form_w, 25 + 8)
             czech_buttons = self.form(server).region(*buttons)
-            click_form(120 + 8, 338 + 8)  # english
+            click_form(self.shift + 120 + 8, 338 + 8)  # english
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) > 50, "English captions")
             captured("en_game.png")
             click_form(60, 10)  # the second page's tab, narrower in English
             poll(lambda: self.find_logo(self.form(server)) == page, "the English options page")
             captured("en_options.png")
+            capture_later_pages("en")
+            click_form(60, 10)
+            poll(lambda: self.find_logo(self.form(server)) == page, "the English options page again")
             unticked_window_box = self.form(server).region(page[0] + 16, page[1] + 80, 17, 17)
             server.click(px + 16 + 8, py + 80 + 8)  # okno: the game opens in a window
             window_box = (page[0] + 16, page[1] + 80, 17, 17)
             poll(lambda: mismatches(self.form(server).region(*window_box), unticked_window_box) > 10, "okno ticked")
             ticked_window_box = self.form(server).region(*window_box)
-            click_form(32 + 8, 338 + 8)  # česky
+            click_form(self.shift + 32 + 8, 338 + 8)  # česky
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) == 0, "Czech captions again")
             click_form(15, 10)
             poll(picture_shown(1, 2), "the first page again")
@@ -261,7 +279,7 @@ class LauncherWindowTest(unittest.TestCase):
                 return not server.windows("^Zarbo Deatmatch")
 
             poll(game_ended, "the game to end on Escape")
-            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec
+            server.click(FORM_AT[0] + self.shift + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec
             self.assertEqual(poll(lambda: launcher.poll() is not None and (launcher.returncode,), "Konec"), (0,))
 
             # The next start shows the choices kept: both second pictures, the level and the ticked window box.
@@ -278,7 +296,7 @@ class LauncherWindowTest(unittest.TestCase):
         running, and neither a settings file nor its temporary file is left behind."""
         with LauncherServer() as server:
             launcher, _ = self.start_launcher(server, file_size_limit=50)
-            server.click(FORM_AT[0] + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec writes the settings first
+            server.click(FORM_AT[0] + self.shift + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec writes the settings first
             poll(lambda: len(server.windows("^Zarbo$")) >= 2 or launcher.poll() is not None, "the launcher's box")
             self.assertIsNone(launcher.poll(), f"the launcher ended with {launcher.returncode}")
             self.assertEqual(len(server.windows("^Zarbo$")), 2, "the form and its box")

@@ -18,8 +18,8 @@ from xsession import Screen, XServer, mismatches, write_map
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
 SCREEN_W, SCREEN_H = 1024, 768
-FORM_AT = (760, 40)  # at the right, where the game's window leaves most of the form free
-FORM_W, FORM_H = 218, 301
+FORM_AT = (700, 40)  # at the right, where the game's window leaves most of the form free
+DRAWN_W, FORM_H = 218, 301  # the form as its pages are drawn (the top of it); it grows for whole tab titles
 LEFT_WALL, RIGHT_WALL, SPAWN = 3, 16, 10
 WAIT = 90  # seconds for anything to show, generous for a loaded machine
 # Player 1's new keys as xdotool names them, in the order left, right, jump, fire, and as the game
@@ -121,13 +121,16 @@ class KeysWindowTest(FighterView, unittest.TestCase):
         window = poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo$").stdout.split(),
                       "the launcher's window")[0]
         self.xdotool(server, "windowmove", window, *FORM_AT)
+        geometry = dict(line.split("=") for line in
+                        self.xdotool(server, "getwindowgeometry", "--shell", window).stdout.split())
+        self.form_w = int(geometry["WIDTH"])
+        self.shift = (self.form_w - DRAWN_W + 1) // 2  # how far right of where drawn the pages' controls are
         return launcher, window
 
-    @staticmethod
-    def find_logo(shot, logo):
+    def find_logo(self, shot, logo):
         """The top-left corner of the notebook's page, where the logo stands whole at (48, 120) of it."""
         for dy in range(10, 45):
-            for dx in range(0, 8):
+            for dx in range(self.shift, self.shift + 8):
                 if (mismatches(shot.region(dx + 48, dy + 120, 105, 1), logo.region(0, 0, 105, 1)) < 3
                         and mismatches(shot.region(dx + 48, dy + 120, 105, 65), logo.region(0, 0, 105, 65)) < 20):
                     return dx, dy
@@ -139,7 +142,7 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             launcher, window = self.start_launcher(server)
 
             def form():
-                return self.screenshot(server, (*FORM_AT, FORM_W, FORM_H))
+                return self.screenshot(server, (*FORM_AT, self.form_w, FORM_H))
 
             # Ctrl+Tab walks the pages: the options page shows where a page begins (its logo stands at 48, 120
             # of the page), and the next one is the Controls page.
