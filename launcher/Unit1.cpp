@@ -21,6 +21,8 @@
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -651,7 +653,13 @@ bool TForm1::AskYesNo(const QString& text) {
 }
 
 QString TForm1::ExecuteOpenDialog() {
-    if (OpenDialog2->exec() != QDialog::Accepted || OpenDialog2->selectedFiles().isEmpty())
+    const int answer = OpenDialog2->exec();
+    // A name typed into the dialog leaves its completer's list open over the form after the dialog has
+    // closed, taking the next click; it goes with the dialog.
+    for (QCompleter* completer : OpenDialog2->findChildren<QCompleter*>())
+        if (completer->popup())
+            completer->popup()->hide();
+    if (answer != QDialog::Accepted || OpenDialog2->selectedFiles().isEmpty())
         return QString();
     return OpenDialog2->selectedFiles().first();
 }

@@ -229,19 +229,20 @@ class LauncherWindowTest(unittest.TestCase):
             click_form(15, 10)
             poll(picture_shown(1, 2), "the first page again")
 
-            # The file dialog: type the level's path and accept it.
+            # The file dialog: type the level's name, as its completer offers it, and accept it with Enter.
             level_button = (page[0] + 8, page[1] + 208, 193, 25)
             before = self.form(server).region(*level_button)
             server.click(px + 8 + 96, py + 208 + 12)
-            # The dialog opens in maps/, where the level is the only *.map file: the first row of its list.
-            # (Typing the path would leave the name completer's popup open, holding the next click.)
             dialog = poll(lambda: server.windows("^(Open|Otevřít)$"), "the file dialog")[0]
-            time.sleep(0.5)
-            server.xdotool("mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
+            poll(lambda: server.xdotool("windowfocus", "--sync", dialog).returncode == 0, "the dialog's focus")
+            server.xdotool("type", "--delay", 60, self.level.name)
+            server.xdotool("key", "Return")
             poll(lambda: not server.windows("^(Open|Otevřít)$"), "the file dialog to accept the level")
             poll(lambda: mismatches(self.form(server).region(*level_button), before) > 30, "the chosen level's path")
 
-            server.click(px + 112 + 40, py + 32 + 10)  # into player 2's name, then Enter starts the game
+            # Into player 2's name, then Enter starts the game: both reach the form only when the completer's
+            # list went with the dialog (it would take the click and the Enter).
+            server.click(px + 112 + 40, py + 32 + 10)
             server.xdotool("key", "--window", window, "Return")
             try:
                 game = poll(lambda: server.windows("^Zarbo Deatmatch"), "the game's window")[0]
