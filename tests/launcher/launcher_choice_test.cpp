@@ -75,21 +75,17 @@ QStringList entries(const QComboBox* box) {
 class LauncherChoiceTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KeepCurrentDirectory> keep_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ScratchGame> game_;
 
-    QString path(const QString& name) const { return folder_->filePath(name); }
+    QString path(const QString& name) const { return game_->path(name); }
 
   private slots:
     void init() {
-        keep_ = std::make_unique<KeepCurrentDirectory>();
-        QVERIFY(QDir::setCurrent(DATA_DIR));
-        folder_ = std::make_unique<QTemporaryDir>();
+        game_ = std::make_unique<ScratchGame>();
     }
 
     void cleanup() {
-        folder_.reset();
-        keep_.reset();
+        game_.reset();
     }
 
     // The entries in each language, the chosen ones kept across a switch, and the level shown in place of
@@ -108,7 +104,7 @@ class LauncherChoiceTest : public QObject {
         QFETCH(bool, english);
         QFETCH(QStringList, steering);
         QFETCH(QStringList, levels);
-        TestForm f(folder_->path());
+        TestForm f(game_->path());
         f.show();
         QCOMPARE(shown(f), QString("person / person"));
         choose(f.Steering2, f.Skill2, "hard");
@@ -163,7 +159,7 @@ class LauncherChoiceTest : public QObject {
         QFETCH(QByteArray, stored);
         if (!stored.isEmpty())
             writeFile(path("options.ini"), stored);
-        TestForm f(folder_->path());
+        TestForm f(game_->path());
         f.OpenDialog2->FileName = "/levels/a.map";
         choose(f.Steering1, f.Skill1, first);
         choose(f.Steering2, f.Skill2, second);
@@ -204,10 +200,10 @@ class LauncherChoiceTest : public QObject {
         QFETCH(QByteArray, stored);
         QFETCH(QString, shown);
         if (stored == "<folder>")
-            QVERIFY(QDir(folder_->path()).mkpath("options.ini/inside"));
+            QVERIFY(QDir(game_->path()).mkpath("options.ini/inside"));
         else if (!stored.isEmpty())
             writeFile(path("options.ini"), stored == "<empty>" ? QByteArray() : stored);
-        TestForm first(folder_->path());
+        TestForm first(game_->path());
         first.show();
         QCOMPARE(::shown(first), shown);
         if (stored == "<folder>")
@@ -219,20 +215,20 @@ class LauncherChoiceTest : public QObject {
         first.OpenDialog2->FileName = "/levels/a.map";
         first.KonecClick(first.Konec);
         QVERIFY(first.messages.isEmpty());
-        TestForm next(folder_->path());
+        TestForm next(game_->path());
         next.show();
         QCOMPARE(::shown(next), QString("hard / person"));
     }
 
     // Nothing is written while a name or the level is refused, not even the choice.
     void aRefusedNameWritesNoChoiceEither() {
-        TestForm f(folder_->path());
+        TestForm f(game_->path());
         choose(f.Steering2, f.Skill2, "hard");
         f.Edit2->setText("Пепа");
         f.OpenDialog2->FileName = "/levels/a.map";
         f.StartClick(f.Start);
         QCOMPARE(f.messages, QStringList{"Jméno „Пепа“ obsahuje znaky, které hra neumí zobrazit."});
-        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QCOMPARE(QDir(game_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
     }
 
     // An options.ini pinned read-only (444) by the ordinary user, who runs the form: the box names the
@@ -256,8 +252,8 @@ class LauncherChoiceTest : public QObject {
         QVERIFY(giveToOrdinaryUser(path("options.ini"), 0444));
         QVERIFY(giveToOrdinaryUser(path("settings.ini"), 0644));
         QVERIFY(giveToOrdinaryUser(path("Zarbo"), 0755));
-        QVERIFY(giveToOrdinaryUser(folder_->path(), 0755));
-        TestForm f(folder_->path());
+        QVERIFY(giveToOrdinaryUser(game_->path(), 0755));
+        TestForm f(game_->path());
         if (english)
             f.english->click();
         choose(f.Steering2, f.Skill2, "easy");
@@ -276,7 +272,7 @@ class LauncherChoiceTest : public QObject {
         QCOMPARE(modeOf(path("options.ini")), mode_t(0444));
         QCOMPARE(readFile(path("settings.ini")), QByteArray("Name1 Old\r\n"));
         QVERIFY2(!QFile::exists(path("ran")), "a game was started");
-        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(game_->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList({"options.ini", "said", "settings.ini", "Zarbo"}));
     }
 };

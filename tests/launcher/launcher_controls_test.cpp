@@ -56,11 +56,10 @@ void installGame(const QString& folder, const QByteArray& script) {
 class LauncherControlsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KeepCurrentDirectory> keep_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ScratchGame> game_;
     std::unique_ptr<TestForm> form_;
 
-    QString path(const QString& name) const { return folder_->filePath(name); }
+    QString path(const QString& name) const { return game_->path(name); }
 
     // The form shown on its Controls page, active so that key events reach it.
     ControlsPage& openControls(TestForm& f) {
@@ -74,16 +73,13 @@ class LauncherControlsTest : public QObject {
 
   private slots:
     void init() {
-        keep_ = std::make_unique<KeepCurrentDirectory>();
-        QVERIFY(QDir::setCurrent(DATA_DIR));
-        folder_ = std::make_unique<QTemporaryDir>();
-        form_ = std::make_unique<TestForm>(folder_->path());
+        game_ = std::make_unique<ScratchGame>();
+        form_ = std::make_unique<TestForm>(game_->path());
     }
 
     void cleanup() {
         form_.reset();
-        folder_.reset();
-        keep_.reset();
+        game_.reset();
     }
 
     // What Qt reports for a key becomes the number the game's key state uses for it, and its name.
@@ -427,7 +423,7 @@ class LauncherControlsTest : public QObject {
     // later start of the launcher shows them again.
     void theChoicesAreWrittenForTheGameAndShownAgain() {
         writeFile(path("options.ini"), "skill1=hard\ncontrol2=computer\n");
-        TestForm stored(folder_->path());
+        TestForm stored(game_->path());
         ControlsPage& page = openControls(stored);
         const struct {
             int player, action, qtKey;
@@ -458,7 +454,7 @@ class LauncherControlsTest : public QObject {
         QVERIFY(!read.devices[1].keys.has_value());
         QVERIFY2(read.players[1].control == Control::computer, "a computer player stays one");
 
-        TestForm again(folder_->path());
+        TestForm again(game_->path());
         ControlsPage& shown = openControls(again);
         QCOMPARE(keysOf(shown, 0), QList<int>({'j', 'l', 'i', 303}));
         QCOMPARE(keysOf(shown, 1), today2);
@@ -490,9 +486,9 @@ class LauncherControlsTest : public QObject {
         QFETCH(QByteArray, game);
         QFETCH(QStringList, listed);
         QFETCH(int, withinMs);
-        installGame(folder_->path(), "#!/bin/sh\n" + game);
+        installGame(game_->path(), "#!/bin/sh\n" + game);
         writeFile(path("options.ini"), "control2=pad\npad2=Old Pad\n");
-        TestForm f(folder_->path());
+        TestForm f(game_->path());
         f.english->click();
         ControlsPage& page = openControls(f);
         QElapsedTimer waited;
@@ -526,12 +522,12 @@ class LauncherControlsTest : public QObject {
             QSKIP("acting as the ordinary user needs root");
         TestForm& f = *form_;
         f.show();
-        installGame(folder_->path(), "#!/bin/sh\ntouch started\n");
+        installGame(game_->path(), "#!/bin/sh\ntouch started\n");
         f.OpenDialog2->FileName = "/levels/a.map";
         f.Controls->Device[1]->setCurrentIndex(1);
         writeFile(path("options.ini"), "control1=keyboard\n");
         QVERIFY(giveToOrdinaryUser(path("options.ini"), 0444));
-        QVERIFY(giveToOrdinaryUser(folder_->path(), 0755));
+        QVERIFY(giveToOrdinaryUser(game_->path(), 0755));
         QVERIFY(giveToOrdinaryUser(path("Zarbo"), 0755));
         const QString shown = path("shown");
         const int result = runAsOrdinaryUser([&] {

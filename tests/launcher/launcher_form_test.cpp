@@ -54,26 +54,22 @@ bool showsWholeText(QWidget* control) {
 class LauncherFormTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KeepCurrentDirectory> keep_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ScratchGame> game_;
     std::unique_ptr<TestForm> form_;
 
-    QString path(const QString& name) const { return folder_->filePath(name); }
+    QString path(const QString& name) const { return game_->path(name); }
 
   private slots:
     // Every test gets a fresh form "installed" in an empty folder, started where the pictures are.
     void init() {
-        keep_ = std::make_unique<KeepCurrentDirectory>();
-        QVERIFY(QDir::setCurrent(DATA_DIR));
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(folder_->path()).mkdir("maps"));
-        form_ = std::make_unique<TestForm>(folder_->path());
+        game_ = std::make_unique<ScratchGame>();
+        QVERIFY(QDir(game_->path()).mkdir("maps"));
+        form_ = std::make_unique<TestForm>(game_->path());
     }
 
     void cleanup() {
         form_.reset();
-        folder_.reset();
-        keep_.reset();
+        game_.reset();
     }
 
     void startsInCzechWithTheDefaults() {
@@ -89,7 +85,7 @@ class LauncherFormTest : public QObject {
         QCOMPARE(f.windowTitle(), QString("Zarbo"));
         QCOMPARE(f.height(), 391);
         QVERIFY2(f.width() >= 218, "as wide as drawn, or wider for the tab titles");
-        QCOMPARE(f.ExeDir, folder_->path());
+        QCOMPARE(f.ExeDir, game_->path());
         QCOMPARE(f.OpenDialog2->directory().absolutePath(), path("maps"));
         QCOMPARE(f.OpenDialog2->nameFilters(), QStringList{"Soubory mapy - *.map (*.map)"});
         QCOMPARE(f.OpenDialog2->fileMode(), QFileDialog::ExistingFile);
@@ -239,8 +235,8 @@ class LauncherFormTest : public QObject {
     }
 
     void missingPicturesLeaveEmptyPlacesAndTheDialogWorksOn() {
-        QVERIFY(QDir::setCurrent(folder_->path()));
-        TestForm f(folder_->path());
+        QVERIFY(QDir::setCurrent(game_->path()));
+        TestForm f(game_->path());
         QVERIFY(f.Pictures[0].isNull() && f.Image1->pixmap().isNull() && f.Image2->pixmap().isNull());
         f.SpeedButton3->click();
         f.SpeedButton2->click();
@@ -268,7 +264,7 @@ class LauncherFormTest : public QObject {
         QFile::setPermissions(path("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         f.StartClick(f.Start);
         QCOMPARE(f.messages, QStringList{message});
-        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"Zarbo"});
+        QCOMPARE(QDir(game_->path()).entryList(QDir::Files), QStringList{"Zarbo"});
     }
 
     void writesTheChosenControlsByteForByte() {
@@ -295,7 +291,7 @@ class LauncherFormTest : public QObject {
             "Name1 \x8Elu\x9Dou\xE8k\xFD\xA0k\xF9\xF2\r\nImage1 2\r\nName2 Velk\xFD\xA0Pepa\r\nImage2 1\r\nLevel " +
                 level.toUtf8() + "\r\nZarbo 0\r\nFPS 100\r\nSounds 0\r\nWindowed 1\r\nLanguage 1\r\n");
         QVERIFY(QFile::permissions(path("settings.ini")) & QFile::ReadOther);
-        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files), QStringList{"settings.ini"});
+        QCOMPARE(QDir(game_->path()).entryList(QDir::Files), QStringList{"settings.ini"});
     }
 
     // The build leaves this file in a game folder that has none, so the game runs before the launcher
@@ -360,13 +356,13 @@ class LauncherFormTest : public QObject {
         writeFile(path("Zarbo"), "#!/bin/sh\n");
         QFile::setPermissions(path("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (failure == "folder")
-            QVERIFY(QDir(folder_->path()).mkpath("settings.ini/inside"));
+            QVERIFY(QDir(game_->path()).mkpath("settings.ini/inside"));
         else if (failure == "size limit")
             writeFile(path("settings.ini"), "Name1 Old\r\n");
         else if (failure == "loop")
             QVERIFY(QFile::link("settings.ini", path("settings.ini")));
         else
-            QVERIFY(folder_->remove());
+            QVERIFY(QDir(game_->path()).removeRecursively());
         rlimit saved{};
         getrlimit(RLIMIT_FSIZE, &saved);
         if (failure == "size limit") {
@@ -384,7 +380,7 @@ class LauncherFormTest : public QObject {
         if (failure != "gone") {
             const QStringList expected =
                 failure == "folder" ? QStringList{"Zarbo"} : QStringList{"settings.ini", "Zarbo"};
-            QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::System), expected);
+            QCOMPARE(QDir(game_->path()).entryList(QDir::Files | QDir::System), expected);
         }
     }
 
@@ -408,7 +404,7 @@ class LauncherFormTest : public QObject {
         f.OpenDialog2->FileName = "/levels/a.map";
         writeFile(path("settings.ini"), "Name1 Pinned\r\n");
         QVERIFY(giveToOrdinaryUser(path("settings.ini"), 0444));
-        QVERIFY(giveToOrdinaryUser(folder_->path(), 0755));
+        QVERIFY(giveToOrdinaryUser(game_->path(), 0755));
         const QString shown = path("shown");
         const int result = runAsOrdinaryUser([&] {
             const bool written = f.WriteSettings();
@@ -573,7 +569,7 @@ class LauncherFormTest : public QObject {
         f.KonecClick(f.Konec);
         QCOMPARE(f.messages, QStringList({message, message}));
         QVERIFY2(f.isVisible(), "Konec closes only after a good write");
-        QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zarbo"});
+        QCOMPARE(QDir(game_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Zarbo"});
     }
 
     // The file dialog takes a path the game can read and refuses any other at once, keeping the earlier
@@ -625,7 +621,7 @@ class LauncherFormTest : public QObject {
         QVERIFY(!f.SoundVolume->isEnabled() && !f.MusicVolume->isEnabled());
         QVERIFY(f.WriteOptions());
         QVERIFY(readFile(path("options.ini")).endsWith("volume=40\nmusic=0\nscale=2\n"));
-        TestForm next(folder_->path());
+        TestForm next(game_->path());
         QCOMPARE(next.WindowScale->currentText(), QString("2×"));
         QCOMPARE(next.SoundVolume->value(), 40);
         QCOMPARE(next.MusicVolume->value(), 0);

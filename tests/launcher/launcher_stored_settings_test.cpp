@@ -30,23 +30,19 @@ QByteArray format(const SettingsValues& values) {
 class LauncherStoredSettingsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<KeepCurrentDirectory> keep_;
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<ScratchGame> game_;
 
-    QString path(const QString& name) const { return folder_->filePath(name); }
+    QString path(const QString& name) const { return game_->path(name); }
 
   private slots:
     void init() {
-        keep_ = std::make_unique<KeepCurrentDirectory>();
-        QVERIFY(QDir::setCurrent(DATA_DIR));
-        folder_ = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir(folder_->path()).mkdir("maps"));
+        game_ = std::make_unique<ScratchGame>();
+        QVERIFY(QDir(game_->path()).mkdir("maps"));
         writeFile(path("maps/a.map"), "level");
     }
 
     void cleanup() {
-        folder_.reset();
-        keep_.reset();
+        game_.reset();
     }
 
     // text: settings.ini; kept: what the launcher would write back; refused: lines of the log.
@@ -111,7 +107,7 @@ class LauncherStoredSettingsTest : public QObject {
     // written back.
     void theNextLauncherShowsTheChoices() {
         {
-            TestForm first(folder_->path());
+            TestForm first(game_->path());
             first.dialogAnswers << "maps/a.map";
             first.Button1->click();
             first.Edit1->setText("Šárka");
@@ -128,7 +124,7 @@ class LauncherStoredSettingsTest : public QObject {
             first.Konec->click();
             QCOMPARE(readFile(path("settings.ini")), chosen);
         }
-        TestForm next(folder_->path());
+        TestForm next(game_->path());
         QCOMPARE(next.Edit1->text(), QString("Šárka"));
         QVERIFY(next.english->isChecked());
         QCOMPARE(next.Start->text(), QString("Go!!!"));
@@ -144,7 +140,7 @@ class LauncherStoredSettingsTest : public QObject {
     void aLevelGoneSinceIsNotShown() {
         writeFile(path("settings.ini"), chosen);
         QVERIFY(QFile::remove(path("maps/a.map")));
-        TestForm next(folder_->path());
+        TestForm next(game_->path());
         QCOMPARE(next.Button1->text(), QString("..."));
         next.Start->click();
         QCOMPARE(next.messages, QStringList{"You must select a level !!!"});

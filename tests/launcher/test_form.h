@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -67,4 +68,21 @@ class KeepCurrentDirectory {
 
   private:
     QString saved_;
+};
+
+// A fresh game folder for one test, run with the launcher's data (gfx/) as the current directory, as the
+// launcher runs in its game folder; afterwards the folder goes and the directory is put back.
+class ScratchGame {
+  public:
+    ScratchGame() {
+        if (!QDir::setCurrent(DATA_DIR))
+            qFatal("cannot enter %s", DATA_DIR);
+    }
+
+    QString path() const { return folder_.path(); }
+    QString path(const QString& name) const { return folder_.filePath(name); }
+
+  private:
+    KeepCurrentDirectory keep_;
+    QTemporaryDir folder_;
 };
