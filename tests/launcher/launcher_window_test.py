@@ -224,6 +224,12 @@ class LauncherWindowTest(unittest.TestCase):
             window_box = (page[0] + 16, page[1] + 80, 17, 17)
             poll(lambda: mismatches(self.form(server).region(*window_box), unticked_window_box) > 10, "okno ticked")
             ticked_window_box = self.form(server).region(*window_box)
+            # The sound volume lower: a click on the slider's groove left of its handle.
+            volume_slider = (page[0] + 8, page[1] + 240, 185, 18)
+            full_volume = self.form(server).region(*volume_slider)
+            server.click(px + 8 + 20, py + 240 + 9)
+            poll(lambda: mismatches(self.form(server).region(*volume_slider), full_volume) > 20, "a lower volume")
+            lower_volume = self.form(server).region(*volume_slider)
             click_form(self.shift + 32 + 8, 338 + 8)  # česky
             poll(lambda: mismatches(self.form(server).region(*buttons), czech_buttons) == 0, "Czech captions again")
             click_form(15, 10)
@@ -283,7 +289,9 @@ class LauncherWindowTest(unittest.TestCase):
             server.click(FORM_AT[0] + self.shift + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec
             self.assertEqual(poll(lambda: launcher.poll() is not None and (launcher.returncode,), "Konec"), (0,))
 
-            # The next start shows the choices kept: both second pictures, the level and the ticked window box.
+            self.assertRegex((self.folder / "options.ini").read_text(), r"\nvolume=[0-9]+\n")
+            # The next start shows the choices kept: both second pictures, the level, the ticked window box
+            # and the lower volume.
             self.start_launcher(server)
             poll(picture_shown(1, 2), "player 1's picture 2 after a restart")
             self.assertTrue(picture_shown(2, 2)(), "player 2's picture 2 after a restart")
@@ -291,6 +299,7 @@ class LauncherWindowTest(unittest.TestCase):
             click_form(80, 10)
             poll(lambda: self.find_logo(self.form(server)) == page, "the options page after a restart")
             self.assertEqual(self.form(server).region(*window_box), ticked_window_box)
+            self.assertEqual(self.form(server).region(*volume_slider), lower_volume)
 
     def test_a_file_size_limit_is_reported_like_a_full_disk(self):
         """Past a file-size limit the write of settings.ini fails: the launcher shows its box and keeps

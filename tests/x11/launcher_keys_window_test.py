@@ -158,6 +158,17 @@ class KeysWindowTest(FighterView, unittest.TestCase):
                 return (px + 53 + 4, py + 38 + 21 * action + 1, 79 - 8, 18), \
                     (FORM_AT[0] + px + 53 + 39, FORM_AT[1] + py + 38 + 21 * action + 10)
 
+            # The key check sees Tab held with Shift, as the game does: player 1's fire (Tab) lights up.
+            key_check = (FORM_AT[0] + px + 108 + 51, FORM_AT[1] + py + 147 + 11)
+            fire, _ = key_button(3)
+            dark = form().region(*fire)
+            self.click(server, *key_check)
+            self.xdotool(server, "keydown", "Shift_L", "Tab")
+            poll(lambda: mismatches(form().region(*fire), dark) > 10, "Tab lit with Shift held in the key check")
+            self.xdotool(server, "keyup", "Tab", "Shift_L")
+            poll(lambda: mismatches(form().region(*fire), dark) <= 10, "Tab dark again")
+            self.click(server, *key_check)  # the check ends
+
             for action, name in enumerate(NEW_KEYS):
                 shown, at = key_button(action)
                 before = form().region(*shown)
@@ -166,6 +177,13 @@ class KeysWindowTest(FighterView, unittest.TestCase):
                                f"player 1's button {action} waiting for a key")
                 press_alone(server.display, name)
                 poll(lambda: mismatches(form().region(*shown), waiting) > 10, f"player 1's new key {name}")
+            # Enter on the focused key button (the last one chosen) waits for a key as a click does, and
+            # starts no game.
+            chosen = form().region(*shown)
+            self.xdotool(server, "key", "Return")
+            poll(lambda: mismatches(form().region(*shown), chosen) > 10, "Enter on player 1's fire button")
+            press_alone(server.display, NEW_KEYS[3])
+            poll(lambda: mismatches(form().region(*shown), chosen) <= 10, "the right Shift kept")
 
             # The level, chosen in the file dialog on the first page (past the Replays page, and below the row
             # of person-or-computer boxes); then Enter in a name starts the game.
@@ -266,6 +284,28 @@ class KeysWindowTest(FighterView, unittest.TestCase):
                  "the game to end on Escape")
             self.assertEqual((self.folder / "stderr.txt").read_bytes(), b"", "the game took the keys as they are")
             self.assertIsNone(launcher.poll(), "the launcher stays open")
+
+            # The launcher shows the statistics of the match it started; Escape closes them. Then Enter on
+            # the chosen match of the Replays page plays it, and starts no new game: Start would write
+            # settings.ini again.
+            statistics = poll(lambda: self.xdotool(server, "search", "--name", "^Statistika").stdout.split(),
+                              "the match's statistics")[0]
+            poll(lambda: self.xdotool(server, "key", "--window", statistics, "Escape") and
+                 not self.xdotool(server, "search", "--name", "^Statistika").stdout.split(), "statistics closed")
+            settings_written = (self.folder / "settings.ini").stat().st_mtime_ns
+            poll(lambda: self.xdotool(server, "windowfocus", "--sync", window).returncode == 0, "the form's focus")
+            replays_list = (px + 4, py + 4, 203, 168)
+            first_page = form().region(*replays_list)
+            self.xdotool(server, "key", "--window", window, "ctrl+shift+Tab")  # back from the first page to the last
+            poll(lambda: mismatches(form().region(*replays_list), first_page) > 500, "the Replays page")
+            self.click(server, FORM_AT[0] + px + 4 + 60, FORM_AT[1] + py + 4 + 12)  # the newest match, chosen
+            self.xdotool(server, "key", "Return")
+            poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+                 "the replay's window")
+            self.assertEqual((self.folder / "settings.ini").stat().st_mtime_ns, settings_written)
+            poll(lambda: key("press", "Escape", 0.2) or
+                 not self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+                 "the replay to end on Escape")
 
 
 if __name__ == "__main__":
