@@ -9,6 +9,7 @@
 #include "startup/sound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -130,6 +131,11 @@ void WorldSandbox::resetEntities() {
 }
 
 void WorldSandbox::updatePads() {
+    // A ready pad throws only a fighter within its reach, half a cell; one further off than a whole cell
+    // is left out, since its update would do nothing. A resting pad counts its rest down.
+    const Player& fighter = *fighter_;
     for (Entity* pad : padList_)
-        pad->update();
+        if (pad->age != 0 ||
+            (std::fabs(pad->x - fighter.x) < cellSize && std::fabs(pad->y - fighter.y) < cellSize))
+            pad->update();
 }

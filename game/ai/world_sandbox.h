@@ -49,7 +49,7 @@ class WorldSandbox {
 
     // One update of the entities while the list holds only the pads (no play has left anything on it
     // since resetEntities): each pad's own update in list order, as updateAll makes it, without its
-    // walk of the list.
+    // walk of the list, and without the updates that would do nothing (a ready pad far from the fighter).
     void updatePads();
 
     // The jump pads' state, for playing on from an earlier moment: what each pad, in list order, has
