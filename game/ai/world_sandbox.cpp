@@ -91,6 +91,9 @@ WorldSandbox::WorldSandbox(const SandboxLevel& level)
     tileMap = level.map;
     resetEntities();
     fighter_ = new Player;
+    // No player's: the match's statistics count players 0 and 1, and the fighter's falls and burns in
+    // here must count for neither, nor stand as the last harm a real player took.
+    fighter_->index = -1;
 }
 
 WorldSandbox::~WorldSandbox() {
