@@ -16,10 +16,12 @@
 #include "sound_capture.h"
 #include "startup/random.h"
 #include "startup/sound.h"
+#include "statistics/match_statistics.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <typeinfo>
@@ -162,6 +164,26 @@ TEST_F(WorldSandboxTest, BuildingTheMapMidMatchLeavesTheWorldAsItWasAndSilent) {
     for (int channel = 0; channel < 8; ++channel)
         EXPECT_EQ(sound.slotOn(channel), -1) << "channel " << channel;
     EXPECT_FALSE(soundsMuted());
+}
+
+// The fighter's deaths in a build (falls, burns) count for no player, and the harm a real player took
+// last still decides whom its death is blamed on.
+TEST_F(WorldSandboxTest, BuildingTheMapMidMatchCountsNothingInTheMatchStatistics) {
+    loadTextLevel(busyLevel);
+    Player& first = addPlayer(cellX(3), cellY(19));
+    addPlayer(cellX(20), cellY(19));
+    resetStatistics();
+    noteHarm(first, Harm::gun, 1); // shot by the second player, alive still
+    const MatchStatistics before = matchStatistics;
+
+    const MoveMap map = buildMoveMap();
+
+    ASSERT_TRUE(std::any_of(map.moves.begin(), map.moves.end(), [](const Move& move) { return move.to < 0; }))
+        << "the build should have played deaths";
+    EXPECT_EQ(std::memcmp(&matchStatistics, &before, sizeof before), 0) << "the statistics changed";
+    noteDeath(first);
+    EXPECT_EQ(matchStatistics.players[0].deathsByOther, 1) << "the death should be the shooter's";
+    resetStatistics();
 }
 
 TEST_F(WorldSandboxTest, InsideTheFighterIsAloneOnTheLevelWithoutItsItemsAndWhatItLeavesIsFreed) {

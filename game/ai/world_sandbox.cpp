@@ -9,6 +9,7 @@
 #include "startup/sound.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -90,6 +91,9 @@ WorldSandbox::WorldSandbox(const SandboxLevel& level)
     tileMap = level.map;
     resetEntities();
     fighter_ = new Player;
+    // No player's: the match's statistics count players 0 and 1, and the fighter's falls and burns in
+    // here must count for neither, nor stand as the last harm a real player took.
+    fighter_->index = -1;
 }
 
 WorldSandbox::~WorldSandbox() {
@@ -130,6 +134,11 @@ void WorldSandbox::resetEntities() {
 }
 
 void WorldSandbox::updatePads() {
+    // A ready pad throws only a fighter within its reach, half a cell; one further off than a whole cell
+    // is left out, since its update would do nothing. A resting pad counts its rest down.
+    const Player& fighter = *fighter_;
     for (Entity* pad : padList_)
-        pad->update();
+        if (pad->age != 0 ||
+            (std::fabs(pad->x - fighter.x) < cellSize && std::fabs(pad->y - fighter.y) < cellSize))
+            pad->update();
 }

@@ -27,7 +27,7 @@ std::optional<SandboxLevel> levelOfFile(const std::string& bytes);
 bool sameLevel(const SandboxLevel& a, const SandboxLevel& b);
 
 // While a sandbox lives, the game's world waits untouched: the players table, the entity list, the
-// map layers, the random sequence, the frame counter, and sound (muted). The sandbox
+// map layers, the random sequence, the frame counter, the match's statistics, and sound (muted). The sandbox
 // plays on an empty world holding only a sandbox level: its map, and its jump pads made afresh and
 // ready. Its end frees everything made in it, which gives the debris count back too, and puts the world
 // back as it was.
@@ -40,7 +40,7 @@ class WorldSandbox {
     WorldSandbox(const WorldSandbox&) = delete;
     WorldSandbox& operator=(const WorldSandbox&) = delete;
 
-    // The one fighter of the sandbox, made at its start.
+    // The one fighter of the sandbox, made at its start; it belongs to no player (its index is -1).
     Player& fighter() { return *fighter_; }
 
     // Frees what the sandbox's own plays left on its entity list (body pieces) and makes every jump
@@ -49,7 +49,7 @@ class WorldSandbox {
 
     // One update of the entities while the list holds only the pads (no play has left anything on it
     // since resetEntities): each pad's own update in list order, as updateAll makes it, without its
-    // walk of the list.
+    // walk of the list, and without the updates that would do nothing (a ready pad far from the fighter).
     void updatePads();
 
     // The jump pads' state, for playing on from an earlier moment: what each pad, in list order, has

@@ -13,10 +13,6 @@ TileMap tileMap;
 static constexpr int16_t regrowDelay = 20; // regrowth passes before a taken item may come back
 static constexpr int sourceToItem = itemBlow - attrFirstSource; // source 9 grows item 25, ..., 16 grows 32
 
-static bool inGrid(int column, int row) {
-    return column >= 0 && column < mapColumns && row >= 0 && row < mapRows;
-}
-
 static bool isSource(uint16_t attribute) {
     return attribute >= attrFirstSource && attribute <= attrLastSource;
 }
@@ -54,30 +50,6 @@ bool loadMapBytes(const std::string& bytes) {
 bool loadMap(const char* path) {
     const std::optional<std::string> bytes = readMapFile(path);
     return bytes && loadMapBytes(*bytes);
-}
-
-bool isPassable(int x, int y) {
-    const int mapY = y - statusHeight;
-    if (mapY < 0) {
-        return false;
-    }
-    // Division truncates toward zero, so x from -19 to -1 lands in column 0; the x < 0 test keeps it out.
-    const int column = x / cellSize;
-    const int row = mapY / cellSize;
-    if (x < 0 || column >= mapColumns || row >= mapRows) {
-        return row >= mapRows; // open below the map, closed beside it
-    }
-    const int cell = row * mapColumns + column;
-    const uint16_t item = tileMap.item[cell];
-    return tileMap.wall[cell] == 0 && item != itemCrusherMarker && item != itemCrusherShaft;
-}
-
-int itemAt(int column, int row) {
-    return inGrid(column, row) ? tileMap.item[row * mapColumns + column] : 0;
-}
-
-int attributeAt(int column, int row) {
-    return inGrid(column, row) ? tileMap.attribute[row * mapColumns + column] : 0;
 }
 
 void setItem(int column, int row, int code) {

@@ -62,12 +62,35 @@ bool loadMapBytes(const std::string& bytes);
 // The bytes loadMap would read from a map file: its first mapFileBytes; nothing when it cannot be read.
 std::optional<std::string> readMapFile(const char* path);
 
+// The cell queries are inline: every player update asks them a dozen times.
+inline bool inGrid(int column, int row) {
+    return column >= 0 && column < mapColumns && row >= 0 && row < mapRows;
+}
+
 // Whether a moving thing may be at screen pixel (x, y).
-bool isPassable(int x, int y);
+inline bool isPassable(int x, int y) {
+    const int mapY = y - statusHeight;
+    if (mapY < 0) {
+        return false;
+    }
+    // Division truncates toward zero, so x from -19 to -1 lands in column 0; the x < 0 test keeps it out.
+    const int column = x / cellSize;
+    const int row = mapY / cellSize;
+    if (x < 0 || column >= mapColumns || row >= mapRows) {
+        return row >= mapRows; // open below the map, closed beside it
+    }
+    const int cell = row * mapColumns + column;
+    const uint16_t item = tileMap.item[cell];
+    return tileMap.wall[cell] == 0 && item != itemCrusherMarker && item != itemCrusherShaft;
+}
 
 // Item and attribute codes of a cell; 0 for any cell outside the grid.
-int itemAt(int column, int row);
-int attributeAt(int column, int row);
+inline int itemAt(int column, int row) {
+    return inGrid(column, row) ? tileMap.item[row * mapColumns + column] : 0;
+}
+inline int attributeAt(int column, int row) {
+    return inGrid(column, row) ? tileMap.attribute[row * mapColumns + column] : 0;
+}
 
 // Writes an item code and rearms the regrowth timer of a source cell. The cell must be inside the grid.
 void setItem(int column, int row, int code);

@@ -49,11 +49,3 @@ void removeAllPlayers() {
     }
     playerCount = 0;
 }
-
-int playerColumn(const Player& player) {
-    return truncated(player.x / cellSize);
-}
-
-int playerRow(const Player& player) {
-    return truncated(player.y / cellSize - 1);
-}

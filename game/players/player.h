@@ -1,6 +1,8 @@
 // The fighter record, the table of players, spawn points and the respawn countdown.
 #pragma once
 
+#include "map/tilemap.h"
+
 #include <cstdint>
 
 // Weapon codes; each is also the weapon's block of four frames in the weapon sheet.
@@ -88,6 +90,10 @@ inline int truncated(double value) {
     return static_cast<int>(value);
 }
 
-// The map cell a player stands in.
-int playerColumn(const Player& player);
-int playerRow(const Player& player);
+// The map cell a player stands in; inline, as every player update asks it several times.
+inline int playerColumn(const Player& player) {
+    return truncated(player.x / cellSize);
+}
+inline int playerRow(const Player& player) {
+    return truncated(player.y / cellSize - 1);
+}
