@@ -9,6 +9,7 @@
 #include "replay/world_digest.h"
 #include "startup/command_line.h"
 #include "startup/options.h"
+#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
@@ -139,6 +140,22 @@ TEST_F(ReplayPlaybackTest, StatisticsCountOnlyThePlayedFrames) {
     computers.players[0].control = computers.players[1].control = Control::computer;
     match.replay.optionsText = formatOptions(computers);
     EXPECT_EQ(replayStatisticsText(match.replay), byKeyboard);
+}
+
+// A hand-made replay may hold any positive frame rate: it is bounded as the settings' reader bounds it,
+// so the pacing, the speeds and a computer's reaction time (frames of it) meet no overflow.
+TEST_F(ReplayPlaybackTest, AFrameRatePastTheFastestIsBoundedAndAComputerStillStarts) {
+    RecordedMatch match = playRandomMatch(shippedLevels().front(), 9, 300);
+    Options computers;
+    computers.players[0].control = computers.players[1].control = Control::computer;
+    computers.players[1].skill = Skill::easy;
+    match.replay.optionsText = formatOptions(computers);
+    for (const int32_t fps : {fastestFps, fastestFps + 1, 1073741824, INT32_MAX}) {
+        match.replay.settings.fps = fps;
+        const std::string text = replayStatisticsText(match.replay);
+        EXPECT_NE(text.find("\nframes 300 "), std::string::npos) << fps << "\n" << text;
+        EXPECT_EQ(settings.fps, fastestFps) << fps;
+    }
 }
 
 TEST(ReplayCommandLineTest, NamesAReplayToWatchOrToCount) {

@@ -490,7 +490,7 @@ void startComputer(int player, Skill skill, uint32_t seed, const MoveMap& map) {
     computer = Computer{};
     computer.active = true;
     computer.profile = profiles[static_cast<int>(skill)];
-    const int fps = settings.fps >= 1 ? settings.fps : 60;
+    const int fps = settings.fps >= 1 ? std::min(settings.fps, fastestFps) : 60;
     computer.reactionFrames = computer.profile.reactionMs * fps / 1000;
     computer.chance = Chance(seed * 2654435761u + static_cast<uint32_t>(player + 1) * 40503u);
     computer.sight.start(computer.reactionFrames);

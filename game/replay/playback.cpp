@@ -13,6 +13,7 @@
 #include "statistics/match_statistics.h"
 #include "statistics/statistics_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ void applyReplaySettings(const Replay& replay) {
     settings.image1 = recorded.image1;
     settings.image2 = recorded.image2;
     settings.killLimit = recorded.killLimit;
-    // A frame-rate limit of 0 would divide by zero in the pacing; the game's reader never gives one.
-    settings.fps = recorded.fps > 0 ? recorded.fps : 1;
+    // The replay's reader takes any positive rate; the settings' reader bounds it as here.
+    settings.fps = std::clamp(recorded.fps, 1, fastestFps);
     settings.soundsOn = recorded.soundsOn;
     settings.windowed = recorded.windowed;
     settings.language = recorded.language;

@@ -48,6 +48,8 @@ struct Viewer {
     int32_t speed = 1;
     uint32_t lineUntil = 0;
 
+    // The recorded rate is at most fastestFps, so four times it fits in 32 bits.
+    static_assert(int64_t{fastestFps} * 4 <= INT32_MAX);
     void setSpeed(int32_t chosen) {
         speed = chosen;
         settings.fps = recordedFps * speed;

@@ -98,11 +98,12 @@ Settings parseSettings(const std::string& text) {
         applyLine(s, line);
         start = end;
     }
-    // Only a hand-edited file holds these: keep every fighter visible and the pacing finite.
+    // Only a hand-edited file holds these: keep every fighter visible and the pacing finite and bounded.
     s.image1 = std::clamp(s.image1, 1, 3);
     s.image2 = std::clamp(s.image2, 1, 3);
     if (s.fps < 1)
         s.fps = defaultFps;
+    s.fps = std::min(s.fps, fastestFps);
     return s;
 }
 

@@ -19,6 +19,11 @@ struct Settings {
 
 extern Settings settings;
 
+// The highest frame-rate limit the game takes: from 1001 on a frame waits 0 ms (1000 / fps), so every
+// higher limit in a hand-edited file paces the same, and a rate times a replay's speed or a reaction
+// time in milliseconds stays far inside 32 bits.
+constexpr int32_t fastestFps = 1001;
+
 // Fills `settings` from settings.ini in the current directory; ends the program when it is missing.
 void readSettings();
 
