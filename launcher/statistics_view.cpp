@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cctype>
+
 namespace {
 
 constexpr int answerMs = 20000;
@@ -67,6 +69,24 @@ QString timeAlive(qint64 frames, qint64 fps, const StatisticsTexts& texts) {
     return QString(texts.seconds).arg(QString::number(seconds, 'f', 1).replace('.', texts.decimalSign));
 }
 
+// A name as the game's text carries it: \xNN stands for a control byte or a backslash.
+QByteArray uncarried(const QByteArray& name) {
+    QByteArray bytes;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QByteArray digits = name.mid(i + 2, 2);
+        const bool escaped = name[i] == '\\' && name.mid(i + 1, 1) == "x" && digits.size() == 2 &&
+                             std::isxdigit(static_cast<unsigned char>(digits[0])) &&
+                             std::isxdigit(static_cast<unsigned char>(digits[1]));
+        if (escaped) {
+            bytes += static_cast<char>(digits.toInt(nullptr, 16));
+            i += 3;
+        } else {
+            bytes += name[i];
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts& texts) {
@@ -80,7 +100,7 @@ StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts&
             const QList<QByteArray> names = line.split('\t');
             if (names.size() == 3)
                 for (int player = 1; player <= 2; ++player)
-                    table.players << QString::fromStdString(fromWindows1250(names[player].toStdString()));
+                    table.players << QString::fromStdString(fromWindows1250(uncarried(names[player]).toStdString()));
             continue;
         }
         const QList<QByteArray> words = line.simplified().split(' ');

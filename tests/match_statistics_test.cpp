@@ -160,4 +160,26 @@ TEST(MatchStatisticsTest, CountEachWayToKillAndToDieOnce) {
     clearWorld();
 }
 
+// A name from a crafted replay may hold any byte but zero: control bytes and the backslash travel as
+// \xNN, so the names line stays one line of three fields and a terminal shows it as text.
+TEST(StatisticsTextTest, NamesCarryControlBytesEscaped) {
+    const MatchStatistics none{};
+    const struct {
+        std::string name;
+        const char* carried;
+    } cases[] = {
+        {"Ada", "Ada"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"a\tb\nc\rd", "a\\x09b\\x0ac\\x0dd"},
+        {"back\\slash", "back\\x5cslash"},
+        {"\x7f\x1f \x20~", "\\x7f\\x1f  ~"},
+        {"\x8a\xed\xe8\xe1k", "\x8a\xed\xe8\xe1k"}, // Windows-1250 letters stay bytes
+    };
+    for (const auto& c : cases) {
+        const std::string text = statisticsText(none, c.name, "Bob", 0, 0, 60);
+        EXPECT_EQ(text.substr(0, text.find("\nscore")), std::string("zarbo-statistics 1\nnames\t") + c.carried + "\tBob")
+            << c.carried;
+    }
+}
+
 } // namespace

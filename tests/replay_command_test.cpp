@@ -67,4 +67,30 @@ TEST(ReplayCommandTest, AWholeReplayGivesItsStatistics) {
     EXPECT_NE(run.output.find("\nlongest_kill_run "), std::string::npos) << run.output;
 }
 
+// Statistics that cannot be written are a failure said on standard error, not a silent success.
+TEST(ReplayCommandTest, StatisticsThatCannotBeWrittenEndWithStatusOne) {
+    const struct {
+        const char* what;
+        const char* before; // run before the game in the same shell
+        const char* output;
+        bool said; // the limit holds for err.txt too, so there the message cannot be written either
+    } cases[] = {
+        {"a full disk", "", "/dev/full", true},
+        {"a file-size limit of nothing", "ulimit -f 0; ", "out.txt", false},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const std::string command = "cd '" + folder.path().string() + "' && (" + c.before +
+                                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 '" ZARBO_EXE
+                                    "' --statistics '" +
+                                    (guardFolder() / "volcano.zrp").string() + "' > " + c.output + ") 2> err.txt";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": status " << status;
+        if (c.said) {
+            EXPECT_EQ(fileText(folder / "err.txt").rfind("Zarbo: the statistics could not be written: ", 0), 0u)
+                << c.what << ": " << fileText(folder / "err.txt");
+        }
+    }
+}
+
 } // namespace

@@ -19,7 +19,9 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 int main(int argc, char** argv) {
@@ -44,7 +46,11 @@ int main(int argc, char** argv) {
         const std::optional<Replay> replay = readReplayOrReport(commandLine.statisticsPath.c_str());
         if (!replay)
             return 1;
-        std::fputs(replayStatisticsText(*replay).c_str(), stdout);
+        // Output that cannot be written (a full disk, a file-size limit) is a failure, said as one.
+        if (std::fputs(replayStatisticsText(*replay).c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "Zarbo: the statistics could not be written: %s\n", std::strerror(errno));
+            return 1;
+        }
         return 0;
     }
     // A replay brings its own settings and choices, and needs no keys or pads but the watcher's keys;

@@ -121,6 +121,10 @@ class LauncherStatisticsTest : public QObject {
         const StatisticsTable czech = parseStatistics(output, czechStatisticsTexts);
         QVERIFY(czech.failure.isEmpty());
         QCOMPARE(czech.players, (QStringList{"Šíčák", "Dravenka"}));
+        // Control bytes and the backslash come as \xNN; anything else after a backslash stays as it is.
+        const QByteArray carried = "zarbo-statistics 1\nnames\ta\\x09b\\x5c\tc\\x1\\xzz\\x\n" + knownFigures;
+        QCOMPARE(parseStatistics(carried, czechStatisticsTexts).players,
+                 (QStringList{"a\tb\\", "c\\x1\\xzz\\x"}));
         const QStringList czechRows = {
             "Skóre | 5 | 3",
             "Zabití kyjem | 11 | 12",
