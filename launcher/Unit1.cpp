@@ -7,6 +7,7 @@
 #include "game_start.h"
 #include "language_texts.h"
 #include "options_file.h"
+#include "plain_box.h"
 #include "player_choice.h"
 #include "replays_page.h"
 #include "replays_texts.h"
@@ -641,7 +642,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::ShowMessage(const QString& text) {
-    QMessageBox::warning(this, windowTitle(), text);
+    plainBox(this, QMessageBox::Warning, text, QMessageBox::Ok)->exec();
 }
 
 void TForm1::ShowStatistics(const QString& title, const StatisticsTable& table) {
@@ -649,7 +650,8 @@ void TForm1::ShowStatistics(const QString& title, const StatisticsTable& table) 
 }
 
 bool TForm1::AskYesNo(const QString& text) {
-    return QMessageBox::question(this, windowTitle(), text) == QMessageBox::Yes;
+    return plainBox(this, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No)->exec() ==
+           QMessageBox::Yes;
 }
 
 QString TForm1::ExecuteOpenDialog() {

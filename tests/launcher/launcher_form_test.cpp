@@ -1,5 +1,6 @@
 // The launcher's form offscreen: its texts and layout, the picture selectors, and what it writes.
 #include "ordinary_user.h"
+#include "plain_box.h"
 #include "test_form.h"
 
 #include <QApplication>
@@ -139,6 +140,17 @@ class LauncherFormTest : public QObject {
         QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), english ? QString("Cancel") : QString("Zrušit"));
         QMessageBox question(QMessageBox::Question, "", "", QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(question.button(QMessageBox::Yes)->text().remove('&'), english ? QString("Yes") : QString("Ano"));
+    }
+
+    // A file named like markup shows as its name in the launcher's boxes, never as big red text.
+    void boxesShowTheirTextPlain() {
+        const QString question = "Smazat záznam <b><font color=red size=6>ALL</font></b>.zrp?";
+        const auto box = plainBox(form_.get(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(box->windowTitle(), QString("Zarbo"));
+        const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), question);
     }
 
     void everyTextIsWholeAtItsPlace_data() {
