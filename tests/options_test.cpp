@@ -239,6 +239,9 @@ TEST(OptionsTest, TheReadmesExampleIsReadAsMeant) {
 }
 
 TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
+    const std::string onePlayingOnly =
+        "--computer and --level choose players for a match to play, not for --replay, --statistics or --list-pads";
+    const std::string oneEndOnly = "--replay, --statistics and --list-pads go one at a time";
     Options fromFile;
     fromFile.players[0] = {Control::computer, Skill::easy};
     struct Case {
@@ -257,6 +260,13 @@ TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
         {"missing player", {"--computer"}, "--computer takes 1, 2 or both", {}, {}},
         {"bad level", {"--level", "expert"}, "--level takes easy, normal or hard", {}, {}},
         {"unknown", {"--fast"}, "unknown argument: --fast", {}, {}},
+        {"unknown after --list-pads", {"--list-pads", "--fast"}, "unknown argument: --fast", {}, {}},
+        {"a computer for a replay", {"--replay", "a.zrp", "--computer", "1"}, onePlayingOnly, {}, {}},
+        {"a level for statistics", {"--level", "hard", "--statistics", "a.zrp"}, onePlayingOnly, {}, {}},
+        {"a computer for the pad list", {"--list-pads", "--computer", "2"}, onePlayingOnly, {}, {}},
+        {"two ends", {"--replay", "a.zrp", "--statistics", "a.zrp"}, oneEndOnly, {}, {}},
+        {"the pad list and a replay", {"--list-pads", "--replay", "a.zrp"}, oneEndOnly, {}, {}},
+        {"help before a fault is help", {"--help", "--fast"}, "", {Control::computer, Skill::easy}, {}},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"./Zarbo"};

@@ -18,7 +18,7 @@ const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|nor
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;
-    for (int i = 1; i < argc && line.fault.empty() && !line.help && !line.listPads; ++i) {
+    for (int i = 1; i < argc && line.fault.empty() && !line.help; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
         const std::string value = hasValue ? argv[i + 1] : "";
@@ -48,6 +48,13 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             line.fault = "unknown argument: " + argument;
         }
     }
+    // Each of these ends the program its own way, and none of them plays a match to choose players for.
+    const int ends = line.listPads + !line.replayPath.empty() + !line.statisticsPath.empty();
+    if (line.fault.empty() && !line.help && ends > 1)
+        line.fault = "--replay, --statistics and --list-pads go one at a time";
+    else if (line.fault.empty() && !line.help && ends == 1 && (line.computer[0] || line.computer[1] || line.skill))
+        line.fault = "--computer and --level choose players for a match to play, not for --replay, "
+                     "--statistics or --list-pads";
     return line;
 }
 

@@ -30,16 +30,16 @@ int main(int argc, char** argv) {
         std::fputs(usageText, stdout);
         return 0;
     }
+    if (!commandLine.fault.empty()) {
+        std::fprintf(stderr, "Zarbo: %s\n%s", commandLine.fault.c_str(), usageText);
+        return 2;
+    }
     if (commandLine.listPads) {
         askPadLayout();
         for (const std::string& name : connectedPads())
             std::printf("%s\n", name.c_str());
         SDL_Quit();
         return 0;
-    }
-    if (!commandLine.fault.empty()) {
-        std::fprintf(stderr, "Zarbo: %s\n%s", commandLine.fault.c_str(), usageText);
-        return 2;
     }
     ignoreWriteSignals();
     if (!commandLine.statisticsPath.empty()) {
