@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -14,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 
 namespace {
@@ -86,6 +91,62 @@ TEST(RecorderTest, AReplayNeverReplacesAnotherOfTheSameName) {
 
     EXPECT_EQ(writeReplayFile((folder / "missing/replays").string(), name, "x", fault), "");
     EXPECT_EQ(fault, "No such file or directory");
+}
+
+// The longest names a match can have still give a file name the file system takes, the 99th match of
+// one second too: the level's part is cut.
+TEST(RecorderTest, TheLongestLevelAndNamesStillGiveAFileName) {
+    const ScratchFolder folder;
+    const std::string replays = (folder / "replays").string();
+    const std::string name =
+        replayFileName(1797419109, "maps/" + std::string(300, 'l') + ".map", std::string(29, 'a'), std::string(29, 'b'));
+    EXPECT_NE(name.find("_" + std::string(longestLevelPart, 'l') + "_"), std::string::npos) << name;
+    EXPECT_EQ(name.find(std::string(longestLevelPart + 1, 'l')), std::string::npos) << name;
+    std::string fault;
+    std::string path;
+    for (int copy = 1; copy <= 99; ++copy)
+        path = writeReplayFile(replays, name, "match", fault);
+    EXPECT_EQ(path, replays + "/" + name.substr(0, name.size() - 4) + "-99.zrp") << fault;
+    EXPECT_EQ(readFile(path), "match");
+}
+
+// Games that save under one name at the same moment keep every replay: each claims a name only while
+// nobody has it. Thirty games start together on a signal, in rounds, since one round may miss the moment.
+TEST(RecorderTest, GamesSavingAtOnceUnderOneNameKeepEveryReplay) {
+    constexpr int games = 30;
+    for (int round = 0; round < 10; ++round) {
+        const ScratchFolder folder;
+        const std::string replays = (folder / "replays").string();
+        ASSERT_EQ(mkdir(replays.c_str(), 0755), 0);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int game = 0; game < games; ++game) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                char go = 0;
+                const bool started = read(start[0], &go, 1) == 0; // every game wakes when the pipe closes
+                std::string fault;
+                const std::string path = writeReplayFile(replays, "same.zrp", "game " + std::to_string(game), fault);
+                _exit(started && !path.empty() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        std::set<std::string> contents;
+        for (const auto& entry : std::filesystem::directory_iterator(replays))
+            contents.insert(readFile(entry.path().string()));
+        ASSERT_EQ(contents.size(), static_cast<size_t>(games))
+            << "round " << round << ": a replay was replaced or a temporary file left";
+    }
 }
 
 // Ten minutes at 60 frames a second as two people play: each player holds a direction for a second or

@@ -82,6 +82,22 @@ std::string levelName(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// Gives the written temporary file the name `path` only while nothing has it: a hard link fails when
+// the name is taken, where a rename would replace a replay another game saved in the same moment. On a
+// file system without hard links it looks first and renames, as near as it can come. 0, or an errno
+// (EEXIST when the name is taken).
+int claimName(const std::string& temporary, const std::string& path) {
+    if (link(temporary.c_str(), path.c_str()) == 0) {
+        unlink(temporary.c_str());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP)
+        return errno;
+    if (access(path.c_str(), F_OK) == 0)
+        return EEXIST;
+    return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -162,8 +178,10 @@ std::string replayFileName(std::time_t startedAt, const std::string& levelPath, 
     std::tm local{};
     localtime_r(&startedAt, &local);
     std::strftime(when, sizeof when, "%Y-%m-%d_%H-%M-%S", &local);
-    return std::string(when) + "_" + safeName(levelName(levelPath)) + "_" + safeName(name1) + "_" +
-           safeName(name2) + ".zrp";
+    // A file name holds at most 255 bytes: the time (19), three _, two names of at most 29 bytes, a -99
+    // of a second match in one second and .zrp take 87 of them; the level's part is cut to fit the rest.
+    const std::string level = safeName(levelName(levelPath)).substr(0, longestLevelPart);
+    return std::string(when) + "_" + level + "_" + safeName(name1) + "_" + safeName(name2) + ".zrp";
 }
 
 std::string writeReplayFile(const std::string& folder, const std::string& name, const std::string& bytes,
@@ -195,11 +213,12 @@ std::string writeReplayFile(const std::string& folder, const std::string& name, 
     for (int copy = 1; copy < 100; ++copy) {
         const std::string path =
             folder + "/" + (copy == 1 ? name : stem + "-" + std::to_string(copy) + extension);
-        if (access(path.c_str(), F_OK) == 0)
-            continue;
-        if (std::rename(temporary.c_str(), path.c_str()) == 0)
+        const int claimed = claimName(temporary, path);
+        if (claimed == 0)
             return path;
-        fault = std::strerror(errno);
+        if (claimed == EEXIST)
+            continue;
+        fault = std::strerror(claimed);
         unlink(temporary.c_str());
         return "";
     }

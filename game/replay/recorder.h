@@ -4,6 +4,7 @@
 #include "input/command.h"
 #include "replay/replay_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -28,6 +29,10 @@ void saveRecording();
 // Makes the game save the recording when it ends before the match and its victory screen are over
 // (the window closed, Ctrl+C, a hang-up).
 void saveRecordingAtExit();
+
+// The most bytes of the level file's name a replay's name keeps, so the whole name fits a file system's
+// 255 bytes.
+constexpr size_t longestLevelPart = 160;
 
 // The replay's file name: the time the match began, the level file's name and the players' names, each
 // made of letters, digits, - and _ only (Czech and other Windows-1250 letters lose their accents).
