@@ -1,6 +1,8 @@
 // The two languages of the launcher; the file the game reads stays Windows-1250, these are Qt's UTF-8.
 #include "language_texts.h"
 
+#include "settings_file.h"
+
 #include <cerrno>
 
 const LanguageTexts czechTexts = {
@@ -24,6 +26,7 @@ const LanguageTexts czechTexts = {
     "disk je plný",
     "soubor by byl příliš velký",
     "je to složka",
+    "není to obyčejný soubor (zařízení nebo roura)",
     "složka neexistuje",
     "Jméno „%1“ obsahuje znaky, které hra neumí zobrazit.",
     "Cesta k levelu obsahuje konec řádku, hra by ji nepřečetla. Přejmenuj soubor nebo složku.",
@@ -60,6 +63,7 @@ const LanguageTexts englishTexts = {
     "the disk is full",
     "the file would be too large",
     "it is a folder",
+    "it is not an ordinary file (a device or a pipe)",
     "the folder does not exist",
     "The name \"%1\" holds letters the game cannot show.",
     "The level's path holds a line break, which the game cannot read. Rename the file or its folder.",
@@ -89,6 +93,8 @@ const char* writeErrorWords(const LanguageTexts& texts, int error) {
         return texts.fileTooLarge;
     case EISDIR:
         return texts.isFolder;
+    case notRegularFile:
+        return texts.notRegular;
     case ENOENT:
         return texts.noFolder;
     default:

@@ -23,6 +23,7 @@ struct LanguageTexts {
     const char* diskFull;
     const char* fileTooLarge;
     const char* isFolder;
+    const char* notRegular; // a device, a FIFO or a socket
     const char* noFolder;
     const char* nameNotWindows1250; // %1 the name
     const char* levelLineBreak;

@@ -99,10 +99,18 @@ int replaceByRename(const std::string& target, const std::string& bytes, mode_t 
 
 // The file's own inode is written, so its owner and mode stay. The new bytes go over the old ones before
 // the file is cut to their length, so the old contents are lost only if this write fails midway.
+// Opened without blocking, and written only when it is still a regular file: a FIFO put in its place
+// meanwhile would hold the launcher until something read it.
 int overwriteInPlace(const std::string& target, const std::string& bytes) {
-    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISREG(status.st_mode) ? errno : notRegularFile;
+        close(fd);
+        return error;
+    }
     return finish(fd, writeAll(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0);
 }
 
@@ -129,6 +137,9 @@ int replaceFile(const std::string& path, const std::string& bytes) {
         return errno;
     if (S_ISDIR(old.st_mode))
         return EISDIR;
+    // A device, a FIFO or a socket is never replaced by a file nor written to.
+    if (!S_ISREG(old.st_mode))
+        return notRegularFile;
     const mode_t mode = old.st_mode & 07777;
     if (access(folderOf(target).c_str(), W_OK | X_OK) == 0)
         return replaceByRename(target, bytes, mode);

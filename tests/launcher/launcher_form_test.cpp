@@ -23,6 +23,7 @@
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -350,6 +351,9 @@ class LauncherFormTest : public QObject {
             << QByteArray("Name1 Old\r\n");
         QTest::newRow("the launcher's folder is gone")
             << "gone" << false << "Soubor %1 nelze zapsat: složka neexistuje" << QByteArray("<missing>");
+        QTest::newRow("settings.ini is a FIFO, English: refused before it is opened")
+            << "fifo" << true << "Cannot write %1: it is not an ordinary file (a device or a pipe)"
+            << QByteArray("<fifo>");
         QTest::newRow("a link to itself, in the system's words")
             << "loop" << false << "Soubor %1 nelze zapsat: Too many levels of symbolic links"
             << QByteArray("<missing>");
@@ -373,6 +377,8 @@ class LauncherFormTest : public QObject {
             writeFile(path("settings.ini"), "Name1 Old\r\n");
         else if (failure == "loop")
             QVERIFY(QFile::link("settings.ini", path("settings.ini")));
+        else if (failure == "fifo")
+            QVERIFY(mkfifo(path("settings.ini").toLocal8Bit().constData(), 0644) == 0);
         else
             QVERIFY(QDir(game_->path()).removeRecursively());
         rlimit saved{};
@@ -388,7 +394,10 @@ class LauncherFormTest : public QObject {
         const QString shown = message.arg(path("settings.ini"));
         QCOMPARE(f.messages, QStringList({shown, shown}));
         QVERIFY2(f.isVisible(), "Konec closes only after a good write");
-        QCOMPARE(readFile(path("settings.ini")), left);
+        if (failure == "fifo") // reading it would wait for a writer
+            QVERIFY(!QFileInfo(path("settings.ini")).isFile());
+        else
+            QCOMPARE(readFile(path("settings.ini")), left);
         if (failure != "gone") {
             const QStringList expected =
                 failure == "folder" ? QStringList{"Zarbo"} : QStringList{"settings.ini", "Zarbo"};

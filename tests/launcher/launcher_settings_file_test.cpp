@@ -1,4 +1,5 @@
-// Putting settings.ini in place as an ordinary user: files and folders of every mode, and what is left.
+// Putting settings.ini in place as an ordinary user: files and folders of every mode, devices and FIFOs,
+// and what is left.
 #include "ordinary_user.h"
 #include "settings_file.h"
 #include "test_form.h"
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -107,6 +109,48 @@ class LauncherSettingsFileTest : public QObject {
         QCOMPARE(int(modeOf(shared + "/settings.ini")), targetExists ? 0640 : 0644);
         QVERIFY(QFileInfo(game + "/settings.ini").isSymLink());
         QCOMPARE(QDir(shared).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.ini"});
+    }
+
+    // A device or a FIFO where settings.ini goes, itself or at the end of a link (nodes made in a
+    // temporary folder): refused with its own reason, left as it was, and never opened to block.
+    void anythingButARegularFileIsLeftAlone_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("a link to a device, in the user's folder") << "device" << true << "user";
+        QTest::newRow("a device itself, in the user's folder") << "device" << false << "user";
+        QTest::newRow("a FIFO, in a folder the user may not write") << "fifo" << false << "root";
+        QTest::newRow("a link to a FIFO, in the user's folder") << "fifo" << true << "user";
+    }
+
+    void anythingButARegularFileIsLeftAlone() {
+        QFETCH(QString, node);
+        QFETCH(bool, linked);
+        QFETCH(QString, folder);
+        QTemporaryDir base;
+        QVERIFY(chmod(base.path().toLocal8Bit().constData(), 0755) == 0);
+        const QString game = base.filePath("game");
+        QVERIFY(QDir().mkdir(game));
+        const QString nodePath = linked ? base.filePath("node") : game + "/settings.ini";
+        const QByteArray nodeName = nodePath.toLocal8Bit();
+        const bool made = node == "device" ? mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0
+                                           : mkfifo(nodeName.constData(), 0666) == 0;
+        QVERIFY(made && giveToOrdinaryUser(nodePath, 0666));
+        if (linked)
+            QVERIFY(QFile::link(nodePath, game + "/settings.ini"));
+        if (folder == "user")
+            QVERIFY(giveToOrdinaryUser(game, 0755));
+
+        const int result = runAsOrdinaryUser([&] {
+            alarm(20); // a write that blocks on the FIFO ends the child instead of the test
+            return replaceSettingsFile(game.toStdString(), newBytes.toStdString());
+        });
+
+        QCOMPARE(result, notRegularFile & 0xFF);
+        struct stat after {};
+        QVERIFY(lstat(nodeName.constData(), &after) == 0);
+        QVERIFY(node == "device" ? S_ISCHR(after.st_mode) : S_ISFIFO(after.st_mode));
+        QCOMPARE(QDir(game).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{"settings.ini"});
     }
 };
 
