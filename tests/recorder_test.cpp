@@ -1,9 +1,11 @@
-// Keeping replays: file names that any file system takes, files that never replace one another, and the
-// size of a long match.
+// Keeping replays: file names that any file system takes, files that never replace one another, the
+// scores the match ended with, and the size of a long match.
 #include "replay/recorder.h"
 
+#include "players/player.h"
 #include "replay/replay_file.h"
 #include "test_support.h"
+#include "world_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,25 @@ TEST(RecorderTest, AReplayNeverReplacesAnotherOfTheSameName) {
 
     EXPECT_EQ(writeReplayFile((folder / "missing/replays").string(), name, "x", fault), "");
     EXPECT_EQ(fault, "No such file or directory");
+}
+
+// The scores kept are the ones the match ended with: a stomp on the victory screen after a draw leaves
+// it a draw, as the headline and the statistics say. A match cut short keeps the scores of the moment.
+TEST(RecorderTest, TheScoresKeptAreTheOnesTheMatchEndedWith) {
+    clearWorld();
+    Player& first = addPlayer(100, 100);
+    Player& second = addPlayer(200, 100);
+    startRecording(std::string(4608, '\0'), 1);
+    first.score = 3;
+    EXPECT_EQ(recording().score1, 3) << "before the end, the scores of the moment";
+    recordMatchEnd();
+    second.score = 1;
+    first.score = 4;
+    EXPECT_EQ(recording().score1, 3);
+    EXPECT_EQ(recording().score2, 0);
+    startRecording(std::string(4608, '\0'), 2);
+    EXPECT_EQ(recording().score1, 4) << "a new recording takes the scores again";
+    clearWorld();
 }
 
 // The longest names a match can have still give a file name the file system takes, the 99th match of

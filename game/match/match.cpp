@@ -98,6 +98,7 @@ void runMatch() {
     saveRecordingAtExit();
     while (playMatchFrame()) {
     }
+    recordMatchEnd();
     runVictoryScreen();
     saveRecording();
 }

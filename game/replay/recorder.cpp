@@ -19,6 +19,8 @@ Replay current;
 bool recordingStarted = false;
 bool saved = false;
 bool tooLong = false;
+// The match is over: the scores are the ones it ended with, whatever the victory screen brings.
+bool matchEnded = false;
 
 // The plain ASCII letter of each Windows-1250 letter from 0xC0 on; _ for the two signs among them.
 constexpr char accentedLetters[] = "RAAAALCCCEEEEIIDDNNOOOO_RUUUUYTs"
@@ -115,6 +117,11 @@ void saveAtExit() {
     saveRecording();
 }
 
+void takeScores() {
+    current.score1 = players[0] ? players[0]->score : 0;
+    current.score2 = players[1] ? players[1]->score : 0;
+}
+
 } // namespace
 
 void startRecording(const std::string& levelBytes, uint32_t seed) {
@@ -130,6 +137,7 @@ void startRecording(const std::string& levelBytes, uint32_t seed) {
     recordingStarted = true;
     saved = false;
     tooLong = false;
+    matchEnded = false;
 }
 
 void recordCommands(const PlayerCommand commands[2]) {
@@ -147,9 +155,14 @@ void recordVictoryFrame() {
     ++current.victoryFrames;
 }
 
+void recordMatchEnd() {
+    takeScores();
+    matchEnded = true;
+}
+
 const Replay& recording() {
-    current.score1 = players[0] ? players[0]->score : 0;
-    current.score2 = players[1] ? players[1]->score : 0;
+    if (!matchEnded)
+        takeScores();
     return current;
 }
 

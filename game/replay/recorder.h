@@ -19,7 +19,10 @@ void recordCommands(const PlayerCommand commands[2]);
 // Counts one frame of the victory screen.
 void recordVictoryFrame();
 
-// The recording so far, with the scores the players have now.
+// Keeps the scores the match ended with: a kill on the victory screen after it counts for nothing.
+void recordMatchEnd();
+
+// The recording so far, with the scores the players have now, or the ones the match ended with.
 const Replay& recording();
 
 // Writes the recording into replays/ in the current directory with the players' scores as they stand,
