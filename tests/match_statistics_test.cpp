@@ -180,6 +180,8 @@ TEST(StatisticsTextTest, NamesCarryControlBytesEscaped) {
         EXPECT_EQ(text.substr(0, text.find("\nscore")), std::string("zarbo-statistics 1\nnames\t") + c.carried + "\tBob")
             << c.carried;
     }
+    // The frames line holds the match's own frame rate, which the launcher divides by.
+    EXPECT_NE(statisticsText(none, "A", "B", 0, 0, 45).find("\nframes 0 45\n"), std::string::npos);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "players/player.h"
 #include "replay/replay_file.h"
+#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
@@ -111,6 +112,23 @@ TEST(RecorderTest, TheScoresKeptAreTheOnesTheMatchEndedWith) {
     EXPECT_EQ(recording().score2, 0);
     startRecording(std::string(4608, '\0'), 2);
     EXPECT_EQ(recording().score1, 4) << "a new recording takes the scores again";
+    clearWorld();
+}
+
+// A match longer than a replay may hold keeps its first frames, as many as the reader takes.
+TEST(RecorderTest, AMatchPastTheLimitKeepsAsManyFramesAsAReplayHolds) {
+    clearWorld();
+    addPlayer(100, 100);
+    addPlayer(200, 100);
+    settings = parseSettings("");
+    startRecording(std::string(4608, '\0'), 1);
+    const PlayerCommand commands[2] = {{true, false, false, false}, {}};
+    for (uint32_t frame = 0; frame <= replayFramesLimit; ++frame)
+        recordCommands(commands);
+    EXPECT_EQ(recording().commands[0].size(), replayFramesLimit);
+    const ReplayRead read = decodeReplay(encodeReplay(recording()));
+    ASSERT_TRUE(read.replay) << read.fault;
+    EXPECT_EQ(read.replay->commands[1].size(), replayFramesLimit);
     clearWorld();
 }
 

@@ -143,7 +143,8 @@ void startRecording(const std::string& levelBytes, uint32_t seed) {
 void recordCommands(const PlayerCommand commands[2]) {
     if (current.commands[0].size() >= replayFramesLimit) {
         if (!tooLong)
-            std::fputs("Zarbo: the match is longer than a replay can hold; it is not recorded\n", stderr);
+            std::fprintf(stderr, "Zarbo: the match is longer than a replay can hold; its first %u frames are kept\n",
+                         static_cast<unsigned>(replayFramesLimit));
         tooLong = true;
         return;
     }
@@ -167,7 +168,7 @@ const Replay& recording() {
 }
 
 void saveRecording() {
-    if (!recordingStarted || saved || tooLong)
+    if (!recordingStarted || saved)
         return;
     saved = true;
     const ReplaySettings& s = current.settings;

@@ -117,6 +117,7 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("AltGr is the right Alt") << int(Qt::Key_AltGr) << 0u << 0u << false << 307 << "Right Alt";
         QTest::newRow("keypad 0") << int(Qt::Key_0) << 0u << 0u << true << 256 << "KP 0";
         QTest::newRow("keypad 9") << int(Qt::Key_9) << 0u << 0u << true << 265 << "KP 9";
+        QTest::newRow("keypad 2 with Num Lock off") << int(Qt::Key_Down) << 0u << 0u << true << 258 << "KP 2";
         QTest::newRow("keypad 8 with Num Lock off") << int(Qt::Key_Up) << 0u << 0u << true << 264 << "KP 8";
         QTest::newRow("keypad 0 with Num Lock off") << int(Qt::Key_Insert) << 0u << 0u << true << 256 << "KP 0";
         QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0u << 0u << true << 271 << "KP Enter";
