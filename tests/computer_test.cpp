@@ -13,6 +13,7 @@
 #include "match/match.h"
 #include "players/player.h"
 #include "startup/random.h"
+#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
@@ -46,6 +47,29 @@ TEST_F(ComputerTest, ItActsOnTheOtherFighterAsItStoodAReactionTimeAgo) {
             EXPECT_EQ(seen.x, frame < delay ? 0 : frame - delay) << "delay " << delay << ", frame " << frame;
         }
     }
+}
+
+// The skills' reaction times (easy 600 ms, normal 330, hard 120) counted in frames of the match's own
+// frame-rate limit, whatever it is.
+TEST_F(ComputerTest, ItSeesAsLateAsItsSkillSaysAtTheMatchesFrameRate) {
+    const MoveMap none;
+    const int savedFps = settings.fps;
+    const struct {
+        Skill skill;
+        int fps;
+        int frames;
+    } cases[] = {
+        {Skill::easy, 60, 36},    {Skill::normal, 60, 19}, {Skill::hard, 60, 7},
+        {Skill::hard, 100, 12},   {Skill::normal, 100, 33}, {Skill::easy, 10, 6},
+        {Skill::hard, fastestFps, 120},
+    };
+    for (const auto& c : cases) {
+        settings.fps = c.fps;
+        startComputer(1, c.skill, 5, none);
+        EXPECT_EQ(computerReactionFrames(1), c.frames) << skillName(c.skill) << " at " << c.fps;
+        stopComputer(1);
+    }
+    settings.fps = savedFps;
 }
 
 TEST_F(ComputerTest, ItForeseesWhereAGrenadeBurstsByTheGrenadesOwnFlight) {

@@ -499,6 +499,10 @@ void startComputer(int player, Skill skill, uint32_t seed, const MoveMap& map) {
     computer.traps = trapCells(map);
 }
 
+int computerReactionFrames(int player) {
+    return player == 0 || player == 1 ? computers[player].reactionFrames : 0;
+}
+
 void stopComputer(int player) {
     if (player >= 0 && player <= 1)
         computers[player].active = false;

@@ -17,3 +17,7 @@ void stopComputer(int player);
 
 // The computer's presses for `player` in this frame; called once a frame, before the world advances.
 PlayerCommand computerCommand(int player);
+
+// How many frames late `player`'s computer sees the world: its skill's reaction time at the match's
+// frame-rate limit (the README's skill table).
+int computerReactionFrames(int player);
