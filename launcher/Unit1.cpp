@@ -52,6 +52,11 @@ namespace {
 
 constexpr int reapPeriodMs = 1000;
 
+// The replay files of the folder, the newest written first.
+QStringList replayFiles(const QString& folder) {
+    return QDir(folder).entryList({"*.zrp"}, QDir::Files | QDir::Hidden, QDir::Time);
+}
+
 // The volume sliders on the Options page: the pages, and the form with them, grow by this much.
 constexpr int volumeRows = 66;
 constexpr int volumeTop = 226;
@@ -249,7 +254,7 @@ void TForm1::CreateControls() {
     // Games that have ended are collected now and then, so none lingers as a zombie.
     auto* reaper = new QTimer(this);
     connect(reaper, &QTimer::timeout, this, [this] {
-        if (reapFinishedGames() == 0 && startedAt_.isValid())
+        if (reapFinishedGames() == 0 && matchRuns_)
             ShowNewMatchStatistics();
     });
     reaper->start(reapPeriodMs);
@@ -555,9 +560,11 @@ void TForm1::StartClick(QObject*) {
     // A second game would take over the running game's output files and settings.
     if (GameRuns() || !WriteSettings())
         return;
-    const QDateTime pressed = QDateTime::currentDateTime();
-    if (RunGame({}))
-        startedAt_ = pressed;
+    const QStringList before = replayFiles(Replays->Folder);
+    if (RunGame({})) {
+        matchRuns_ = true;
+        replaysBefore_ = before;
+    }
 }
 
 const StatisticsTexts& TForm1::StatisticsTextsNow() const {
@@ -573,15 +580,16 @@ void TForm1::ShowReplayStatistics(const QString& fileName) {
 }
 
 void TForm1::ShowNewMatchStatistics() {
-    const QDateTime started = startedAt_;
-    startedAt_ = QDateTime();
+    matchRuns_ = false;
     Replays->Prune();
-    // The match just played is the newest file, unless the game recorded none: then an older match
-    // would be the newest, and it is not shown as this one.
-    const QFileInfoList files =
-        QDir(Replays->Folder).entryInfoList({"*.zrp"}, QDir::Files | QDir::Hidden, QDir::Time);
-    if (!files.isEmpty() && files.first().lastModified() > started)
-        ShowReplayStatistics(files.first().fileName());
+    // The match just played is the file that was not there before it (the newest such, should another
+    // program have added one meanwhile); a game that recorded nothing shows nothing.
+    QString added;
+    for (const QString& file : replayFiles(Replays->Folder))
+        if (!replaysBefore_.contains(file) && added.isEmpty())
+            added = file;
+    if (!added.isEmpty())
+        ShowReplayStatistics(added);
 }
 
 void TForm1::PlayReplay(const QString& fileName) {

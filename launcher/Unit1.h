@@ -4,7 +4,7 @@
 #include "settings_file.h"
 #include "startup/options.h"
 
-#include <QDateTime>
+#include <QStringList>
 #include <QFileDialog>
 #include <QPixmap>
 #include <QString>
@@ -168,8 +168,10 @@ class TForm1 : public QWidget {
     QString exePath_;
     // Qt's own words (the file dialog, Yes and No) in Czech, installed while the form speaks Czech.
     QTranslator qtCzech_;
-    // When Start last ran a game that has not yet been seen to end; invalid otherwise.
-    QDateTime startedAt_;
+    // Start ran a game that has not yet been seen to end; the replays there were before it, so the one
+    // it adds is told from all others whatever their times say.
+    bool matchRuns_ = false;
+    QStringList replaysBefore_;
     // The choices were written on the way out, by End; a close after it writes nothing again.
     bool written_ = false;
 };

@@ -284,6 +284,11 @@ class LauncherStatisticsTest : public QObject {
         QTemporaryDir game;
         installGame(game.path());
         writeReplay(game.filePath("replays/old.zrp"), std::time(nullptr) - 60);
+        // A file written "in 2030" is newer than any match to come by its time, but it was there before.
+        writeReplay(game.filePath("replays/future.zrp"), std::time(nullptr) - 120);
+        const QByteArray future = game.filePath("replays/future.zrp").toLocal8Bit();
+        const utimbuf in2030{1893456000, 1893456000};
+        QVERIFY(utime(future.constData(), &in2030) == 0);
         StatisticsForm form(game.path());
         form.OpenDialog2->FileName = "/levels/a.map";
         form.Start->click();
