@@ -80,6 +80,8 @@ constexpr int escapeEvery = 8;
 constexpr int landingAhead = 20;
 // A move under way is checked against the harm to come this often.
 constexpr int recheckEvery = 4;
+// The frames a bullet takes to cross the screen, 3 pixels a frame.
+constexpr int longestFlight = 640 / 3;
 
 struct Computer {
     bool active = false;
@@ -397,8 +399,8 @@ PlayerCommand steerOffStanding(Computer& computer, const Player& self, int playe
 }
 
 // The moves and turns of this frame; fire is decided apart.
-PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
-                    int player) {
+PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen,
+                    const SeenFighter& before, const SeenFighter& aimed, int player) {
     if (computer.quietFrames >= restlessAfter &&
         (computer.escapeFrame < 0 || !pressesSomething(computer.escape))) {
         // With no safe way found it looks again a little later.
@@ -452,13 +454,17 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     if (fireHits(self, aimed))
         return command;
     if (computer.attackHere == Attack::jumping && aimed.inPlay) {
-        // Its shot lines up on a straight jump from here: it faces the other fighter and jumps.
+        // Its shot lines up on a straight jump from here: it faces the other fighter and jumps when the
+        // shot will meet it where it is going (a fighter thrown by a pad crosses the shot's row only now
+        // and then).
         const bool faceRight = aimed.x >= self.x;
         if (faceRight != (self.facing == 0)) {
             command.right = faceRight;
             command.left = !faceRight;
         } else {
-            command.jump = true;
+            const int frames = computer.reactionFrames + computer.weaponPlan.jumpFrames(cell) + longestFlight;
+            command.jump = computer.weaponPlan.jumpMeets(
+                self.weapon, cell, self.facing, leadPath(seen, before, frames), computer.reactionFrames);
         }
         return command;
     }
@@ -556,7 +562,7 @@ PlayerCommand computerCommand(int player) {
         computer.expectedCell = -1;
         command = runAside(self, above ? seen : landing);
     } else {
-        command = steer(computer, self, seen, aimed, player);
+        command = steer(computer, self, seen, before, aimed, player);
     }
     command.fire = fireHits(self, aimed) || dropFires(computer, self, seen);
     const bool pressed = command.left || command.right || command.jump || command.fire;

@@ -7,6 +7,7 @@
 #include "players/player.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -44,9 +45,10 @@ SeenFighter landingOn(const Player& self, const SeenFighter& seen, const SeenFig
                       int ahead) {
     if (!seen.inPlay || !before.inPlay || self.vy != 0)
         return {};
-    SeenFighter last = leadTarget(seen, before, lead);
+    const std::vector<SeenFighter> path = leadPath(seen, before, lead + ahead);
+    SeenFighter last = path[lead];
     for (int frame = 1; frame <= ahead; ++frame) {
-        const SeenFighter next = leadTarget(seen, before, lead + frame);
+        const SeenFighter& next = path[lead + frame];
         const double above = self.y - next.y;
         const double movedX = self.x + self.vx * frame;
         const bool across =

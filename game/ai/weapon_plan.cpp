@@ -2,6 +2,7 @@
 // height of a straight jump, with the jump played by the player update's own steps and constants.
 #include "ai/weapon_plan.h"
 
+#include "ai/aim.h"
 #include "ai/bomb_drop.h"
 #include "ai/cell_centre.h"
 #include "ai/threats.h"
@@ -11,6 +12,7 @@
 #include "map/tilemap.h"
 #include "players/player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -133,6 +135,25 @@ bool WeaponPlan::jumpHits(int weapon, int cell, int facing, const SeenFighter& t
         return false;
     const double x = centreX(cell);
     for (int16_t y : jumpHeights(cell)) {
+        const bool hits = weapon == weaponGrenade ? grenadeHits(truncated(x), y, facing, target)
+                                                  : hitsFrom(weapon, x, y, facing, target);
+        if (hits)
+            return true;
+    }
+    return false;
+}
+
+bool WeaponPlan::jumpMeets(int weapon, int cell, int facing, const std::vector<SeenFighter>& path, int lead) {
+    if (weapon == weaponBomb || weapon == weaponNone || path.empty())
+        return false;
+    const double x = centreX(cell);
+    const std::vector<int16_t>& heights = jumpHeights(cell);
+    const int last = static_cast<int>(path.size()) - 1;
+    for (int k = 0; k < static_cast<int>(heights.size()); ++k) {
+        const int y = heights[k];
+        const SeenFighter& near = path[std::min(last, lead + k)];
+        const int flight = std::max(0, shotFrames(weapon, x, near.x));
+        const SeenFighter& target = path[std::min(last, lead + k + flight)];
         const bool hits = weapon == weaponGrenade ? grenadeHits(truncated(x), y, facing, target)
                                                   : hitsFrom(weapon, x, y, facing, target);
         if (hits)

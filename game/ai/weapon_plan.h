@@ -34,6 +34,13 @@ class WeaponPlan {
     // Whether a straight jump from the centre of `cell` facing `facing` ends in a shot that hurts the
     // fighter seen at `target` with `weapon`.
     bool jumpHits(int weapon, int cell, int facing, const SeenFighter& target);
+    // Whether a straight jump from the centre of `cell` facing `facing`, taken now, gives a shot that
+    // meets the fighter whose coming places are `path` (one a frame, the first a reaction time old, the
+    // look `lead` frames before now): fired at the jump's k-th update, it meets the fighter where the
+    // path has it `lead` + k frames on, and a bullet's flight more.
+    bool jumpMeets(int weapon, int cell, int facing, const std::vector<SeenFighter>& path, int lead);
+    // The frames a straight jump from the centre of `cell` lasts.
+    int jumpFrames(int cell) { return static_cast<int>(jumpHeights(cell).size()); }
     // Whether a bomb dropped now at (x, y) goes off with the fighter seen at `target` in its cross.
     bool dropHits(int32_t x, int32_t y, const SeenFighter& target);
     // How far right of the centre of `cell` the attack the last attacks() found there is made from.
