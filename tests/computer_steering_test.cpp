@@ -350,6 +350,27 @@ TEST_F(ComputerSteeringTest, ARouteNeverTakesAShunnedMove) {
     EXPECT_EQ(stuck.cost[from], 0);
 }
 
+TEST_F(ComputerSteeringTest, ARouteNotesWhetherItPassesAMarkedCellOnTheWay) {
+    // A floor with a fighter at column 8; column 13 is marked from top to bottom (another weapon's item
+    // in every cell of it, say), so every way to the right passes it, walked or jumped over.
+    loadTextLevel(rowsFrom(20, {"", "################################"}));
+    const MoveMap map = buildMoveMap();
+    const int from = 20 * mapColumns + 8;
+    const std::vector<Harm> none(mapCells, Harm::none);
+    std::vector<bool> marked(mapCells, false);
+    for (int row = 0; row < mapRows; ++row)
+        marked[row * mapColumns + 13] = true;
+    const Routes routes =
+        planRoutes(map, from, MoveGear::none, none, 3000, nullptr, nullptr, nullptr, &marked);
+    const Routes unmarked = planRoutes(map, from, MoveGear::none, none, 3000);
+    for (int column : {2, 7, 9, 12, 13, 14, 20, 29}) {
+        const int cell = 20 * mapColumns + column;
+        ASSERT_GE(routes.cost[cell], 0) << column;
+        EXPECT_EQ(routes.crosses[cell], column >= 13) << column;
+        EXPECT_FALSE(unmarked.crosses[cell]) << column;
+    }
+}
+
 TEST_F(ComputerSteeringTest,
        ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigherOrOnALadder) {
     // A floor on row 16, and a ladder's cell at column 7 of row 14.

@@ -3,6 +3,7 @@
 // only facing the target; the lead on a falling fighter lands where the fighter really is; a dropped
 // bomb is judged where the game's own bomb goes off.
 #include "ai/aim.h"
+#include "ai/jump_flight.h"
 #include "ai/weapon_plan.h"
 #include "ai/weapon_use.h"
 #include "entities/bomb.h"
@@ -82,6 +83,45 @@ TEST_F(WeaponPlanTest, AJumpShotReachesAsHighAsTheGamesJumpAlongAnOpenRowFacingT
         EXPECT_FALSE(plan.jumpHits(weaponGun, cell, 0, seenAt(targetX, cellY(row))));
         // On the way a jump passes every height between: a target two rows up is hit.
         EXPECT_TRUE(plan.jumpHits(weaponGun, cell, 0, seenAt(targetX, cellY(row - 2))));
+    }
+}
+
+TEST_F(WeaponPlanTest, AJetpackJumpShotIsPlannedFromTheJetpacksOwnFlight) {
+    // Open sky over a floor; the fighter stands on row 19. A jump press lifts a plain fighter six rows;
+    // with a jetpack the press thrusts instead, and its flight is lower.
+    loadTextLevel(rowsFrom(17, {"", "", "", "###################"}));
+    const int column = 2;
+    const int row = 19;
+    const int cell = row * mapColumns + column;
+    // The jetpack's highest point, played by the player update with the press held as the plan holds it.
+    Player& flier = addPlayer(cellX(column), cellY(row));
+    flier.gear = gearJetpack;
+    flier.gearCharge = 500;
+    double jetpackApex = flier.y;
+    for (int frame = 0; frame < 150; ++frame) {
+        runPlayer(flier, 1, false, false, frame < jumpPressFrames(gearJetpack));
+        jetpackApex = std::min(jetpackApex, flier.y);
+    }
+    removeAllPlayers();
+    const double plainApex = highestJump(column, row);
+    ASSERT_LT(plainApex, jetpackApex - 2 * cellSize);
+    struct Case {
+        int32_t gear;
+        double targetY;
+        Attack expected;
+    };
+    const Case cases[] = {
+        {gearNone, plainApex + 3, Attack::jumping},   {gearJetpack, plainApex + 3, Attack::none},
+        {gearNone, jetpackApex + 3, Attack::jumping}, {gearJetpack, jetpackApex + 3, Attack::jumping},
+        {gearJetpack, jetpackApex - 8, Attack::none},
+    };
+    // One plan for all: what it played for one gear is not taken for the other.
+    WeaponPlan plan;
+    plan.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gear " << c.gear << ", target at " << c.targetY);
+        plan.carrying(c.gear);
+        EXPECT_EQ(plan.attacks(weaponGun, {seenAt(cellX(11), c.targetY)}, {cell})[cell], c.expected);
     }
 }
 

@@ -1,6 +1,7 @@
 // The lead: the speeds read from the looks, played forward by the game's own player update.
 #include "ai/aim.h"
 
+#include "ai/sandbox_fighter.h"
 #include "ai/world_sandbox.h"
 #include "entities/entity.h"
 #include "map/tilemap.h"
@@ -17,27 +18,6 @@ constexpr double bulletSpeed = 3.0; // a bullet flies 3 pixels a frame
 // pixels a frame, and a glide with nothing pressed loses three tenths of its speed every frame.
 constexpr double runningSpeed = 1.0;
 
-// Puts the sandbox's fighter where the other fighter was seen, going as fast as the looks say.
-void placeSeen(Player& fighter, const SeenFighter& seen, double vx, double vy) {
-    fighter.health = fullHealth;
-    fighter.respawnTimer = 0;
-    fighter.fireCooldown = 0;
-    fighter.fireAnimTimer = 0;
-    fighter.weapon = weaponNone;
-    fighter.explosiveBody = 0;
-    fighter.facing = vx < 0 ? 1 : 0;
-    fighter.runFrame = 0;
-    fighter.fallDistance = 0;
-    fighter.pose = posePlain;
-    fighter.gear = gearNone;
-    fighter.gearCharge = 0;
-    fighter.x = seen.x;
-    fighter.y = seen.y;
-    fighter.vx = vx;
-    fighter.vy = vy;
-    fighter.pushVx = 0;
-}
-
 } // namespace
 
 std::vector<SeenFighter> leadPath(const SeenFighter& seen, const SeenFighter& before, int frames) {
@@ -51,7 +31,7 @@ std::vector<SeenFighter> leadPath(const SeenFighter& seen, const SeenFighter& be
     const bool right = vx >= runningSpeed;
     WorldSandbox sandbox;
     Player& fighter = sandbox.fighter();
-    placeSeen(fighter, seen, vx, vy);
+    placeSandboxFighter(fighter, seen.x, seen.y, vx, vy, gearNone, 0);
     for (int frame = 1; frame <= frames; ++frame) {
         path[frame] = path[frame - 1];
         if (fighter.respawnTimer > 0)

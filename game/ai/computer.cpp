@@ -7,6 +7,7 @@
 #include "ai/chance.h"
 #include "ai/dodge.h"
 #include "ai/escape.h"
+#include "ai/jump_flight.h"
 #include "ai/move_runner.h"
 #include "ai/route.h"
 #include "ai/sight.h"
@@ -117,6 +118,7 @@ struct Computer {
     WeaponPlan weaponPlan;
     Attack attackHere = Attack::none; // how it can hurt the other fighter from the cell it chose to stay on
     int offsetHere = 0;               // and how far right of that cell's centre it stands for it
+    int jumpPress = 0;                // updates the jump press of a jump shot is still held
 };
 
 Computer computers[2];
@@ -231,8 +233,15 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     HarmTimes pads;
     addRestingPads(pads);
     addRestingPads(times);
-    const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
-                                     computer.profile.horizon, &times, &computer.traps, &computer.shunned);
+    // Cells whose item would swap the weapon in hand for another on the way.
+    std::vector<bool> swaps(mapCells, false);
+    for (int cell = 0; cell < mapCells; ++cell) {
+        const int other = weaponOfItem(tileMap.item[cell]);
+        swaps[cell] = self.weapon != weaponNone && other != weaponNone && other != self.weapon;
+    }
+    const Routes routes =
+        planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
+                   computer.profile.horizon, &times, &computer.traps, &computer.shunned, &swaps);
     std::vector<int> reached;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0)
@@ -241,8 +250,13 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     // A bomb's long fuse gives a fighter that moves all the time it needs to leave: bombs are dropped
     // only on one that keeps to one cell.
     const bool keepsStill = targets.size() == 1 && computer.trail.size() >= stillLooks;
+    computer.weaponPlan.carrying(self.gear);
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
+    // Nor from a place every way to which passes another weapon's item: it would arrive holding that.
+    for (int cell : reached)
+        if (routes.crosses[cell])
+            attacks[cell] = Attack::none;
     if (!keepsStill)
         forgetDrops(attacks);
     // Read before the plans of other weapons below find their own places.
@@ -401,6 +415,12 @@ PlayerCommand steerOffStanding(Computer& computer, const Player& self, int playe
 // The moves and turns of this frame; fire is decided apart.
 PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen,
                     const SeenFighter& before, const SeenFighter& aimed, int player) {
+    if (computer.jumpPress > 0) {
+        --computer.jumpPress;
+        PlayerCommand command;
+        command.jump = true;
+        return command;
+    }
     if (computer.quietFrames >= restlessAfter &&
         (computer.escapeFrame < 0 || !pressesSomething(computer.escape))) {
         // With no safe way found it looks again a little later.
@@ -463,8 +483,12 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
             command.left = !faceRight;
         } else {
             const int frames = computer.reactionFrames + computer.weaponPlan.jumpFrames(cell) + longestFlight;
+            computer.weaponPlan.carrying(self.gear);
             command.jump = computer.weaponPlan.jumpMeets(
                 self.weapon, cell, self.facing, leadPath(seen, before, frames), computer.reactionFrames);
+            // A jetpack's thrust is held as the plan played it.
+            if (command.jump)
+                computer.jumpPress = jumpPressFrames(self.gear) - 1;
         }
         return command;
     }
@@ -545,6 +569,7 @@ PlayerCommand computerCommand(int player) {
         computer.runner.stop();
         computer.expectedCell = -1;
         computer.escapeFrame = -1;
+        computer.jumpPress = 0;
         computer.misses = 0;
         computer.offFrames = 0;
         computer.quietFrames = 0;

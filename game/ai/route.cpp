@@ -100,10 +100,25 @@ std::vector<bool> trapCells(const MoveMap& map) {
     return traps;
 }
 
+namespace {
+
+// Whether a move passes (or ends on) a marked cell.
+bool passesMarked(const MoveMap& map, int32_t move, const std::vector<bool>& marked) {
+    for (int32_t p = map.firstPassage[move]; p < map.firstPassage[move + 1]; ++p) {
+        const int cell = map.passages[p].cell;
+        if (cell >= 0 && cell < mapCells && marked[cell])
+            return true;
+    }
+    return marked[map.moves[move].to];
+}
+
+} // namespace
+
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
-                  const HarmTimes* times, const std::vector<bool>* traps,
-                  const std::vector<int32_t>* shunned) {
-    Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1)};
+                  const HarmTimes* times, const std::vector<bool>* traps, const std::vector<int32_t>* shunned,
+                  const std::vector<bool>* marked) {
+    Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1),
+                  std::vector<bool>(mapCells, false)};
     if (from < 0 || from >= mapCells || map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
         return routes;
     using Entry = std::pair<int32_t, int>; // cost, cell
@@ -135,6 +150,7 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
             routes.cost[move.to] = reached;
             frames[move.to] = frames[cell] + took;
             routes.firstMove[move.to] = cell == from ? m : routes.firstMove[cell];
+            routes.crosses[move.to] = routes.crosses[cell] || (marked && passesMarked(map, m, *marked));
             open.push({reached, move.to});
         }
     }

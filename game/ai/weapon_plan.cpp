@@ -1,10 +1,11 @@
 // Attacks from cells: the shot from the centre as weapon_use reads it, and the same shot from each
-// height of a straight jump, with the jump played by the player update's own steps and constants.
+// height of a straight jump, with the jump played by the player update in a sandbox.
 #include "ai/weapon_plan.h"
 
 #include "ai/aim.h"
 #include "ai/bomb_drop.h"
 #include "ai/cell_centre.h"
+#include "ai/jump_flight.h"
 #include "ai/threats.h"
 #include "ai/weapon_use.h"
 #include "entities/bomb.h"
@@ -18,12 +19,9 @@
 
 namespace {
 
-// The player update's jump: its first speed, the pull each airborne frame, the head and feet probes.
-constexpr double jumpSpeed = -7.0;
-constexpr double gravity = 0.2f;
+// The player update's foot probes.
 constexpr int probeX = 5;
 constexpr int probeY = 10;
-constexpr int longestJump = 90;
 // A dropped bomb keeps its column and only falls: its cross reaches this far along a row.
 constexpr int crossReach = 100;
 constexpr int crossWidth = 10;
@@ -46,6 +44,7 @@ bool standsAt(int cell, int x, int y) {
 } // namespace
 
 void WeaponPlan::start() {
+    gear = gearNone;
     jumps.clear();
     bursts.clear();
     blasts.clear();
@@ -53,30 +52,15 @@ void WeaponPlan::start() {
 }
 
 const std::vector<int16_t>& WeaponPlan::jumpHeights(int cell) {
-    auto found = jumps.find(cell);
+    const int key = cell * 3 + gear;
+    auto found = jumps.find(key);
     if (found != jumps.end())
         return found->second;
-    std::vector<int16_t> heights;
     // On a ladder a jump press climbs rather than jumps.
-    if (tileMap.item[cell] == itemLadder)
-        return jumps.emplace(cell, std::move(heights)).first->second;
-    const double x = centreX(cell);
-    double y = centreY(cell);
-    double vy = jumpSpeed;
-    for (int frame = 0; frame < longestJump; ++frame) {
-        vy += gravity;
-        const bool headClear = isPassable(truncated(x - probeX), truncated(y + vy - probeY)) &&
-                               isPassable(truncated(x + probeX), truncated(y - probeY));
-        if (vy < 0 && !headClear)
-            vy = 0;
-        const bool landing = vy > 0 && (!isPassable(truncated(x - probeX), truncated(y + vy + probeY)) ||
-                                        !isPassable(truncated(x + probeX), truncated(y + vy + probeY)));
-        if (landing)
-            break;
-        y += vy;
-        heights.push_back(static_cast<int16_t>(y));
-    }
-    return jumps.emplace(cell, std::move(heights)).first->second;
+    std::vector<int16_t> heights;
+    if (tileMap.item[cell] != itemLadder)
+        heights = straightJumpHeights(centreX(cell), centreY(cell), gear);
+    return jumps.emplace(key, std::move(heights)).first->second;
 }
 
 bool WeaponPlan::grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter& target) {

@@ -27,6 +27,8 @@ class WeaponPlan {
   public:
     // Forgets what it worked out for an earlier level.
     void start();
+    // Jumps are planned from here on as a fighter carrying `gear` makes them (a jetpack flies higher).
+    void carrying(int32_t carried) { gear = carried; }
     // Per map cell, how a fighter with `weapon` there can hurt the fighter seen at any of `targets` (the
     // places a moving fighter was lately seen at); only the cells in `cells` are tried.
     std::vector<Attack> attacks(int weapon, const std::vector<SeenFighter>& targets,
@@ -49,7 +51,8 @@ class WeaponPlan {
   private:
     void addAttacks(std::vector<Attack>& result, int weapon, const SeenFighter& target,
                     const std::vector<int>& cells);
-    // The heights a fighter's centre passes on a straight jump from the centre of `cell`, one a frame.
+    // The heights a fighter's centre passes on a straight jump from the centre of `cell`, one a frame
+    // from the press on, carrying the gear of carrying().
     const std::vector<int16_t>& jumpHeights(int cell);
     bool grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter& target);
     // A place beside the centre of `cell` where a fighter stands and a dropped bomb hits `target`.
@@ -58,8 +61,9 @@ class WeaponPlan {
     // `hits(x, y, place)` holds at the place and at the pixels either side of it; its offset is kept.
     template <typename Hits> bool findPlace(int cell, Hits hits);
 
-    std::unordered_map<int, std::vector<int16_t>> jumps;
-    std::unordered_map<int64_t, int64_t> bursts; // where a grenade thrown from a place bursts
-    std::unordered_map<int64_t, Burst> blasts;   // where a bomb dropped at a place goes off
+    int32_t gear = 0;
+    std::unordered_map<int, std::vector<int16_t>> jumps; // by cell and gear
+    std::unordered_map<int64_t, int64_t> bursts;         // where a grenade thrown from a place bursts
+    std::unordered_map<int64_t, Burst> blasts;           // where a bomb dropped at a place goes off
     std::vector<int8_t> placeOffsets = std::vector<int8_t>(mapCells, 0);
 };
