@@ -352,22 +352,25 @@ TEST_F(ComputerSteeringTest, ARouteNeverTakesAShunnedMove) {
 
 TEST_F(ComputerSteeringTest, ARouteNotesWhetherItPassesAMarkedCellOnTheWay) {
     // A floor with a fighter at column 8; column 13 is marked from top to bottom (another weapon's item
-    // in every cell of it, say), so every way to the right passes it, walked or jumped over.
+    // in every cell of it, say), so every way to the right passes it, walked or jumped over; column 20
+    // bears another mark, which only the ways to it and past it gather.
     loadTextLevel(rowsFrom(20, {"", "################################"}));
     const MoveMap map = buildMoveMap();
     const int from = 20 * mapColumns + 8;
     const std::vector<Harm> none(mapCells, Harm::none);
-    std::vector<bool> marked(mapCells, false);
-    for (int row = 0; row < mapRows; ++row)
-        marked[row * mapColumns + 13] = true;
+    std::vector<uint8_t> marks(mapCells, 0);
+    for (int row = 0; row < mapRows; ++row) {
+        marks[row * mapColumns + 13] = 4;
+        marks[row * mapColumns + 20] = 1;
+    }
     const Routes routes =
-        planRoutes(map, from, MoveGear::none, none, 3000, nullptr, nullptr, nullptr, &marked);
+        planRoutes(map, from, MoveGear::none, none, 3000, nullptr, nullptr, nullptr, &marks);
     const Routes unmarked = planRoutes(map, from, MoveGear::none, none, 3000);
     for (int column : {2, 7, 9, 12, 13, 14, 20, 29}) {
         const int cell = 20 * mapColumns + column;
         ASSERT_GE(routes.cost[cell], 0) << column;
-        EXPECT_EQ(routes.crosses[cell], column >= 13) << column;
-        EXPECT_FALSE(unmarked.crosses[cell]) << column;
+        EXPECT_EQ(routes.crosses[cell], (column >= 13 ? 4 : 0) | (column >= 20 ? 1 : 0)) << column;
+        EXPECT_EQ(unmarked.crosses[cell], 0) << column;
     }
 }
 

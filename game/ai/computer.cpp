@@ -219,6 +219,20 @@ std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighte
     return places;
 }
 
+// The bit of `weapon` among a cell's marks; none for no weapon.
+uint8_t weaponBit(int weapon) {
+    return weapon == weaponNone ? 0 : static_cast<uint8_t>(1u << weapon);
+}
+
+// Leaves out the attacks with `weapon` from places the way to which passes another weapon's item: the
+// fighter would arrive holding that one.
+void dropCrossingCells(std::vector<Attack>& attacks, const Routes& routes, const std::vector<int>& cells,
+                       int weapon) {
+    for (int cell : cells)
+        if ((routes.crosses[cell] & ~weaponBit(weapon)) != 0)
+            attacks[cell] = Attack::none;
+}
+
 // Leaves out the bomb drops of `attacks`.
 void forgetDrops(std::vector<Attack>& attacks) {
     std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
@@ -233,15 +247,13 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     HarmTimes pads;
     addRestingPads(pads);
     addRestingPads(times);
-    // Cells whose item would swap the weapon in hand for another on the way.
-    std::vector<bool> swaps(mapCells, false);
-    for (int cell = 0; cell < mapCells; ++cell) {
-        const int other = weaponOfItem(tileMap.item[cell]);
-        swaps[cell] = self.weapon != weaponNone && other != weaponNone && other != self.weapon;
-    }
+    // Which weapon's item lies on each cell: passing it swaps the weapon in hand for that one.
+    std::vector<uint8_t> items(mapCells, 0);
+    for (int cell = 0; cell < mapCells; ++cell)
+        items[cell] = weaponBit(weaponOfItem(tileMap.item[cell]));
     const Routes routes =
         planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
-                   computer.profile.horizon, &times, &computer.traps, &computer.shunned, &swaps);
+                   computer.profile.horizon, &times, &computer.traps, &computer.shunned, &items);
     std::vector<int> reached;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0)
@@ -253,10 +265,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     computer.weaponPlan.carrying(self.gear);
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
-    // Nor from a place every way to which passes another weapon's item: it would arrive holding that.
-    for (int cell : reached)
-        if (routes.crosses[cell])
-            attacks[cell] = Attack::none;
+    dropCrossingCells(attacks, routes, reached, self.weapon);
     if (!keepsStill)
         forgetDrops(attacks);
     // Read before the plans of other weapons below find their own places.
@@ -276,6 +285,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
             itemInReach(routes, weapon)) {
             std::vector<Attack> with = computer.weaponPlan.attacks(weapon, targets, reached);
             dropSwappingCells(with, weapon);
+            dropCrossingCells(with, routes, reached, weapon);
             if (!keepsStill)
                 forgetDrops(with);
             for (int cell : reached)

@@ -102,23 +102,24 @@ std::vector<bool> trapCells(const MoveMap& map) {
 
 namespace {
 
-// Whether a move passes (or ends on) a marked cell.
-bool passesMarked(const MoveMap& map, int32_t move, const std::vector<bool>& marked) {
+// The marks of the cells a move passes (and ends on).
+uint8_t marksPassed(const MoveMap& map, int32_t move, const std::vector<uint8_t>& marks) {
+    uint8_t passed = marks[map.moves[move].to];
     for (int32_t p = map.firstPassage[move]; p < map.firstPassage[move + 1]; ++p) {
         const int cell = map.passages[p].cell;
-        if (cell >= 0 && cell < mapCells && marked[cell])
-            return true;
+        if (cell >= 0 && cell < mapCells)
+            passed |= marks[cell];
     }
-    return marked[map.moves[move].to];
+    return passed;
 }
 
 } // namespace
 
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
                   const HarmTimes* times, const std::vector<bool>* traps, const std::vector<int32_t>* shunned,
-                  const std::vector<bool>* marked) {
+                  const std::vector<uint8_t>* marks) {
     Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1),
-                  std::vector<bool>(mapCells, false)};
+                  std::vector<uint8_t>(mapCells, 0)};
     if (from < 0 || from >= mapCells || map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
         return routes;
     using Entry = std::pair<int32_t, int>; // cost, cell
@@ -150,7 +151,7 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
             routes.cost[move.to] = reached;
             frames[move.to] = frames[cell] + took;
             routes.firstMove[move.to] = cell == from ? m : routes.firstMove[cell];
-            routes.crosses[move.to] = routes.crosses[cell] || (marked && passesMarked(map, m, *marked));
+            routes.crosses[move.to] = routes.crosses[cell] | (marks ? marksPassed(map, m, *marks) : 0);
             open.push({reached, move.to});
         }
     }

@@ -11,7 +11,7 @@
 struct Routes {
     std::vector<int32_t> cost;      // per cell, frames to reach it plus the harm on the way; unreached: -1
     std::vector<int32_t> firstMove; // per cell, the index in the move map of the route's first move
-    std::vector<bool> crosses;      // per cell, whether the route passes a cell of planRoutes' `marked`
+    std::vector<uint8_t> crosses;   // per cell, the marks (planRoutes' `marks`) of the cells the route passes
 };
 
 // The routes from standing cell `from` for a fighter carrying `gear`, no further than `horizon` frames.
@@ -20,12 +20,12 @@ struct Routes {
 // frames so far; its end cell also for a while after) waits on its start cell until it passes safely,
 // and costs the wait; when no wait tried does, it costs dearly. With `traps`,
 // a route from a cell that is no trap never enters one; the moves in `shunned` are never taken. A fighter
-// with gear takes the moves made with that gear where the map has them from a cell. With `marked`, each
-// route notes whether any of its moves passes a marked cell on the way (another weapon's item, which
-// would swap the weapon in hand).
+// with gear takes the moves made with that gear where the map has them from a cell. With `marks` (per
+// cell, bits: which weapon's item lies there, say, that would swap the weapon in hand), each route
+// gathers the marks of every cell its moves pass on the way.
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
                   const HarmTimes* times = nullptr, const std::vector<bool>* traps = nullptr,
-                  const std::vector<int32_t>* shunned = nullptr, const std::vector<bool>* marked = nullptr);
+                  const std::vector<int32_t>* shunned = nullptr, const std::vector<uint8_t>* marks = nullptr);
 
 // Per cell, whether it is a standing cell from which the map's moves without gear lead to fewer than a
 // dozen cells: a pit a fighter walks into and cannot leave unhurt.
