@@ -35,22 +35,24 @@ constexpr int easyIdleFrames = 5 * fps;
 
 // Places where a fighter standing still (or walking back to it each life) is out of every route's
 // reach: ladder cells' centres (arena's (10,3) sunk in a floor, reached only by a bomb dropped from the
-// floor's edge beside the shaft), a jump pad, a corner it walks back to, a spawn point by a wall
-// (caves' (29,19), where the club's knock leaves it off every centre). Only a shot from a jump, a grenade's
-// arc, a bomb or a blow from beside a centre reaches them. (Arena's pad (1,18), castle (25,4) and icepeak
-// (6,4) are not reached yet: docs/computer.md.)
+// floor's edge beside the shaft; icepeak's (6,4), which only a shot from a jetpack's flight beside it
+// reaches; volcano's (23,3), whose bomb drop the way there once lost by passing the grenades), jump pads
+// (arena's (1,18) throws the fighter up a shaft across a row the gun sweeps only now and then), a corner
+// it walks back to, a spawn point by a wall (caves' (29,19), where the club's knock leaves it off every
+// centre). Only a shot from a jump, a grenade's arc, a bomb or a blow from beside a centre reaches them.
+// (Castle's (25,4) is not reached yet: docs/computer.md.)
 struct Spot {
     int column;
     int row;
     bool returns; // walks back each life rather than being put there
 };
 const std::map<std::string, std::vector<Spot>> hardSpots = {
-    {"arena", {{30, 18, false}, {10, 12, false}, {10, 19, false}, {10, 3, false}}},
+    {"arena", {{30, 18, false}, {1, 18, false}, {10, 12, false}, {10, 19, false}, {10, 3, false}}},
     {"castle", {{7, 4, false}, {7, 10, false}}},
     {"caves", {{12, 18, false}, {12, 19, false}, {29, 19, false}}},
     {"factory", {{7, 5, false}, {19, 20, false}, {19, 16, false}}},
-    {"icepeak", {{24, 5, false}}},
-    {"volcano", {{10, 3, false}, {10, 7, false}, {5, 12, true}}},
+    {"icepeak", {{24, 5, false}, {6, 4, false}}},
+    {"volcano", {{10, 3, false}, {23, 3, false}, {10, 7, false}, {5, 12, true}}},
 };
 
 class ComputerMatchTest : public ::testing::TestWithParam<std::string> {

@@ -247,10 +247,11 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     HarmTimes pads;
     addRestingPads(pads);
     addRestingPads(times);
-    // Which weapon's item lies on each cell: passing it swaps the weapon in hand for that one.
+    // Which other weapon's item lies on each cell: passing it swaps the weapon in hand for that one.
     std::vector<uint8_t> items(mapCells, 0);
     for (int cell = 0; cell < mapCells; ++cell)
-        items[cell] = weaponBit(weaponOfItem(tileMap.item[cell]));
+        if (self.weapon != weaponNone)
+            items[cell] = weaponBit(weaponOfItem(tileMap.item[cell])) & ~weaponBit(self.weapon);
     const Routes routes =
         planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
                    computer.profile.horizon, &times, &computer.traps, &computer.shunned, &items);

@@ -22,7 +22,8 @@ struct Routes {
 // a route from a cell that is no trap never enters one; the moves in `shunned` are never taken. A fighter
 // with gear takes the moves made with that gear where the map has them from a cell. With `marks` (per
 // cell, bits: which weapon's item lies there, say, that would swap the weapon in hand), each route
-// gathers the marks of every cell its moves pass on the way.
+// gathers the marks of the cells it passes on the way (not those of its start and end), and pays for
+// passing any, so that it goes round them where a way round is not much longer.
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
                   const HarmTimes* times = nullptr, const std::vector<bool>* traps = nullptr,
                   const std::vector<int32_t>* shunned = nullptr, const std::vector<uint8_t>* marks = nullptr);
