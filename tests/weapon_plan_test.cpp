@@ -151,13 +151,13 @@ TEST_F(WeaponPlanTest, TheLeadOnAFallingFighterLandsWhereTheFighterIs) {
     const SeenFighter seen = seenAt(faller.x, faller.y);
     const double speed = faller.vy;
     removeAllPlayers();
-    EXPECT_EQ(leadTarget(seen, before, 0).y, seen.y);
+    EXPECT_EQ(leadPath(seen, before, 0)[0].y, seen.y);
     for (int frames : {4, 12, 24}) {
         SCOPED_TRACE(frames);
         Player& real = addPlayer(seen.x, seen.y);
         real.vy = speed;
         runPlayer(real, frames);
-        EXPECT_NEAR(leadTarget(seen, before, frames).y, real.y, 0.5);
+        EXPECT_NEAR(leadPath(seen, before, frames)[frames].y, real.y, 0.5);
         removeAllPlayers();
     }
 }
@@ -200,7 +200,8 @@ TEST_F(WeaponPlanTest, TheLeadFollowsTheGamesOwnMovesOntoPadsLaddersAndWalls) {
         const SeenFighter seen = seenAt(c.x, c.y);
         const SeenFighter before = seenAt(c.x - c.vx, c.y - c.vy);
         const std::vector<SeenFighter> lead = leadPath(seen, before, 120);
-        EXPECT_DOUBLE_EQ(leadTarget(seen, before, 60).y, lead[60].y);
+        // A shorter look ahead passes the same places.
+        EXPECT_DOUBLE_EQ(leadPath(seen, before, 60)[60].y, lead[60].y);
         // The lead leaves the world as it was: the pad is still ready for the real fighter.
         ASSERT_EQ(entityHead->age, 0);
         const std::vector<SeenFighter> real = realPath(c.x, c.y, c.vx, c.vy, 120);
@@ -212,7 +213,7 @@ TEST_F(WeaponPlanTest, TheLeadFollowsTheGamesOwnMovesOntoPadsLaddersAndWalls) {
     }
     // A look far from the one before is a new life: nothing is led.
     const SeenFighter respawned = seenAt(cellX(2), cellY(20));
-    EXPECT_EQ(leadTarget(respawned, seenAt(cellX(12), cellY(20)), 30).x, respawned.x);
+    EXPECT_EQ(leadPath(respawned, seenAt(cellX(12), cellY(20)), 30)[30].x, respawned.x);
 }
 
 // Where a straight jump from the centre of (column, row) reaches its highest, and in which of its

@@ -46,10 +46,6 @@ std::vector<SeenFighter> leadPath(const SeenFighter& seen, const SeenFighter& be
     return path;
 }
 
-SeenFighter leadTarget(const SeenFighter& seen, const SeenFighter& before, int frames) {
-    return leadPath(seen, before, frames).back();
-}
-
 int shotFrames(int weapon, double x, double targetX) {
     switch (weapon) {
     case weaponGun:

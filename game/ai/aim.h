@@ -12,9 +12,6 @@
 // pad as the game has it. A fighter that dies in the play stays where it was last.
 std::vector<SeenFighter> leadPath(const SeenFighter& seen, const SeenFighter& before, int frames);
 
-// The last place of leadPath: where the fighter will be `frames` frames on.
-SeenFighter leadTarget(const SeenFighter& seen, const SeenFighter& before, int frames);
-
 // The frames a shot with `weapon` fired from x takes to reach a fighter at targetX: a bullet's flight,
 // nothing for the blow; -1 for weapons not worth leading (a grenade's fuse, a bomb's).
 int shotFrames(int weapon, double x, double targetX);

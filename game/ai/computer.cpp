@@ -557,11 +557,12 @@ PlayerCommand computerCommand(int player) {
         computer.aimY = computer.chance.within(computer.profile.aimError);
         computer.aimFor = computer.reactionFrames;
     }
-    SeenFighter aimed = seen;
-    const int flight = shotFrames(self.weapon, self.x, seen.x);
-    if (flight >= 0)
-        aimed = leadTarget(seen, computer.lastSeen, computer.reactionFrames + flight);
     const SeenFighter before = computer.lastSeen;
+    // One look ahead at where the other fighter is going serves the aim and the dodge alike.
+    const int flight = shotFrames(self.weapon, self.x, seen.x);
+    const std::vector<SeenFighter> path =
+        leadPath(seen, before, computer.reactionFrames + std::max(flight, landingAhead));
+    SeenFighter aimed = flight >= 0 ? path[computer.reactionFrames + flight] : seen;
     computer.lastSeen = seen;
     if (++computer.trailIn >= trailEvery) {
         computer.trailIn = 0;
@@ -588,8 +589,8 @@ PlayerCommand computerCommand(int player) {
         return {};
     }
     PlayerCommand command;
-    const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames);
-    const SeenFighter landing = landingOn(self, seen, before, computer.reactionFrames, landingAhead);
+    const SeenFighter& coming = path[computer.reactionFrames];
+    const SeenFighter landing = landingOn(self, path, computer.reactionFrames, landingAhead);
     const bool above = underFoot(self, coming, before);
     if (above || landing.inPlay) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
