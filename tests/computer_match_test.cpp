@@ -26,31 +26,32 @@ constexpr int fps = 60;
 // The match frames allowed: at the launcher's 60 frames a second, ten minutes of play.
 constexpr int frameBound = 10 * 60 * fps;
 constexpr int spotFrames = 3 * 60 * fps;
-// Against a fighter out of every route's reach: a kill a minute, and never 100 s without one (a minute
-// is not reached everywhere: volcano's ladder (10,7) waits up to 93 s).
+// Against a fighter out of every route's reach: a kill a minute, and never a minute without one.
 constexpr int spotKills = 3;
-constexpr int spotGapFrames = 100 * fps;
+constexpr int spotGapFrames = 60 * fps;
 // Easy is slow, but never stands about with nothing pressed longer than this.
 constexpr int easyIdleFrames = 5 * fps;
 
 // Places where a fighter standing still (or walking back to it each life) is out of every route's
 // reach: ladder cells' centres (arena's (10,3) sunk in a floor, reached only by a bomb dropped from the
-// floor's edge beside the shaft), a jump pad, a corner it walks back to, a spawn point by a wall
-// (caves' (29,19), where the club's knock leaves it off every centre). Only a shot from a jump, a grenade's
-// arc, a bomb or a blow from beside a centre reaches them. (Arena's pad (1,18), castle (25,4) and icepeak
-// (6,4) are not reached yet: docs/computer.md.)
+// floor's edge beside the shaft; icepeak's (6,4), which only a shot from a jetpack's flight beside it
+// reaches; castle's (25,4) and volcano's (23,3), where the ways to the places the weapon in hand hurts
+// from pass another weapon's item), jump pads (arena's (1,18) throws the fighter up a shaft across a row
+// the gun sweeps only now and then), a corner it walks back to, a spawn point by a wall (caves' (29,19),
+// where the club's knock leaves it off every centre). Only a shot from a jump, a grenade's arc, a bomb or
+// a blow from beside a centre reaches them.
 struct Spot {
     int column;
     int row;
     bool returns; // walks back each life rather than being put there
 };
 const std::map<std::string, std::vector<Spot>> hardSpots = {
-    {"arena", {{30, 18, false}, {10, 12, false}, {10, 19, false}, {10, 3, false}}},
-    {"castle", {{7, 4, false}, {7, 10, false}}},
+    {"arena", {{30, 18, false}, {1, 18, false}, {10, 12, false}, {10, 19, false}, {10, 3, false}}},
+    {"castle", {{7, 4, false}, {25, 4, false}, {7, 10, false}}},
     {"caves", {{12, 18, false}, {12, 19, false}, {29, 19, false}}},
     {"factory", {{7, 5, false}, {19, 20, false}, {19, 16, false}}},
-    {"icepeak", {{24, 5, false}}},
-    {"volcano", {{10, 3, false}, {10, 7, false}, {5, 12, true}}},
+    {"icepeak", {{24, 5, false}, {6, 4, false}}},
+    {"volcano", {{10, 3, false}, {23, 3, false}, {10, 7, false}, {5, 12, true}}},
 };
 
 class ComputerMatchTest : public ::testing::TestWithParam<std::string> {

@@ -350,6 +350,36 @@ TEST_F(ComputerSteeringTest, ARouteNeverTakesAShunnedMove) {
     EXPECT_EQ(stuck.cost[from], 0);
 }
 
+TEST_F(ComputerSteeringTest, ARouteNotesWhetherItPassesAMarkedCellOnTheWay) {
+    // A floor with a fighter at column 8; column 13 is marked from top to bottom (another weapon's item
+    // in every cell of it, say), so every way to the right passes it, walked or jumped over; column 20
+    // bears another mark, which only the ways past it gather.
+    loadTextLevel(rowsFrom(20, {"", "################################"}));
+    const MoveMap map = buildMoveMap();
+    const int from = 20 * mapColumns + 8;
+    const std::vector<Harm> none(mapCells, Harm::none);
+    std::vector<uint8_t> marks(mapCells, 0);
+    for (int row = 0; row < mapRows; ++row) {
+        marks[row * mapColumns + 13] = 4;
+        marks[row * mapColumns + 20] = 1;
+    }
+    const Routes routes =
+        planRoutes(map, from, MoveGear::none, none, 3000, nullptr, nullptr, nullptr, &marks);
+    const Routes unmarked = planRoutes(map, from, MoveGear::none, none, 3000);
+    for (int column : {2, 7, 9, 12, 13, 14, 20, 21, 29}) {
+        const int cell = 20 * mapColumns + column;
+        ASSERT_GE(routes.cost[cell], 0) << column;
+        // A route ending on a marked cell has not passed it.
+        EXPECT_EQ(routes.crosses[cell], (column > 13 ? 4 : 0) | (column > 20 ? 1 : 0)) << column;
+        EXPECT_EQ(unmarked.crosses[cell], 0) << column;
+        // Passing a mark costs; ending on one does not.
+        if (column > 13)
+            EXPECT_GT(routes.cost[cell], unmarked.cost[cell]) << column;
+        else
+            EXPECT_EQ(routes.cost[cell], unmarked.cost[cell]) << column;
+    }
+}
+
 TEST_F(ComputerSteeringTest,
        ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigherOrOnALadder) {
     // A floor on row 16, and a ladder's cell at column 7 of row 14.

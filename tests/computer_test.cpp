@@ -1,6 +1,7 @@
 // The computer player's parts and its promises: it sees late, foresees a grenade's burst by the
 // grenade's own flight, fires only when the shot would hurt, and never changes the world or the game's
 // random sequence, so one seed plays one match.
+#include "ai/aim.h"
 #include "ai/computer.h"
 #include "ai/dodge.h"
 #include "ai/sight.h"
@@ -224,7 +225,7 @@ TEST_F(ComputerTest, ItForeseesAJumpingFighterComingDownOnIt) {
         SeenFighter seen = before;
         seen.x = c.x;
         seen.y = c.y;
-        const SeenFighter landing = landingOn(self, seen, before, 0, 20);
+        const SeenFighter landing = landingOn(self, leadPath(seen, before, 20), 0, 20);
         EXPECT_EQ(landing.inPlay, c.comesDown) << c.what;
         if (landing.inPlay) {
             EXPECT_LT(landing.y, self.y) << c.what;

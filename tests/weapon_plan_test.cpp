@@ -3,6 +3,7 @@
 // only facing the target; the lead on a falling fighter lands where the fighter really is; a dropped
 // bomb is judged where the game's own bomb goes off.
 #include "ai/aim.h"
+#include "ai/jump_flight.h"
 #include "ai/weapon_plan.h"
 #include "ai/weapon_use.h"
 #include "entities/bomb.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +86,45 @@ TEST_F(WeaponPlanTest, AJumpShotReachesAsHighAsTheGamesJumpAlongAnOpenRowFacingT
     }
 }
 
+TEST_F(WeaponPlanTest, AJetpackJumpShotIsPlannedFromTheJetpacksOwnFlight) {
+    // Open sky over a floor; the fighter stands on row 19. A jump press lifts a plain fighter six rows;
+    // with a jetpack the press thrusts instead, and its flight is lower.
+    loadTextLevel(rowsFrom(17, {"", "", "", "###################"}));
+    const int column = 2;
+    const int row = 19;
+    const int cell = row * mapColumns + column;
+    // The jetpack's highest point, played by the player update with the press held as the plan holds it.
+    Player& flier = addPlayer(cellX(column), cellY(row));
+    flier.gear = gearJetpack;
+    flier.gearCharge = 500;
+    double jetpackApex = flier.y;
+    for (int frame = 0; frame < 150; ++frame) {
+        runPlayer(flier, 1, false, false, frame < jumpPressFrames(gearJetpack));
+        jetpackApex = std::min(jetpackApex, flier.y);
+    }
+    removeAllPlayers();
+    const double plainApex = highestJump(column, row);
+    ASSERT_LT(plainApex, jetpackApex - 2 * cellSize);
+    struct Case {
+        int32_t gear;
+        double targetY;
+        Attack expected;
+    };
+    const Case cases[] = {
+        {gearNone, plainApex + 3, Attack::jumping},   {gearJetpack, plainApex + 3, Attack::none},
+        {gearNone, jetpackApex + 3, Attack::jumping}, {gearJetpack, jetpackApex + 3, Attack::jumping},
+        {gearJetpack, jetpackApex - 8, Attack::none},
+    };
+    // One plan for all: what it played for one gear is not taken for the other.
+    WeaponPlan plan;
+    plan.start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "gear " << c.gear << ", target at " << c.targetY);
+        plan.carrying(c.gear);
+        EXPECT_EQ(plan.attacks(weaponGun, {seenAt(cellX(11), c.targetY)}, {cell})[cell], c.expected);
+    }
+}
+
 TEST_F(WeaponPlanTest, AttacksMarkJumpShotsAndStandingShotsApart) {
     loadTextLevel(rowsFrom(10, {".........H....", ".........H....", "..............", "##############"}));
     WeaponPlan plan;
@@ -110,15 +151,112 @@ TEST_F(WeaponPlanTest, TheLeadOnAFallingFighterLandsWhereTheFighterIs) {
     const SeenFighter seen = seenAt(faller.x, faller.y);
     const double speed = faller.vy;
     removeAllPlayers();
-    EXPECT_EQ(leadTarget(seen, before, 0).y, seen.y);
+    EXPECT_EQ(leadPath(seen, before, 0)[0].y, seen.y);
     for (int frames : {4, 12, 24}) {
         SCOPED_TRACE(frames);
         Player& real = addPlayer(seen.x, seen.y);
         real.vy = speed;
         runPlayer(real, frames);
-        EXPECT_NEAR(leadTarget(seen, before, frames).y, real.y, 0.5);
+        EXPECT_NEAR(leadPath(seen, before, frames)[frames].y, real.y, 0.5);
         removeAllPlayers();
     }
+}
+
+// A floor on row 20 with a jump pad at column 10 and a wall at column 16, and a ladder at column 4.
+const std::vector<std::string> padFloor = rowsFrom(
+    14, {"....H", "....H", "....H", "....H", "....H", "....H", "....H.....^.....#", "################"});
+
+// The game's own frames of a fighter at (x, y) going (vx, vy) that holds the way it runs (or nothing),
+// the entities first in each frame as the match has it; entry k is where it is after k frames.
+std::vector<SeenFighter> realPath(double x, double y, double vx, double vy, int frames) {
+    Player& real = addPlayer(x, y);
+    real.vx = vx;
+    real.vy = vy;
+    real.facing = vx < 0 ? 1 : 0;
+    std::vector<SeenFighter> path{seenAt(x, y)};
+    for (int frame = 0; frame < frames; ++frame) {
+        updateAll();
+        runPlayer(real, 1, vx<0, vx> 0);
+        path.push_back(seenAt(real.x, real.y));
+    }
+    removeAllPlayers();
+    return path;
+}
+
+TEST_F(WeaponPlanTest, TheLeadFollowsTheGamesOwnMovesOntoPadsLaddersAndWalls) {
+    struct Case {
+        const char* name;
+        double x, y, vx, vy; // the last look and the speed since the one before
+    };
+    const Case cases[] = {
+        {"falls onto the pad and is thrown", cellX(10), cellY(15), 0, 3.0},
+        {"runs into the wall", cellX(13), cellY(20), 2.0, 0},
+        {"hangs on the ladder", cellX(4), cellY(16), 0, 0},
+        {"jumps to the left", cellX(8), cellY(20) - 7, -2.0, -6.8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadTextLevel(padFloor);
+        const SeenFighter seen = seenAt(c.x, c.y);
+        const SeenFighter before = seenAt(c.x - c.vx, c.y - c.vy);
+        const std::vector<SeenFighter> lead = leadPath(seen, before, 120);
+        // A shorter look ahead passes the same places.
+        EXPECT_DOUBLE_EQ(leadPath(seen, before, 60)[60].y, lead[60].y);
+        // The lead leaves the world as it was: the pad is still ready for the real fighter.
+        ASSERT_EQ(entityHead->age, 0);
+        const std::vector<SeenFighter> real = realPath(c.x, c.y, c.vx, c.vy, 120);
+        ASSERT_EQ(lead.size(), real.size());
+        for (int frame : {0, 1, 10, 25, 60, 90, 120}) {
+            EXPECT_DOUBLE_EQ(lead[frame].x, real[frame].x) << "frame " << frame;
+            EXPECT_DOUBLE_EQ(lead[frame].y, real[frame].y) << "frame " << frame;
+        }
+    }
+    // A look far from the one before is a new life: nothing is led.
+    const SeenFighter respawned = seenAt(cellX(2), cellY(20));
+    EXPECT_EQ(leadPath(respawned, seenAt(cellX(12), cellY(20)), 30)[30].x, respawned.x);
+}
+
+// Where a straight jump from the centre of (column, row) reaches its highest, and in which of its
+// updates, played by the player update.
+std::pair<double, int> jumpApex(int column, int row) {
+    Player& jumper = addPlayer(cellX(column), cellY(row));
+    std::pair<double, int> apex{jumper.y, -1};
+    for (int frame = 0; frame < 90; ++frame) {
+        runPlayer(jumper, 1, false, false, frame == 0);
+        if (jumper.y < apex.first)
+            apex = {jumper.y, frame};
+    }
+    removeAllPlayers();
+    return apex;
+}
+
+TEST_F(WeaponPlanTest, AJumpShotIsTakenOnlyWhenItMeetsTheFighterWhereItWillBe) {
+    loadTextLevel(rowsFrom(17, {"", "", "", "###################"}));
+    const int column = 2;
+    const int row = 19;
+    const int cell = row * mapColumns + column;
+    const auto [apexY, apexFrame] = jumpApex(column, row);
+    // The fighter passes the jump's highest row only in frames 100 to 103 of its path, and is below the
+    // floor, out of every shot of the jump, otherwise; 9 columns on, a bullet takes 60 frames to get there.
+    const double targetX = cellX(11);
+    const int flight = shotFrames(weaponGun, cellX(column), targetX);
+    ASSERT_EQ(flight, 60);
+    std::vector<SeenFighter> path(250, seenAt(targetX, cellY(22)));
+    for (int frame = 100; frame <= 103; ++frame)
+        path[frame] = seenAt(targetX, apexY);
+    WeaponPlan plan;
+    plan.start();
+    ASSERT_GT(plan.jumpFrames(cell), apexFrame);
+    // Lead is how old the first place of the path is: the shot from the top of the jump meets the
+    // fighter when lead + the apex update + the flight falls on frames 100 to 103.
+    const int meets = 100 - apexFrame - flight;
+    for (int lead : {meets, meets + 3})
+        EXPECT_TRUE(plan.jumpMeets(weaponGun, cell, 0, path, lead)) << lead;
+    for (int lead : {meets - 20, meets + 25})
+        EXPECT_FALSE(plan.jumpMeets(weaponGun, cell, 0, path, lead)) << lead;
+    // Facing away, or with a bomb in hand, never.
+    EXPECT_FALSE(plan.jumpMeets(weaponGun, cell, 1, path, meets));
+    EXPECT_FALSE(plan.jumpMeets(weaponBomb, cell, 0, path, meets));
 }
 
 // A ladder sunk in a floor at column 7 (x 140 to 159), its shaft open down to a floor 8 rows lower.

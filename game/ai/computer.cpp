@@ -7,6 +7,7 @@
 #include "ai/chance.h"
 #include "ai/dodge.h"
 #include "ai/escape.h"
+#include "ai/jump_flight.h"
 #include "ai/move_runner.h"
 #include "ai/route.h"
 #include "ai/sight.h"
@@ -80,6 +81,8 @@ constexpr int escapeEvery = 8;
 constexpr int landingAhead = 20;
 // A move under way is checked against the harm to come this often.
 constexpr int recheckEvery = 4;
+// The frames a bullet takes to cross the screen, 3 pixels a frame.
+constexpr int longestFlight = 640 / 3;
 
 struct Computer {
     bool active = false;
@@ -115,6 +118,7 @@ struct Computer {
     WeaponPlan weaponPlan;
     Attack attackHere = Attack::none; // how it can hurt the other fighter from the cell it chose to stay on
     int offsetHere = 0;               // and how far right of that cell's centre it stands for it
+    int jumpPress = 0;                // updates the jump press of a jump shot is still held
 };
 
 Computer computers[2];
@@ -215,6 +219,20 @@ std::vector<SeenFighter> targetPlaces(const Computer& computer, const SeenFighte
     return places;
 }
 
+// The bit of `weapon` among a cell's marks; none for no weapon.
+uint8_t weaponBit(int weapon) {
+    return weapon == weaponNone ? 0 : static_cast<uint8_t>(1u << weapon);
+}
+
+// Leaves out the attacks with `weapon` from places the way to which passes another weapon's item: the
+// fighter would arrive holding that one.
+void dropCrossingCells(std::vector<Attack>& attacks, const Routes& routes, const std::vector<int>& cells,
+                       int weapon) {
+    for (int cell : cells)
+        if ((routes.crosses[cell] & ~weaponBit(weapon)) != 0)
+            attacks[cell] = Attack::none;
+}
+
 // Leaves out the bomb drops of `attacks`.
 void forgetDrops(std::vector<Attack>& attacks) {
     std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
@@ -229,8 +247,14 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     HarmTimes pads;
     addRestingPads(pads);
     addRestingPads(times);
-    const Routes routes = planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
-                                     computer.profile.horizon, &times, &computer.traps, &computer.shunned);
+    // Which other weapon's item lies on each cell: passing it swaps the weapon in hand for that one.
+    std::vector<uint8_t> items(mapCells, 0);
+    for (int cell = 0; cell < mapCells; ++cell)
+        if (self.weapon != weaponNone)
+            items[cell] = weaponBit(weaponOfItem(tileMap.item[cell])) & ~weaponBit(self.weapon);
+    const Routes routes =
+        planRoutes(*computer.map, from, gearOf(self), keepingWeapon(harm, self.weapon),
+                   computer.profile.horizon, &times, &computer.traps, &computer.shunned, &items);
     std::vector<int> reached;
     for (int cell = 0; cell < mapCells; ++cell)
         if (routes.cost[cell] >= 0)
@@ -239,8 +263,10 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     // A bomb's long fuse gives a fighter that moves all the time it needs to leave: bombs are dropped
     // only on one that keeps to one cell.
     const bool keepsStill = targets.size() == 1 && computer.trail.size() >= stillLooks;
+    computer.weaponPlan.carrying(self.gear);
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
+    dropCrossingCells(attacks, routes, reached, self.weapon);
     if (!keepsStill)
         forgetDrops(attacks);
     // Read before the plans of other weapons below find their own places.
@@ -260,6 +286,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
             itemInReach(routes, weapon)) {
             std::vector<Attack> with = computer.weaponPlan.attacks(weapon, targets, reached);
             dropSwappingCells(with, weapon);
+            dropCrossingCells(with, routes, reached, weapon);
             if (!keepsStill)
                 forgetDrops(with);
             for (int cell : reached)
@@ -397,8 +424,14 @@ PlayerCommand steerOffStanding(Computer& computer, const Player& self, int playe
 }
 
 // The moves and turns of this frame; fire is decided apart.
-PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen, const SeenFighter& aimed,
-                    int player) {
+PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& seen,
+                    const SeenFighter& before, const SeenFighter& aimed, int player) {
+    if (computer.jumpPress > 0) {
+        --computer.jumpPress;
+        PlayerCommand command;
+        command.jump = true;
+        return command;
+    }
     if (computer.quietFrames >= restlessAfter &&
         (computer.escapeFrame < 0 || !pressesSomething(computer.escape))) {
         // With no safe way found it looks again a little later.
@@ -452,13 +485,21 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
     if (fireHits(self, aimed))
         return command;
     if (computer.attackHere == Attack::jumping && aimed.inPlay) {
-        // Its shot lines up on a straight jump from here: it faces the other fighter and jumps.
+        // Its shot lines up on a straight jump from here: it faces the other fighter and jumps when the
+        // shot will meet it where it is going (a fighter thrown by a pad crosses the shot's row only now
+        // and then).
         const bool faceRight = aimed.x >= self.x;
         if (faceRight != (self.facing == 0)) {
             command.right = faceRight;
             command.left = !faceRight;
         } else {
-            command.jump = true;
+            const int frames = computer.reactionFrames + computer.weaponPlan.jumpFrames(cell) + longestFlight;
+            computer.weaponPlan.carrying(self.gear);
+            command.jump = computer.weaponPlan.jumpMeets(
+                self.weapon, cell, self.facing, leadPath(seen, before, frames), computer.reactionFrames);
+            // A jetpack's thrust is held as the plan played it.
+            if (command.jump)
+                computer.jumpPress = jumpPressFrames(self.gear) - 1;
         }
         return command;
     }
@@ -520,11 +561,12 @@ PlayerCommand computerCommand(int player) {
         computer.aimY = computer.chance.within(computer.profile.aimError);
         computer.aimFor = computer.reactionFrames;
     }
-    SeenFighter aimed = seen;
-    const int flight = shotFrames(self.weapon, self.x, seen.x);
-    if (flight >= 0)
-        aimed = leadTarget(seen, computer.lastSeen, computer.reactionFrames + flight);
     const SeenFighter before = computer.lastSeen;
+    // One look ahead at where the other fighter is going serves the aim and the dodge alike.
+    const int flight = shotFrames(self.weapon, self.x, seen.x);
+    const std::vector<SeenFighter> path =
+        leadPath(seen, before, computer.reactionFrames + std::max(flight, landingAhead));
+    SeenFighter aimed = flight >= 0 ? path[computer.reactionFrames + flight] : seen;
     computer.lastSeen = seen;
     if (++computer.trailIn >= trailEvery) {
         computer.trailIn = 0;
@@ -543,6 +585,7 @@ PlayerCommand computerCommand(int player) {
         computer.runner.stop();
         computer.expectedCell = -1;
         computer.escapeFrame = -1;
+        computer.jumpPress = 0;
         computer.misses = 0;
         computer.offFrames = 0;
         computer.quietFrames = 0;
@@ -550,8 +593,8 @@ PlayerCommand computerCommand(int player) {
         return {};
     }
     PlayerCommand command;
-    const SeenFighter coming = leadTarget(seen, before, computer.reactionFrames);
-    const SeenFighter landing = landingOn(self, seen, before, computer.reactionFrames, landingAhead);
+    const SeenFighter& coming = path[computer.reactionFrames];
+    const SeenFighter landing = landingOn(self, path, computer.reactionFrames, landingAhead);
     const bool above = underFoot(self, coming, before);
     if (above || landing.inPlay) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
@@ -560,7 +603,7 @@ PlayerCommand computerCommand(int player) {
         computer.expectedCell = -1;
         command = runAside(self, above ? seen : landing);
     } else {
-        command = steer(computer, self, seen, aimed, player);
+        command = steer(computer, self, seen, before, aimed, player);
     }
     command.fire = fireHits(self, aimed) || dropFires(computer, self, seen);
     const bool pressed = command.left || command.right || command.jump || command.fire;

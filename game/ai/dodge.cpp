@@ -1,12 +1,11 @@
 // The dodge reads only the looks at the other fighter and the walls beside the fighter.
 #include "ai/dodge.h"
 
-#include "ai/aim.h"
-
 #include "map/tilemap.h"
 #include "players/player.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -40,13 +39,12 @@ bool underFoot(const Player& self, const SeenFighter& seen, const SeenFighter& b
            (falling || (above < 2 * cellSize && !onLadder)) && openBetween(seen.x, seen.y, self.y);
 }
 
-SeenFighter landingOn(const Player& self, const SeenFighter& seen, const SeenFighter& before, int lead,
-                      int ahead) {
-    if (!seen.inPlay || !before.inPlay || self.vy != 0)
+SeenFighter landingOn(const Player& self, const std::vector<SeenFighter>& path, int lead, int ahead) {
+    if (path.size() <= static_cast<size_t>(lead + ahead) || !path[0].inPlay || self.vy != 0)
         return {};
-    SeenFighter last = leadTarget(seen, before, lead);
+    SeenFighter last = path[lead];
     for (int frame = 1; frame <= ahead; ++frame) {
-        const SeenFighter next = leadTarget(seen, before, lead + frame);
+        const SeenFighter& next = path[lead + frame];
         const double above = self.y - next.y;
         const double movedX = self.x + self.vx * frame;
         const bool across =

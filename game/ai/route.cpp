@@ -12,6 +12,9 @@ namespace {
 
 constexpr int32_t deadlyCost = 2000;
 constexpr int32_t hazardCost = 60;
+// Passing a marked cell on the way (another weapon's item, which swaps the one in hand) costs this much:
+// a detour of a few seconds is worth keeping the weapon.
+constexpr int32_t markCost = 300;
 // A route's moves each wait a few updates to settle on a cell's centre first: its timing grows looser
 // by an update for every this many of route before it, up to a bound (it looks again as it goes).
 constexpr int timingSlackShare = 16;
@@ -100,10 +103,27 @@ std::vector<bool> trapCells(const MoveMap& map) {
     return traps;
 }
 
+namespace {
+
+// The marks of the cells a move passes, its start cell among them, on its way to its end cell (whose
+// own mark counts once a route goes on from there).
+uint8_t marksPassed(const MoveMap& map, int32_t move, const std::vector<uint8_t>& marks) {
+    uint8_t passed = 0;
+    for (int32_t p = map.firstPassage[move]; p < map.firstPassage[move + 1]; ++p) {
+        const int cell = map.passages[p].cell;
+        if (cell >= 0 && cell < mapCells && cell != map.moves[move].to)
+            passed |= marks[cell];
+    }
+    return passed;
+}
+
+} // namespace
+
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
-                  const HarmTimes* times, const std::vector<bool>* traps,
-                  const std::vector<int32_t>* shunned) {
-    Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1)};
+                  const HarmTimes* times, const std::vector<bool>* traps, const std::vector<int32_t>* shunned,
+                  const std::vector<uint8_t>* marks) {
+    Routes routes{std::vector<int32_t>(mapCells, -1), std::vector<int32_t>(mapCells, -1),
+                  std::vector<uint8_t>(mapCells, 0)};
     if (from < 0 || from >= mapCells || map.firstMove.size() != static_cast<size_t>(mapCells) + 1)
         return routes;
     using Entry = std::pair<int32_t, int>; // cost, cell
@@ -127,7 +147,9 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
                 continue;
             const int wait = times ? safeWait(map, m, *times, cell, frames[cell]) : 0;
             const int32_t took = (wait < 0 ? 0 : wait) + move.frames;
-            const int32_t reached = cost + took + harmCost(harm[move.to]) + (wait < 0 ? deadlyCost : 0);
+            const uint8_t passed = marks ? marksPassed(map, m, *marks) : 0;
+            const int32_t reached = cost + took + harmCost(harm[move.to]) + (wait < 0 ? deadlyCost : 0) +
+                                    (passed != 0 ? markCost : 0);
             if (frames[cell] + took > horizon)
                 continue;
             if (routes.cost[move.to] >= 0 && routes.cost[move.to] <= reached)
@@ -135,6 +157,7 @@ Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector
             routes.cost[move.to] = reached;
             frames[move.to] = frames[cell] + took;
             routes.firstMove[move.to] = cell == from ? m : routes.firstMove[cell];
+            routes.crosses[move.to] = routes.crosses[cell] | passed;
             open.push({reached, move.to});
         }
     }

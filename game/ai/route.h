@@ -11,6 +11,7 @@
 struct Routes {
     std::vector<int32_t> cost;      // per cell, frames to reach it plus the harm on the way; unreached: -1
     std::vector<int32_t> firstMove; // per cell, the index in the move map of the route's first move
+    std::vector<uint8_t> crosses;   // per cell, the marks (planRoutes' `marks`) of the cells the route passes
 };
 
 // The routes from standing cell `from` for a fighter carrying `gear`, no further than `horizon` frames.
@@ -19,10 +20,13 @@ struct Routes {
 // frames so far; its end cell also for a while after) waits on its start cell until it passes safely,
 // and costs the wait; when no wait tried does, it costs dearly. With `traps`,
 // a route from a cell that is no trap never enters one; the moves in `shunned` are never taken. A fighter
-// with gear takes the moves made with that gear where the map has them from a cell.
+// with gear takes the moves made with that gear where the map has them from a cell. With `marks` (per
+// cell, bits: which weapon's item lies there, say, that would swap the weapon in hand), each route
+// gathers the marks of the cells it passes on the way (not those of its start and end), and pays for
+// passing any, so that it goes round them where a way round is not much longer.
 Routes planRoutes(const MoveMap& map, int from, MoveGear gear, const std::vector<Harm>& harm, int horizon,
                   const HarmTimes* times = nullptr, const std::vector<bool>* traps = nullptr,
-                  const std::vector<int32_t>* shunned = nullptr);
+                  const std::vector<int32_t>* shunned = nullptr, const std::vector<uint8_t>* marks = nullptr);
 
 // Per cell, whether it is a standing cell from which the map's moves without gear lead to fewer than a
 // dozen cells: a pit a fighter walks into and cannot leave unhurt.

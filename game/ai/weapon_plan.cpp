@@ -1,9 +1,11 @@
 // Attacks from cells: the shot from the centre as weapon_use reads it, and the same shot from each
-// height of a straight jump, with the jump played by the player update's own steps and constants.
+// height of a straight jump, with the jump played by the player update in a sandbox.
 #include "ai/weapon_plan.h"
 
+#include "ai/aim.h"
 #include "ai/bomb_drop.h"
 #include "ai/cell_centre.h"
+#include "ai/jump_flight.h"
 #include "ai/threats.h"
 #include "ai/weapon_use.h"
 #include "entities/bomb.h"
@@ -11,17 +13,15 @@
 #include "map/tilemap.h"
 #include "players/player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 
-// The player update's jump: its first speed, the pull each airborne frame, the head and feet probes.
-constexpr double jumpSpeed = -7.0;
-constexpr double gravity = 0.2f;
+// The player update's foot probes.
 constexpr int probeX = 5;
 constexpr int probeY = 10;
-constexpr int longestJump = 90;
 // A dropped bomb keeps its column and only falls: its cross reaches this far along a row.
 constexpr int crossReach = 100;
 constexpr int crossWidth = 10;
@@ -44,6 +44,7 @@ bool standsAt(int cell, int x, int y) {
 } // namespace
 
 void WeaponPlan::start() {
+    gear = gearNone;
     jumps.clear();
     bursts.clear();
     blasts.clear();
@@ -51,30 +52,15 @@ void WeaponPlan::start() {
 }
 
 const std::vector<int16_t>& WeaponPlan::jumpHeights(int cell) {
-    auto found = jumps.find(cell);
+    const int key = cell * 3 + gear;
+    auto found = jumps.find(key);
     if (found != jumps.end())
         return found->second;
-    std::vector<int16_t> heights;
     // On a ladder a jump press climbs rather than jumps.
-    if (tileMap.item[cell] == itemLadder)
-        return jumps.emplace(cell, std::move(heights)).first->second;
-    const double x = centreX(cell);
-    double y = centreY(cell);
-    double vy = jumpSpeed;
-    for (int frame = 0; frame < longestJump; ++frame) {
-        vy += gravity;
-        const bool headClear = isPassable(truncated(x - probeX), truncated(y + vy - probeY)) &&
-                               isPassable(truncated(x + probeX), truncated(y - probeY));
-        if (vy < 0 && !headClear)
-            vy = 0;
-        const bool landing = vy > 0 && (!isPassable(truncated(x - probeX), truncated(y + vy + probeY)) ||
-                                        !isPassable(truncated(x + probeX), truncated(y + vy + probeY)));
-        if (landing)
-            break;
-        y += vy;
-        heights.push_back(static_cast<int16_t>(y));
-    }
-    return jumps.emplace(cell, std::move(heights)).first->second;
+    std::vector<int16_t> heights;
+    if (tileMap.item[cell] != itemLadder)
+        heights = straightJumpHeights(centreX(cell), centreY(cell), gear);
+    return jumps.emplace(key, std::move(heights)).first->second;
 }
 
 bool WeaponPlan::grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter& target) {
@@ -133,6 +119,25 @@ bool WeaponPlan::jumpHits(int weapon, int cell, int facing, const SeenFighter& t
         return false;
     const double x = centreX(cell);
     for (int16_t y : jumpHeights(cell)) {
+        const bool hits = weapon == weaponGrenade ? grenadeHits(truncated(x), y, facing, target)
+                                                  : hitsFrom(weapon, x, y, facing, target);
+        if (hits)
+            return true;
+    }
+    return false;
+}
+
+bool WeaponPlan::jumpMeets(int weapon, int cell, int facing, const std::vector<SeenFighter>& path, int lead) {
+    if (weapon == weaponBomb || weapon == weaponNone || path.empty())
+        return false;
+    const double x = centreX(cell);
+    const std::vector<int16_t>& heights = jumpHeights(cell);
+    const int last = static_cast<int>(path.size()) - 1;
+    for (int k = 0; k < static_cast<int>(heights.size()); ++k) {
+        const int y = heights[k];
+        const SeenFighter& near = path[std::min(last, lead + k)];
+        const int flight = std::max(0, shotFrames(weapon, x, near.x));
+        const SeenFighter& target = path[std::min(last, lead + k + flight)];
         const bool hits = weapon == weaponGrenade ? grenadeHits(truncated(x), y, facing, target)
                                                   : hitsFrom(weapon, x, y, facing, target);
         if (hits)

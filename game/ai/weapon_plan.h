@@ -27,6 +27,8 @@ class WeaponPlan {
   public:
     // Forgets what it worked out for an earlier level.
     void start();
+    // Jumps are planned from here on as a fighter carrying `gear` makes them (a jetpack flies higher).
+    void carrying(int32_t carried) { gear = carried; }
     // Per map cell, how a fighter with `weapon` there can hurt the fighter seen at any of `targets` (the
     // places a moving fighter was lately seen at); only the cells in `cells` are tried.
     std::vector<Attack> attacks(int weapon, const std::vector<SeenFighter>& targets,
@@ -34,6 +36,13 @@ class WeaponPlan {
     // Whether a straight jump from the centre of `cell` facing `facing` ends in a shot that hurts the
     // fighter seen at `target` with `weapon`.
     bool jumpHits(int weapon, int cell, int facing, const SeenFighter& target);
+    // Whether a straight jump from the centre of `cell` facing `facing`, taken now, gives a shot that
+    // meets the fighter whose coming places are `path` (one a frame, the first a reaction time old, the
+    // look `lead` frames before now): fired at the jump's k-th update, it meets the fighter where the
+    // path has it `lead` + k frames on, and a bullet's flight more.
+    bool jumpMeets(int weapon, int cell, int facing, const std::vector<SeenFighter>& path, int lead);
+    // The frames a straight jump from the centre of `cell` lasts.
+    int jumpFrames(int cell) { return static_cast<int>(jumpHeights(cell).size()); }
     // Whether a bomb dropped now at (x, y) goes off with the fighter seen at `target` in its cross.
     bool dropHits(int32_t x, int32_t y, const SeenFighter& target);
     // How far right of the centre of `cell` the attack the last attacks() found there is made from.
@@ -42,7 +51,8 @@ class WeaponPlan {
   private:
     void addAttacks(std::vector<Attack>& result, int weapon, const SeenFighter& target,
                     const std::vector<int>& cells);
-    // The heights a fighter's centre passes on a straight jump from the centre of `cell`, one a frame.
+    // The heights a fighter's centre passes on a straight jump from the centre of `cell`, one a frame
+    // from the press on, carrying the gear of carrying().
     const std::vector<int16_t>& jumpHeights(int cell);
     bool grenadeHits(int32_t x, int32_t y, int facing, const SeenFighter& target);
     // A place beside the centre of `cell` where a fighter stands and a dropped bomb hits `target`.
@@ -51,8 +61,9 @@ class WeaponPlan {
     // `hits(x, y, place)` holds at the place and at the pixels either side of it; its offset is kept.
     template <typename Hits> bool findPlace(int cell, Hits hits);
 
-    std::unordered_map<int, std::vector<int16_t>> jumps;
-    std::unordered_map<int64_t, int64_t> bursts; // where a grenade thrown from a place bursts
-    std::unordered_map<int64_t, Burst> blasts;   // where a bomb dropped at a place goes off
+    int32_t gear = 0;
+    std::unordered_map<int, std::vector<int16_t>> jumps; // by cell and gear
+    std::unordered_map<int64_t, int64_t> bursts;         // where a grenade thrown from a place bursts
+    std::unordered_map<int64_t, Burst> blasts;           // where a bomb dropped at a place goes off
     std::vector<int8_t> placeOffsets = std::vector<int8_t>(mapCells, 0);
 };
