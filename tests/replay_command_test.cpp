@@ -67,6 +67,21 @@ TEST(ReplayCommandTest, AWholeReplayGivesItsStatistics) {
     EXPECT_NE(run.output.find("\nlongest_kill_run "), std::string::npos) << run.output;
 }
 
+// A crafted replay from the fuzz seeds: a frame rate past 32 bits' reach in a product, two computers
+// and names of terminal escapes, tabs and line ends. Its statistics come whole, the names escaped.
+TEST(ReplayCommandTest, ACraftedReplaysStatisticsComeWholeWithItsNamesEscaped) {
+    ScratchFolder folder;
+    const Outcome run =
+        runWith(folder, "--statistics",
+                ZARBO_SOURCE_DIR "/tests/fuzz/seeds/replay/fastest_rate_computers_control_names.zrp");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output.rfind("zarbo-statistics 1\nnames\t\\x1b]0;title\\x07\ta\\x09b\\x5cc\\x0ad\nscore ", 0),
+              0u)
+        << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    EXPECT_NE(run.output.find("\nlongest_kill_run "), std::string::npos) << run.output;
+}
+
 // Statistics that cannot be written are a failure said on standard error, not a silent success.
 TEST(ReplayCommandTest, StatisticsThatCannotBeWrittenEndWithStatusOne) {
     const struct {
