@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -140,9 +141,16 @@ StatisticsTable replayStatistics(const QString& gameFolder, const QString& fileN
     game.start();
     if (!game.waitForStarted(answerMs))
         return failed(texts.cannotRun);
-    // Read as it comes, so that a game printing without end is stopped at the bound.
+    // Read as it comes, so that a game printing without end is stopped at the bound. Of its errors only
+    // the start is kept, however much it writes.
     const QDeadlineTimer deadline(answerMs);
+    QByteArray errors;
+    const auto keepErrors = [&] {
+        const QByteArray more = game.readAllStandardError();
+        errors += more.left(std::max<qsizetype>(0, mostReasonChars - errors.size()));
+    };
     while (game.state() != QProcess::NotRunning) {
+        keepErrors();
         if (deadline.hasExpired() || game.bytesAvailable() > mostOutput) {
             game.kill();
             game.waitForFinished(1000);
@@ -150,11 +158,13 @@ StatisticsTable replayStatistics(const QString& gameFolder, const QString& fileN
         }
         game.waitForFinished(50);
     }
+    keepErrors();
     const QByteArray output = game.readAllStandardOutput();
     if (output.size() > mostOutput)
         return failed(texts.tooLong);
     if (game.exitStatus() != QProcess::NormalExit || game.exitCode() != 0) {
-        QString reason = QString::fromUtf8(game.readAllStandardError().left(mostReasonChars)).trimmed();
+        // Two lines at the most: the reason, not a page of output.
+        QString reason = QString::fromUtf8(errors).trimmed().section('\n', 0, 1);
         if (reason.isEmpty())
             reason = QString("exit %1").arg(game.exitCode());
         return failed(QString(texts.failed).arg(reason));

@@ -60,7 +60,8 @@ QStringList rowsOf(const StatisticsTable& table) {
 }
 
 // The stand-in game: asked for statistics it names the first player after the file and prints the
-// known figures; a damaged file gets the game's reason, "flood" an endless answer. Started plainly it
+// known figures; a damaged file gets the game's reason, "flood" an endless answer, "raving" 50 MB of
+// errors. Started plainly it
 // records a match after a moment, unless told not to by a file "norecord".
 const QByteArray standIn =
     "#!/bin/sh\n"
@@ -68,6 +69,7 @@ const QByteArray standIn =
     "  case \"$2\" in\n"
     "    replays/broken.zrp) echo \"$2: the file is truncated\" >&2; exit 1;;\n"
     "    replays/flood.zrp) yes 'score 1 1'; exit 0;;\n"
+    "    replays/raving.zrp) yes 'no such luck' | head -c 50000000 >&2; exit 1;;\n"
     "  esac\n"
     "  printf 'zarbo-statistics 1\\nnames\\t%s\\tDravenka\\n' \"$(basename \"$2\" .zrp)\"\n"
     "  cat figures\n"
@@ -262,6 +264,8 @@ class LauncherStatisticsTest : public QObject {
             << "broken.zrp" << true
             << "The statistics cannot be read: replays/broken.zrp: the file is truncated";
         QTest::newRow("endless answer") << "flood.zrp" << true << "Zarbo did not answer in time";
+        QTest::newRow("50 MB of errors: two lines of them")
+            << "raving.zrp" << true << "The statistics cannot be read: no such luck\nno such luck";
         QTest::newRow("game missing") << "a.zrp" << false << "Zarbo cannot be run";
     }
     void aFailingGameShowsTheReason() {
