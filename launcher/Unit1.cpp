@@ -18,12 +18,12 @@
 #include "windows1250.h"
 #include "startup/file_read.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -584,12 +584,11 @@ void TForm1::ShowNewMatchStatistics() {
     Replays->Prune();
     // The match just played is the file that was not there before it (the newest such, should another
     // program have added one meanwhile); a game that recorded nothing shows nothing.
-    QString added;
     for (const QString& file : replayFiles(Replays->Folder))
-        if (!replaysBefore_.contains(file) && added.isEmpty())
-            added = file;
-    if (!added.isEmpty())
-        ShowReplayStatistics(added);
+        if (!replaysBefore_.contains(file)) {
+            ShowReplayStatistics(file);
+            break;
+        }
 }
 
 void TForm1::PlayReplay(const QString& fileName) {

@@ -3,8 +3,8 @@
 
 #include "form_layout.h"
 #include "replay/replay_file.h"
-#include "startup/options.h"
 #include "replays_texts.h"
+#include "startup/options.h"
 #include "windows1250.h"
 
 #include <QDateTime>
@@ -31,6 +31,32 @@ QString fromGame(const std::string& text) {
 QString matchLength(const Replay& replay) {
     const qint64 seconds = static_cast<qint64>(replay.commands[0].size()) / replay.settings.fps;
     return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
+}
+
+struct Entry {
+    QString file;
+    qint64 when;
+    QString text;
+    bool playable;
+};
+
+// Every file of the folder named as a replay, newest first (by the time the match began, or for a
+// damaged file the time it was written).
+std::vector<Entry> readFolder(const QString& folder, const ReplaysTexts& texts) {
+    std::vector<Entry> entries;
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        {"*.zrp"}, QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        const ReplayRead read = readReplayFile(QFile::encodeName(file.filePath()).constData());
+        // A damaged file has no time of its own inside: it takes its place by the time it was written.
+        const qint64 when = read.replay ? read.replay->recordedAt : file.lastModified().toSecsSinceEpoch();
+        entries.push_back(
+            {file.fileName(), when, describeReplay(file.fileName(), read, texts), read.replay.has_value()});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.when != b.when ? a.when > b.when : a.file > b.file;
+    });
+    return entries;
 }
 
 } // namespace
@@ -92,35 +118,6 @@ void ReplaysPage::ApplyTexts(const ReplaysTexts& texts, const char* statisticsBu
     Keep->setSpecialValueText(texts.keepAll);
     Refresh();
 }
-
-namespace {
-
-struct Entry {
-    QString file;
-    qint64 when;
-    QString text;
-    bool playable;
-};
-
-// Every file of the folder named as a replay, newest first (by the time the match began, or for a
-// damaged file the time it was written).
-std::vector<Entry> readFolder(const QString& folder, const ReplaysTexts& texts) {
-    std::vector<Entry> entries;
-    const QFileInfoList files = QDir(folder).entryInfoList(
-        {"*.zrp"}, QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo& file : files) {
-        const ReplayRead read = readReplayFile(QFile::encodeName(file.filePath()).constData());
-        const qint64 when = read.replay ? read.replay->recordedAt : file.lastModified().toSecsSinceEpoch();
-        entries.push_back(
-            {file.fileName(), when, describeReplay(file.fileName(), read, texts), read.replay.has_value()});
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.when != b.when ? a.when > b.when : a.file > b.file;
-    });
-    return entries;
-}
-
-} // namespace
 
 void ReplaysPage::Refresh() {
     const QStringList selected = SelectedFiles();
