@@ -12,25 +12,25 @@
 #include "replays_page.h"
 #include "replays_texts.h"
 #include "settings_file.h"
+#include "startup/file_read.h"
 #include "statistics_texts.h"
 #include "statistics_view.h"
 #include "stored_settings.h"
 #include "windows1250.h"
-#include "startup/file_read.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLibraryInfo>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -267,7 +267,8 @@ void TForm1::CreateControls() {
 void TForm1::WidenForTabTitles() {
     const char* const titles[][4] = {
         {czechTexts.gamePage, czechTexts.optionsPage, czechControlsTexts.page, czechReplaysTexts.page},
-        {englishTexts.gamePage, englishTexts.optionsPage, englishControlsTexts.page, englishReplaysTexts.page},
+        {englishTexts.gamePage, englishTexts.optionsPage, englishControlsTexts.page,
+         englishReplaysTexts.page},
     };
     const QWidget* pages[] = {TabbedNotebook1->widget(0), TabbedNotebook1->widget(1), Controls, Replays};
     int widest = 0;
@@ -282,7 +283,8 @@ void TForm1::WidenForTabTitles() {
     setFixedSize(drawnWidth + grown, height());
     TabbedNotebook1->resize(TabbedNotebook1->width() + grown, TabbedNotebook1->height());
     for (int page = 0; page < TabbedNotebook1->count(); ++page)
-        for (QWidget* control : TabbedNotebook1->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* control :
+             TabbedNotebook1->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             control->move(control->x() + shift, control->y());
     for (QWidget* control : std::initializer_list<QWidget*>{Start, Konec, Cesky, english})
         control->move(control->x() + shift, control->y());

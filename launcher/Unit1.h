@@ -4,10 +4,10 @@
 #include "settings_file.h"
 #include "startup/options.h"
 
-#include <QStringList>
 #include <QFileDialog>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
 #include <QWidget>
 

@@ -32,7 +32,8 @@ int replaceSettingsFile(const std::string& folder, const std::string& bytes);
 constexpr int notRegularFile = -1;
 
 // Writes `bytes` as the file at `path`, or as the file it links to. A file that exists keeps its mode,
-// and one this user may not write is refused and left untouched, as is anything but a regular file. Where the file's folder may be written,
-// a flushed temporary file is renamed over it, so a failed write leaves the previous file whole; where
-// only the file may be written, it is overwritten in place. Returns 0, or the errno of the failure.
+// and one this user may not write is refused and left untouched, as is anything but a regular file. Where the
+// file's folder may be written, a flushed temporary file is renamed over it, so a failed write leaves the
+// previous file whole; where only the file may be written, it is overwritten in place. Returns 0, or the
+// errno of the failure.
 int replaceFile(const std::string& path, const std::string& bytes);

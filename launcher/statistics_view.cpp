@@ -101,7 +101,8 @@ StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts&
             const QList<QByteArray> names = line.split('\t');
             if (names.size() == 3)
                 for (int player = 1; player <= 2; ++player)
-                    table.players << QString::fromStdString(fromWindows1250(uncarried(names[player]).toStdString()));
+                    table.players << QString::fromStdString(
+                        fromWindows1250(uncarried(names[player]).toStdString()));
             continue;
         }
         const QList<QByteArray> words = line.simplified().split(' ');

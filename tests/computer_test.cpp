@@ -60,8 +60,8 @@ TEST_F(ComputerTest, ItSeesAsLateAsItsSkillSaysAtTheMatchesFrameRate) {
         int fps;
         int frames;
     } cases[] = {
-        {Skill::easy, 60, 36},    {Skill::normal, 60, 19}, {Skill::hard, 60, 7},
-        {Skill::hard, 100, 12},   {Skill::normal, 100, 33}, {Skill::easy, 10, 6},
+        {Skill::easy, 60, 36},          {Skill::normal, 60, 19},  {Skill::hard, 60, 7},
+        {Skill::hard, 100, 12},         {Skill::normal, 100, 33}, {Skill::easy, 10, 6},
         {Skill::hard, fastestFps, 120},
     };
     for (const auto& c : cases) {

@@ -177,7 +177,8 @@ TEST(StatisticsTextTest, NamesCarryControlBytesEscaped) {
     };
     for (const auto& c : cases) {
         const std::string text = statisticsText(none, c.name, "Bob", 0, 0, 60);
-        EXPECT_EQ(text.substr(0, text.find("\nscore")), std::string("zarbo-statistics 1\nnames\t") + c.carried + "\tBob")
+        EXPECT_EQ(text.substr(0, text.find("\nscore")),
+                  std::string("zarbo-statistics 1\nnames\t") + c.carried + "\tBob")
             << c.carried;
     }
     // The frames line holds the match's own frame rate, which the launcher divides by.

@@ -113,9 +113,10 @@ TEST(OptionsTest, KeptReplaysAreReadAndWrittenAndBadCountsNamed) {
         int32_t kept;
         size_t ignored;
     } cases[] = {
-        {"", 0, 0},           {"replays=1\n", 1, 0},    {"replays=999", 999, 0}, {"replays=0", 0, 0},
-        {"replays=1000", 0, 1}, {"replays=0999", 999, 0}, {"replays=-5", 0, 1},  {"replays=all", 0, 1},
-        {"replays=10000", 0, 1}, {"replays=\n", 0, 1},
+        {"", 0, 0},           {"replays=1\n", 1, 0},  {"replays=999", 999, 0},
+        {"replays=0", 0, 0},  {"replays=1000", 0, 1}, {"replays=0999", 999, 0},
+        {"replays=-5", 0, 1}, {"replays=all", 0, 1},  {"replays=10000", 0, 1},
+        {"replays=\n", 0, 1},
     };
     for (const auto& c : cases) {
         std::vector<std::string> ignored;
@@ -239,8 +240,8 @@ TEST(OptionsTest, TheReadmesExampleIsReadAsMeant) {
 }
 
 TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
-    const std::string onePlayingOnly =
-        "--computer and --level choose players for a match to play, not for --replay, --statistics or --list-pads";
+    const std::string onePlayingOnly = "--computer and --level choose players for a match to play, not for "
+                                       "--replay, --statistics or --list-pads";
     const std::string oneEndOnly = "--replay, --statistics and --list-pads go one at a time";
     Options fromFile;
     fromFile.players[0] = {Control::computer, Skill::easy};
@@ -251,11 +252,22 @@ TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
         PlayerOptions first, second;
     } cases[] = {
         {"nothing", {}, "", {Control::computer, Skill::easy}, {}},
-        {"player 2 hard", {"--computer", "2", "--level", "hard"}, "",
-         {Control::computer, Skill::easy}, {Control::computer, Skill::hard}},
+        {"player 2 hard",
+         {"--computer", "2", "--level", "hard"},
+         "",
+         {Control::computer, Skill::easy},
+         {Control::computer, Skill::hard}},
         {"level alone sets every computer", {"--level", "hard"}, "", {Control::computer, Skill::hard}, {}},
-        {"both", {"--computer", "both"}, "", {Control::computer, Skill::easy}, {Control::computer, Skill::normal}},
-        {"player 1 named", {"--level", "normal", "--computer", "1"}, "", {Control::computer, Skill::normal}, {}},
+        {"both",
+         {"--computer", "both"},
+         "",
+         {Control::computer, Skill::easy},
+         {Control::computer, Skill::normal}},
+        {"player 1 named",
+         {"--level", "normal", "--computer", "1"},
+         "",
+         {Control::computer, Skill::normal},
+         {}},
         {"bad player", {"--computer", "3"}, "--computer takes 1, 2 or both", {}, {}},
         {"missing player", {"--computer"}, "--computer takes 1, 2 or both", {}, {}},
         {"bad level", {"--level", "expert"}, "--level takes easy, normal or hard", {}, {}},

@@ -137,8 +137,8 @@ TEST(RecorderTest, AMatchPastTheLimitKeepsAsManyFramesAsAReplayHolds) {
 TEST(RecorderTest, TheLongestLevelAndNamesStillGiveAFileName) {
     const ScratchFolder folder;
     const std::string replays = (folder / "replays").string();
-    const std::string name =
-        replayFileName(1797419109, "maps/" + std::string(300, 'l') + ".map", std::string(29, 'a'), std::string(29, 'b'));
+    const std::string name = replayFileName(1797419109, "maps/" + std::string(300, 'l') + ".map",
+                                            std::string(29, 'a'), std::string(29, 'b'));
     EXPECT_NE(name.find("_" + std::string(longestLevelPart, 'l') + "_"), std::string::npos) << name;
     EXPECT_EQ(name.find(std::string(longestLevelPart + 1, 'l')), std::string::npos) << name;
     std::string fault;
@@ -168,7 +168,8 @@ TEST(RecorderTest, GamesSavingAtOnceUnderOneNameKeepEveryReplay) {
                 char go = 0;
                 const bool started = read(start[0], &go, 1) == 0; // every game wakes when the pipe closes
                 std::string fault;
-                const std::string path = writeReplayFile(replays, "same.zrp", "game " + std::to_string(game), fault);
+                const std::string path =
+                    writeReplayFile(replays, "same.zrp", "game " + std::to_string(game), fault);
                 _exit(started && !path.empty() ? 0 : 1);
             }
             children.push_back(child);

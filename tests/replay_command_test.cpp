@@ -75,8 +75,8 @@ TEST(ReplayCommandTest, ACraftedReplaysStatisticsComeWholeWithItsNamesEscaped) {
         runWith(folder, "--statistics",
                 ZARBO_SOURCE_DIR "/tests/fuzz/seeds/replay/fastest_rate_computers_control_names.zrp");
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.output.rfind("zarbo-statistics 1\nnames\t\\x1b]0;title\\x07\ta\\x09b\\x5cc\\x0ad\nscore ", 0),
-              0u)
+    EXPECT_EQ(
+        run.output.rfind("zarbo-statistics 1\nnames\t\\x1b]0;title\\x07\ta\\x09b\\x5cc\\x0ad\nscore ", 0), 0u)
         << run.output;
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
     EXPECT_NE(run.output.find("\nlongest_kill_run "), std::string::npos) << run.output;
@@ -95,14 +95,15 @@ TEST(ReplayCommandTest, StatisticsThatCannotBeWrittenEndWithStatusOne) {
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
-        const std::string command = "cd '" + folder.path().string() + "' && (" + c.before +
-                                    "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 '" ZARBO_EXE
-                                    "' --statistics '" +
-                                    (guardFolder() / "volcano.zrp").string() + "' > " + c.output + ") 2> err.txt";
+        const std::string command =
+            "cd '" + folder.path().string() + "' && (" + c.before +
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 '" ZARBO_EXE "' --statistics '" +
+            (guardFolder() / "volcano.zrp").string() + "' > " + c.output + ") 2> err.txt";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.what << ": status " << status;
         if (c.said) {
-            EXPECT_EQ(fileText(folder / "err.txt").rfind("Zarbo: the statistics could not be written: ", 0), 0u)
+            EXPECT_EQ(fileText(folder / "err.txt").rfind("Zarbo: the statistics could not be written: ", 0),
+                      0u)
                 << c.what << ": " << fileText(folder / "err.txt");
         }
     }

@@ -143,7 +143,8 @@ void startRecording(const std::string& levelBytes, uint32_t seed) {
 void recordCommands(const PlayerCommand commands[2]) {
     if (current.commands[0].size() >= replayFramesLimit) {
         if (!tooLong)
-            std::fprintf(stderr, "Zarbo: the match is longer than a replay can hold; its first %u frames are kept\n",
+            std::fprintf(stderr,
+                         "Zarbo: the match is longer than a replay can hold; its first %u frames are kept\n",
                          static_cast<unsigned>(replayFramesLimit));
         tooLong = true;
         return;

@@ -275,17 +275,18 @@ ReplayRead decodeReplay(const std::string& bytes) {
     if (length < frameBytes + checksumBytes || length > replayFileLimit)
         return refused(ReplayFault::damaged, "the file is damaged: its length field is impossible");
     if (bytes.size() < length)
-        return refused(ReplayFault::truncated, truncated + std::to_string(bytes.size()) + " of its " + std::to_string(length) +
-                       " bytes are there");
+        return refused(ReplayFault::truncated, truncated + std::to_string(bytes.size()) + " of its " +
+                                                   std::to_string(length) + " bytes are there");
     if (bytes.size() > length)
         return refused(ReplayFault::damaged, "the file is damaged: it holds " + std::to_string(bytes.size()) +
-                       " bytes where its header says " + std::to_string(length));
+                                                 " bytes where its header says " + std::to_string(length));
     if (replayChecksum(bytes.data(), length - checksumBytes) != readU32(bytes, length - checksumBytes))
         return refused(ReplayFault::damaged, "the file is damaged: its checksum does not match");
     const uint32_t version = readU32(bytes, 4);
     if (version > replayFormatVersion)
-        return refused(ReplayFault::newer, "the file was recorded by a newer Zarbo (replay format " + std::to_string(version) +
-                       "; this game reads up to " + std::to_string(replayFormatVersion) + ")");
+        return refused(ReplayFault::newer, "the file was recorded by a newer Zarbo (replay format " +
+                                               std::to_string(version) + "; this game reads up to " +
+                                               std::to_string(replayFormatVersion) + ")");
     if (version == 0)
         return refused(ReplayFault::damaged, "the file is damaged: its format version is 0");
     return decodeFields(bytes, version);

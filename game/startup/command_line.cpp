@@ -52,7 +52,8 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
     const int ends = line.listPads + !line.replayPath.empty() + !line.statisticsPath.empty();
     if (line.fault.empty() && !line.help && ends > 1)
         line.fault = "--replay, --statistics and --list-pads go one at a time";
-    else if (line.fault.empty() && !line.help && ends == 1 && (line.computer[0] || line.computer[1] || line.skill))
+    else if (line.fault.empty() && !line.help && ends == 1 &&
+             (line.computer[0] || line.computer[1] || line.skill))
         line.fault = "--computer and --level choose players for a match to play, not for --replay, "
                      "--statistics or --list-pads";
     return line;

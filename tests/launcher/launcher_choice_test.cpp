@@ -80,13 +80,9 @@ class LauncherChoiceTest : public QObject {
     QString path(const QString& name) const { return game_->path(name); }
 
   private slots:
-    void init() {
-        game_ = std::make_unique<ScratchGame>();
-    }
+    void init() { game_ = std::make_unique<ScratchGame>(); }
 
-    void cleanup() {
-        game_.reset();
-    }
+    void cleanup() { game_.reset(); }
 
     // The entries in each language, the chosen ones kept across a switch, and the level shown in place of
     // the keys only for a computer.

@@ -94,7 +94,8 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("last letter") << int(Qt::Key_Z) << 0u << 0u << false << 122 << "Z";
         QTest::newRow("digit") << int(Qt::Key_7) << 0u << 0u << false << 55 << "7";
         QTest::newRow("space") << int(Qt::Key_Space) << 0u << 0u << false << 32 << "Space";
-        QTest::newRow("Shift+Tab is Tab to the game") << int(Qt::Key_Backtab) << 0u << 0u << false << 9 << "Tab";
+        QTest::newRow("Shift+Tab is Tab to the game")
+            << int(Qt::Key_Backtab) << 0u << 0u << false << 9 << "Tab";
         QTest::newRow("comma") << int(Qt::Key_Comma) << 0u << 0u << false << 44 << ",";
         QTest::newRow("back quote, the last character key")
             << int(Qt::Key_QuoteLeft) << 0u << 0u << false << 96 << "`";
@@ -112,14 +113,17 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("left Ctrl by its X symbol")
             << int(Qt::Key_Control) << uint(xControlL) << 0u << false << 306 << "Left Ctrl";
         QTest::newRow("Ctrl of no known side") << int(Qt::Key_Control) << 0u << 0u << false << 0 << "";
-        QTest::newRow("right Shift") << int(Qt::Key_Shift) << uint(xShiftR) << 0u << false << 303 << "Right Shift";
+        QTest::newRow("right Shift") << int(Qt::Key_Shift) << uint(xShiftR) << 0u << false << 303
+                                     << "Right Shift";
         QTest::newRow("left Alt") << int(Qt::Key_Alt) << uint(xAltL) << 0u << false << 308 << "Left Alt";
-        QTest::newRow("AltGr is the right Alt") << int(Qt::Key_AltGr) << 0u << 0u << false << 307 << "Right Alt";
+        QTest::newRow("AltGr is the right Alt")
+            << int(Qt::Key_AltGr) << 0u << 0u << false << 307 << "Right Alt";
         QTest::newRow("keypad 0") << int(Qt::Key_0) << 0u << 0u << true << 256 << "KP 0";
         QTest::newRow("keypad 9") << int(Qt::Key_9) << 0u << 0u << true << 265 << "KP 9";
         QTest::newRow("keypad 2 with Num Lock off") << int(Qt::Key_Down) << 0u << 0u << true << 258 << "KP 2";
         QTest::newRow("keypad 8 with Num Lock off") << int(Qt::Key_Up) << 0u << 0u << true << 264 << "KP 8";
-        QTest::newRow("keypad 0 with Num Lock off") << int(Qt::Key_Insert) << 0u << 0u << true << 256 << "KP 0";
+        QTest::newRow("keypad 0 with Num Lock off")
+            << int(Qt::Key_Insert) << 0u << 0u << true << 256 << "KP 0";
         QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0u << 0u << true << 271 << "KP Enter";
         QTest::newRow("keypad minus") << int(Qt::Key_Minus) << 0u << 0u << true << 269 << "KP -";
         // A layout's number row is the digits to the game, whatever it prints (Czech ě, š, é; Shift+1 too).
@@ -127,16 +131,19 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("Czech é is 0") << int(Qt::Key_Eacute) << 0u << 19u << false << 48 << "0";
         QTest::newRow("Czech + is 1") << int(Qt::Key_Plus) << 0u << 10u << false << 49 << "1";
         QTest::newRow("Shift+9 is 9") << int(Qt::Key_ParenLeft) << 0u << 18u << false << 57 << "9";
-        QTest::newRow("the key after the row is its own") << int(Qt::Key_Equal) << 0u << 20u << false << 61 << "=";
+        QTest::newRow("the key after the row is its own")
+            << int(Qt::Key_Equal) << 0u << 20u << false << 61 << "=";
         // Beyond ASCII, the number is the letter in ISO 8859-2, or Latin-1 where that has none.
         QTest::newRow("Czech ú") << int(Qt::Key_Uacute) << 0u << 34u << false << 250 << "Ú";
         QTest::newRow("Czech ů, a Latin-2 letter") << 0x16e << 0u << 47u << false << 249 << "Ů";
         QTest::newRow("German ß has no capital") << int(Qt::Key_ssharp) << 0u << 20u << false << 223 << "ß";
         QTest::newRow("Lithuanian ž") << 0x17d << 0u << 21u << false << 190 << "Ž";
         QTest::newRow("section sign") << int(Qt::Key_section) << 0u << 48u << false << 167 << "§";
-        QTest::newRow("French à: its Latin-1 number, named as ISO 8859-2 names it") << int(Qt::Key_Agrave) << 0u << 51u << false << 224 << "Ŕ";
+        QTest::newRow("French à: its Latin-1 number, named as ISO 8859-2 names it")
+            << int(Qt::Key_Agrave) << 0u << 51u << false << 224 << "Ŕ";
         QTest::newRow("Cyrillic has no game key") << 0x416 << 0u << 47u << false << 0 << "";
-        QTest::newRow("a dead key has no game key") << int(Qt::Key_Dead_Acute) << 0u << 21u << false << 0 << "";
+        QTest::newRow("a dead key has no game key")
+            << int(Qt::Key_Dead_Acute) << 0u << 21u << false << 0 << "";
         QTest::newRow("Windows key is not taken") << int(Qt::Key_Meta) << 0u << 0u << false << 0 << "";
     }
 
@@ -147,7 +154,8 @@ class LauncherControlsTest : public QObject {
         QFETCH(bool, keypad);
         QFETCH(int, gameKey);
         QFETCH(QString, name);
-        QCOMPARE(gameKeyOf(qtKey, keypad ? Qt::KeypadModifier : Qt::NoModifier, nativeKey, scanCode), gameKey);
+        QCOMPARE(gameKeyOf(qtKey, keypad ? Qt::KeypadModifier : Qt::NoModifier, nativeKey, scanCode),
+                 gameKey);
         QCOMPARE(keyName(gameKey, englishKeyWords), name);
     }
 
@@ -156,21 +164,36 @@ class LauncherControlsTest : public QObject {
         QTest::addColumn<int>("gameKey");
         QTest::addColumn<QString>("czech");
         QTest::addColumn<QString>("english");
-        QTest::newRow("space") << 32 << "Mezerník" << "Space";
-        QTest::newRow("up, the first arrow") << 273 << "Nahoru" << "Up";
-        QTest::newRow("down") << 274 << "Dolů" << "Down";
-        QTest::newRow("left, the last arrow") << 276 << "Vlevo" << "Left";
-        QTest::newRow("right Shift, the first of a pair") << 303 << "Pravý Shift" << "Right Shift";
-        QTest::newRow("left Shift") << 304 << "Levý Shift" << "Left Shift";
-        QTest::newRow("left Alt, the last of a pair") << 308 << "Levý Alt" << "Left Alt";
-        QTest::newRow("keypad 0") << 256 << "Num 0" << "KP 0";
-        QTest::newRow("keypad point") << 266 << "Num ." << "KP .";
-        QTest::newRow("keypad equals, the last") << 272 << "Num =" << "KP =";
-        QTest::newRow("a key printed alike") << 277 << "Insert" << "Insert";
-        QTest::newRow("no-break space is no key") << 160 << "" << "";
-        QTest::newRow("first character of the upper half") << 161 << "Ą" << "Ą";
-        QTest::newRow("last character of the upper half") << 255 << "˙" << "˙";
-        QTest::newRow("no key") << 400 << "" << "";
+        QTest::newRow("space") << 32 << "Mezerník"
+                               << "Space";
+        QTest::newRow("up, the first arrow") << 273 << "Nahoru"
+                                             << "Up";
+        QTest::newRow("down") << 274 << "Dolů"
+                              << "Down";
+        QTest::newRow("left, the last arrow") << 276 << "Vlevo"
+                                              << "Left";
+        QTest::newRow("right Shift, the first of a pair") << 303 << "Pravý Shift"
+                                                          << "Right Shift";
+        QTest::newRow("left Shift") << 304 << "Levý Shift"
+                                    << "Left Shift";
+        QTest::newRow("left Alt, the last of a pair") << 308 << "Levý Alt"
+                                                      << "Left Alt";
+        QTest::newRow("keypad 0") << 256 << "Num 0"
+                                  << "KP 0";
+        QTest::newRow("keypad point") << 266 << "Num ."
+                                      << "KP .";
+        QTest::newRow("keypad equals, the last") << 272 << "Num ="
+                                                 << "KP =";
+        QTest::newRow("a key printed alike") << 277 << "Insert"
+                                             << "Insert";
+        QTest::newRow("no-break space is no key") << 160 << ""
+                                                  << "";
+        QTest::newRow("first character of the upper half") << 161 << "Ą"
+                                                           << "Ą";
+        QTest::newRow("last character of the upper half") << 255 << "˙"
+                                                          << "˙";
+        QTest::newRow("no key") << 400 << ""
+                                << "";
     }
 
     void keyNamesInBothLanguages() {
@@ -350,7 +373,8 @@ class LauncherControlsTest : public QObject {
         page.Device[0]->setFocus();
         QTest::keyClick(page.Device[0], Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f.TabbedNotebook1->currentIndex(), f.TabbedNotebook1->indexOf(f.Replays));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                        Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(f.TabbedNotebook1->currentWidget(), static_cast<QWidget*>(&page));
         QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
         QTest::keyClick(page.KeyButton[0][0], Qt::Key_Tab, Qt::ControlModifier);

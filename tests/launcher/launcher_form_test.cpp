@@ -146,7 +146,8 @@ class LauncherFormTest : public QObject {
     // A file named like markup shows as its name in the launcher's boxes, never as big red text.
     void boxesShowTheirTextPlain() {
         const QString question = "Smazat záznam <b><font color=red size=6>ALL</font></b>.zrp?";
-        const auto box = plainBox(form_.get(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
+        const auto box =
+            plainBox(form_.get(), QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(box->windowTitle(), QString("Zarbo"));
         const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
         QVERIFY(label);

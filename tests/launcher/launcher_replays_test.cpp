@@ -1,15 +1,16 @@
 // The Replays page on the real form: recorded matches listed newest first in either language, damaged
-// files with the reader's reason (in Czech, its kind), Play running the game on the chosen file, Delete asking first.
+// files with the reader's reason (in Czech, its kind), Play running the game on the chosen file, Delete
+// asking first.
 #include "game_start.h"
 #include "replay/replay_file.h"
 #include "replays_page.h"
 #include "test_form.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSpinBox>
-#include <QLabel>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -135,8 +136,9 @@ class LauncherReplaysTest : public QObject {
         writeFile(replays + "/stuck.zrp/inside", "");
         setModified(replays + "/stuck.zrp", newYear - 60);
         for (const int hour : {0, 1, 2})
-            writeFile(replays + QString("/%1.zrp").arg(hour),
-                      QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
+            writeFile(
+                replays + QString("/%1.zrp").arg(hour),
+                QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
         TestForm form(game.path());
         QListWidget* list = form.Replays->List;
         QCOMPARE(list->count(), 4);
@@ -159,7 +161,8 @@ class LauncherReplaysTest : public QObject {
         form.Replays->Delete->click();
         QCOMPARE(form.questions.last(), QString("Smazat vybrané záznamy (2)?"));
         QCOMPARE(form.messages.size(), 1);
-        QVERIFY2(form.messages[0].startsWith("Záznam stuck.zrp nelze smazat: "), qPrintable(form.messages[0]));
+        QVERIFY2(form.messages[0].startsWith("Záznam stuck.zrp nelze smazat: "),
+                 qPrintable(form.messages[0]));
         QCOMPARE(list->count(), 1);
         QVERIFY(form.Replays->Delete->isEnabled());
     }
@@ -171,8 +174,9 @@ class LauncherReplaysTest : public QObject {
         const QString replays = game.filePath("replays");
         QVERIFY(QDir().mkpath(replays));
         for (const int hour : {0, 1, 2, 3})
-            writeFile(replays + QString("/%1.zrp").arg(hour),
-                      QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
+            writeFile(
+                replays + QString("/%1.zrp").arg(hour),
+                QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
         writeFile(replays + "/cut.zrp", "ZRPY");
         setModified(replays + "/cut.zrp", newYear - 60);
         writeFile(game.filePath("options.ini"), "replays=2\n");

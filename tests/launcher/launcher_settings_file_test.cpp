@@ -150,7 +150,8 @@ class LauncherSettingsFileTest : public QObject {
         struct stat after {};
         QVERIFY(lstat(nodeName.constData(), &after) == 0);
         QVERIFY(node == "device" ? S_ISCHR(after.st_mode) : S_ISFIFO(after.st_mode));
-        QCOMPARE(QDir(game).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList{"settings.ini"});
+        QCOMPARE(QDir(game).entryList(QDir::Files | QDir::System | QDir::Hidden),
+                 QStringList{"settings.ini"});
     }
 };
 

@@ -41,9 +41,7 @@ class LauncherStoredSettingsTest : public QObject {
         writeFile(path("maps/a.map"), "level");
     }
 
-    void cleanup() {
-        game_.reset();
-    }
+    void cleanup() { game_.reset(); }
 
     // text: settings.ini; kept: what the launcher would write back; refused: lines of the log.
     void eachValueIsTakenOnlyAsTheLauncherWritesIt_data() {
