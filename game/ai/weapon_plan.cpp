@@ -135,9 +135,10 @@ bool WeaponPlan::jumpMeets(int weapon, int cell, int facing, const std::vector<S
     const int last = static_cast<int>(path.size()) - 1;
     for (int k = 0; k < static_cast<int>(heights.size()); ++k) {
         const int y = heights[k];
-        const SeenFighter& near = path[std::min(last, lead + k)];
+        // The path holds the fighter's places from now on; a look before it takes its first place.
+        const SeenFighter& near = path[std::clamp(lead + k, 0, last)];
         const int flight = std::max(0, shotFrames(weapon, x, near.x));
-        const SeenFighter& target = path[std::min(last, lead + k + flight)];
+        const SeenFighter& target = path[std::clamp(lead + k + flight, 0, last)];
         const bool hits = weapon == weaponGrenade ? grenadeHits(truncated(x), y, facing, target)
                                                   : hitsFrom(weapon, x, y, facing, target);
         if (hits)
