@@ -2,6 +2,7 @@
 #include "ai/escape.h"
 
 #include "ai/move_runner.h"
+#include "ai/sandbox_fighter.h"
 #include "ai/world_sandbox.h"
 #include "entities/entity.h"
 #include "map/tilemap.h"
@@ -31,22 +32,12 @@ constexpr int restStay = 60;
 void copyFighter(WorldSandbox& sandbox, const Player& self) {
     sandbox.resetEntities();
     Player& fighter = sandbox.fighter();
-    fighter.health = fullHealth;
-    fighter.respawnTimer = 0;
-    fighter.fireCooldown = 0;
-    fighter.fireAnimTimer = 0;
-    fighter.weapon = weaponNone;
-    fighter.explosiveBody = 0;
+    placeSandboxFighter(fighter, self.x, self.y, self.vx, self.vy, self.gear, self.gearCharge);
+    // Going on as `self` goes: the same facing, stride, fall, pose and push.
     fighter.facing = self.facing;
     fighter.runFrame = self.runFrame;
     fighter.fallDistance = self.fallDistance;
     fighter.pose = self.pose;
-    fighter.gear = self.gear;
-    fighter.gearCharge = self.gearCharge;
-    fighter.x = self.x;
-    fighter.y = self.y;
-    fighter.vx = self.vx;
-    fighter.vy = self.vy;
     fighter.pushVx = self.pushVx;
 }
 

@@ -1,6 +1,7 @@
 // Playing one move on the sandbox's fighter: the match's order of updates, entities first.
 #include "ai/move_trace.h"
 
+#include "ai/sandbox_fighter.h"
 #include "ai/world_sandbox.h"
 #include "entities/entity.h"
 #include "players/movement.h"
@@ -67,25 +68,13 @@ int firstDifference(const Move& a, const Move& b) {
 void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, double offset) {
     sandbox.resetEntities();
     Player& fighter = sandbox.fighter();
-    fighter.health = fullHealth;
-    fighter.respawnTimer = 0;
-    fighter.fireCooldown = 0;
-    fighter.fireAnimTimer = 0;
-    fighter.weapon = weaponNone;
+    const int32_t carried = gear == MoveGear::parachute ? gearParachute
+                            : gear == MoveGear::jetpack ? gearJetpack
+                                                        : gearNone;
+    const int32_t charge = gear == MoveGear::parachute ? parachuteFolded : gear == MoveGear::jetpack ? 500 : 0;
+    placeSandboxFighter(fighter, cell % mapColumns * cellSize + cellSize / 2 + offset,
+                        cell / mapColumns * cellSize + statusHeight + cellSize / 2, 0, 0, carried, charge);
     fighter.facing = facing;
-    fighter.runFrame = 0;
-    fighter.fallDistance = 0;
-    fighter.pose = posePlain;
-    fighter.explosiveBody = 0;
-    fighter.gear = gear == MoveGear::parachute ? gearParachute
-                   : gear == MoveGear::jetpack ? gearJetpack
-                                               : gearNone;
-    fighter.gearCharge = gear == MoveGear::parachute ? parachuteFolded : gear == MoveGear::jetpack ? 500 : 0;
-    fighter.x = cell % mapColumns * cellSize + cellSize / 2 + offset;
-    fighter.y = cell / mapColumns * cellSize + statusHeight + cellSize / 2;
-    fighter.vx = 0;
-    fighter.vy = 0;
-    fighter.pushVx = 0;
 }
 
 MoveTracer::MoveTracer() : start_{}, last_{}, moments_(maxMoveFrames + 1) {
