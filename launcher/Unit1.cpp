@@ -584,6 +584,7 @@ void TForm1::ShowReplayStatistics(const QString& fileName) {
 void TForm1::ShowNewMatchStatistics() {
     matchRuns_ = false;
     Replays->Prune();
+    Replays->Refresh();
     // The match just played is the file that was not there before it (the newest such, should another
     // program have added one meanwhile); a game that recorded nothing shows nothing.
     for (const QString& file : replayFiles(Replays->Folder))

@@ -141,11 +141,12 @@ void ReplaysPage::Refresh() {
 
 void ReplaysPage::Prune() {
     const int keep = Keep->value();
+    if (keep == 0)
+        return;
     int kept = 0;
     for (const Entry& entry : readFolder(Folder, *texts_))
-        if (keep > 0 && entry.playable && ++kept > keep)
+        if (entry.playable && ++kept > keep)
             QFile::remove(QDir(Folder).filePath(entry.file));
-    Refresh();
 }
 
 void ReplaysPage::ShowSelection() {

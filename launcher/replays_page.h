@@ -41,8 +41,8 @@ class ReplaysPage : public QWidget {
 
     // Reads the folder again; the files that were selected stay selected when they are still there.
     void Refresh();
-    // Deletes the matches older than the newest Keep (damaged files are left for the player to see), and
-    // reads the folder again.
+    // Deletes the matches older than the newest Keep (damaged files are left for the player to see); the
+    // list shows it at its next Refresh. With Keep at 0 it reads nothing.
     void Prune();
     void ApplyTexts(const ReplaysTexts& texts, const char* statisticsButton);
 
