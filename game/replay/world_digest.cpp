@@ -13,7 +13,6 @@
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
-#include "startup/assets.h"
 #include "startup/random.h"
 
 #include <cstring>
@@ -60,16 +59,6 @@ class Digest {
     uint64_t value_ = 14695981039346656037u;
 };
 
-// The image slot a sheet was loaded into; -1 for none or a picture outside the table.
-int32_t slotOf(const SDL_Surface* sheet) {
-    if (!sheet)
-        return -1;
-    for (int32_t slot = 0; slot < imageSlotCount; ++slot)
-        if (images[slot] == sheet)
-            return slot;
-    return -2;
-}
-
 void addPlayer(Digest& digest, const Player& p) {
     for (int32_t v :
          {p.health, p.respawnTimer, p.fireCooldown, p.fireAnimTimer, p.weapon, p.facing, p.runFrame, p.ammo,
@@ -95,13 +84,12 @@ void addEntity(Digest& digest, Entity& e) {
         digest.add(crusher->direction);
     } else if (const auto* effect = dynamic_cast<const Effect*>(&e)) {
         digest.add(int32_t{kindEffect});
-        for (int32_t v : {slotOf(effect->sheet), effect->framesLeft, effect->delay, effect->countdown})
+        for (int32_t v : {effect->framesLeft, effect->delay, effect->countdown})
             digest.add(v);
     } else if (dynamic_cast<const Gib*>(&e)) {
         digest.add(int32_t{kindGib});
     } else if (const auto* grenade = dynamic_cast<const Grenade*>(&e)) {
         digest.add(int32_t{kindGrenade});
-        digest.add(slotOf(grenade->sheet));
         digest.add(int32_t{grenade->bodyPiece});
     } else if (dynamic_cast<const JumpPad*>(&e)) {
         digest.add(int32_t{kindJumpPad});

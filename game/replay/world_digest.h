@@ -5,5 +5,7 @@
 
 // A hash of both players (every field), every entity in list order (its kind and every field), the
 // three map layers and the regrowth timers, the frame counter, the random sequence's state and the
-// world's counters. Pictures are named by their image slot, never by their address.
+// world's counters. What is loaded for drawing is left out: an effect's or a grenade's picture is
+// missing in a run without pictures, and what it would show follows from the fields hashed (a grenade's
+// bodyPiece, an effect's frames and timing), so a match gives one digest with pictures or without.
 uint64_t worldDigest();
