@@ -19,6 +19,7 @@
 #include "replay/world_digest.h"
 #include "startup/assets.h"
 #include "startup/random.h"
+#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
@@ -192,8 +193,12 @@ TEST(WorldDigestPicturesTest, AMatchGivesOneDigestWithPicturesOrWithout) {
     const std::vector<uint64_t> without = replayDigests(*read.replay);
     std::vector<uint64_t> with;
     {
+        // The pictures alone: the sounds are not the world's either, and need the mixer.
+        const int soundsOn = settings.soundsOn;
+        settings.soundsOn = 0;
         CurrentDirectory here(GAME_DIR);
         loadAssets();
+        settings.soundsOn = soundsOn;
     }
     ASSERT_NE(images[blastSheet], nullptr);
     ASSERT_NE(images[weaponSheet], nullptr);
