@@ -1,5 +1,6 @@
-// The world digest sees every part of the play state: any one value changed changes it, and nothing
-// outside the play state (a picture's address, a drawing counter) does.
+// The world digest sees every part of the world's state (replay/world_state.h lists it): any one value
+// changed changes it, and nothing outside it (a picture, a drawing counter) does. The table of changes
+// below is kept apart from that list, field by field, so that a value the list leaves out shows here.
 #include "entities/bomb.h"
 #include "entities/bullet.h"
 #include "entities/crusher.h"
