@@ -143,7 +143,7 @@ std::vector<std::filesystem::path> shippedLevels() {
 const GuardMatch guardMatches[8] = {
     {"arena", "arena.map", false, true, 101, 3600, "kills.stomp"},
     {"castle", "castle.map", false, true, 202, 3600, "kills.stomp"},
-    {"caves", "caves.map", false, true, 303, 3600, "kills.stomp"},
+    {"caves", "caves.map", false, true, 303, 3600, "kills.stomp items.parachute"},
     {"factory", "factory.map", false, true, 404, 3600, "kills.gun deaths.crusher"},
     {"icepeak", "icepeak.map", false, true, 505, 3600, "kills.stomp deaths.own_bomb"},
     {"volcano", "volcano.map", false, true, 606, 3600, "kills.stomp deaths.own_bomb deaths.hazard"},
