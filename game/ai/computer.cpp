@@ -79,6 +79,10 @@ constexpr int restlessRetry = 15;
 constexpr int escapeEvery = 8;
 // How far ahead it follows a jumping fighter's flight for where it comes down.
 constexpr int landingAhead = 20;
+// How far ahead it plays its own run out from under a fighter that may land on it, each way.
+constexpr int dodgeAhead = 40;
+// A move under way is played against a falling fighter only while the two are this close.
+constexpr int fallWatchReach = 6 * cellSize;
 // A move under way is checked against the harm to come this often.
 constexpr int recheckEvery = 4;
 // The frames a bullet takes to cross the screen, 3 pixels a frame.
@@ -415,6 +419,20 @@ bool moveTurnsDeadly(const Computer& computer, int player) {
                       computer.runner.played());
 }
 
+// Whether the move under way, played on from here, comes up under the other fighter as it comes down
+// (climbing or jumping into a falling fighter is a stomp). Looked at every few frames while the other
+// fighter is near, and before the move's first press.
+bool moveMeetsFall(const Computer& computer, const Player& self, const SeenFighter& seen,
+                   const SeenFighter& before) {
+    const int played = computer.runner.played();
+    if (computer.runningMove < 0 || played % recheckEvery != 0 || (played == 0 && !atRestOnCentre(self)) ||
+        !seen.inPlay || std::hypot(seen.x - self.x, seen.y - self.y) > fallWatchReach)
+        return false;
+    return moveMeetsFall(self, computer.map->moves[computer.runningMove], played,
+                         leadPath(seen, before, computer.reactionFrames + dodgeAhead),
+                         computer.reactionFrames, dodgeAhead);
+}
+
 // Off every standing cell with no move under way: thrown by a jump pad, knocked off a move, falling or
 // stuck. It presses its way back to a standing cell, looking again every few frames.
 PlayerCommand steerOffStanding(Computer& computer, const Player& self, int player) {
@@ -450,6 +468,15 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
         return {};
     }
     if (computer.runner.busy()) {
+        if (moveMeetsFall(computer, self, seen, before)) {
+            // Given up for now, and not counted as a miss: the way is taken up again once it is clear.
+            computer.runner.stop();
+            computer.expectedCell = -1;
+            computer.runningMove = -1;
+            computer.thinkIn = 0;
+            computer.offFrames = 0;
+            return steerOffStanding(computer, self, player);
+        }
         if (!moveTurnsDeadly(computer, player))
             return computer.runner.step(self);
         // Given up: away from the harm by whatever presses the sandbox finds safe.
@@ -601,7 +628,8 @@ PlayerCommand computerCommand(int player) {
         // from the one above it while there is one, so that it never turns back and forth between two.
         computer.runner.stop();
         computer.expectedCell = -1;
-        command = runAside(self, above ? seen : landing);
+        const std::vector<SeenFighter> fall = leadPath(seen, before, computer.reactionFrames + dodgeAhead);
+        command = runAside(self, fall, computer.reactionFrames, dodgeAhead, above ? seen : landing);
     } else {
         command = steer(computer, self, seen, before, aimed, player);
     }
