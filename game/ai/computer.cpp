@@ -3,6 +3,7 @@
 #include "ai/computer.h"
 
 #include "ai/aim.h"
+#include "ai/bullet_dodge.h"
 #include "ai/cell_centre.h"
 #include "ai/chance.h"
 #include "ai/dodge.h"
@@ -79,6 +80,8 @@ constexpr int restlessRetry = 15;
 constexpr int escapeEvery = 8;
 // How far ahead it follows a jumping fighter's flight for where it comes down.
 constexpr int landingAhead = 20;
+// A bullet that will hit it within this many updates is worth a jump over it.
+constexpr int bulletAhead = 40;
 // How far ahead it plays its own run out from under a fighter that may land on it, each way.
 constexpr int dodgeAhead = 40;
 // A move under way is played against a falling fighter only while the two are this close.
@@ -123,6 +126,7 @@ struct Computer {
     Attack attackHere = Attack::none; // how it can hurt the other fighter from the cell it chose to stay on
     int offsetHere = 0;               // and how far right of that cell's centre it stands for it
     int jumpPress = 0;                // updates the jump press of a jump shot is still held
+    BulletWatch bullets;
 };
 
 Computer computers[2];
@@ -433,6 +437,16 @@ bool moveMeetsFall(const Computer& computer, const Player& self, const SeenFight
                          computer.reactionFrames, dodgeAhead);
 }
 
+// Whether to jump now over a bullet coming at it: standing on the ground in a bullet's way, when a
+// straight jump from here lands back here and takes it over every bullet it has seen.
+bool jumpsBullet(const Player& self, const std::vector<SeenBullet>& bullets) {
+    if (bullets.empty() || self.vy != 0 || !bulletComing(self, bullets, bulletAhead))
+        return false;
+    const std::vector<int16_t> heights = straightJumpHeights(self.x, self.y, self.gear);
+    return !heights.empty() && heights.back() == static_cast<int16_t>(self.y) &&
+           jumpClears(self, bullets, heights);
+}
+
 // Off every standing cell with no move under way: thrown by a jump pad, knocked off a move, falling or
 // stuck. It presses its way back to a standing cell, looking again every few frames.
 PlayerCommand steerOffStanding(Computer& computer, const Player& self, int player) {
@@ -619,11 +633,18 @@ PlayerCommand computerCommand(int player) {
         computer.thinkIn = 0;
         return {};
     }
+    const std::vector<SeenBullet> bullets = computer.bullets.look(player, computer.reactionFrames);
     PlayerCommand command;
     const SeenFighter& coming = path[computer.reactionFrames];
     const SeenFighter landing = landingOn(self, path, computer.reactionFrames, landingAhead);
     const bool above = underFoot(self, coming, before);
-    if (above || landing.inPlay) {
+    if (computer.jumpPress == 0 && jumpsBullet(self, bullets)) {
+        // Over the bullet; the way it was going is taken up afresh.
+        computer.runner.stop();
+        computer.expectedCell = -1;
+        command.jump = true;
+        computer.jumpPress = jumpPressFrames(self.gear) - 1;
+    } else if (above || landing.inPlay) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
         // from the one above it while there is one, so that it never turns back and forth between two.
         computer.runner.stop();
