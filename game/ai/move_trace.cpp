@@ -1,6 +1,7 @@
 // Playing one move on the sandbox's fighter: the match's order of updates, entities first.
 #include "ai/move_trace.h"
 
+#include "ai/pad_bounce.h"
 #include "ai/sandbox_fighter.h"
 #include "ai/world_sandbox.h"
 #include "entities/entity.h"
@@ -168,14 +169,26 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
     int32_t longestFall = moments_[resume].longestFall;
     int stillFrames =
         moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
+    // The last throw by a pad with the inputs over, and the bounce since.
+    PadThrow lastThrow{};
+    lastThrow.pad = -1;
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
         const PlayerCommand command = moveCommand(move, frame);
-        sandbox_->updatePads();
+        const int thrower = sandbox_->updatePads();
+        if (thrower >= 0 && frame >= inputEnd) {
+            const PadThrow thrown = padThrowOf(thrower, frame, fighter);
+            if (lastThrow.pad == thrower && bouncesForEver(*sandbox_, lastThrow, thrown, bounce_, longestFall))
+                return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+            lastThrow = thrown;
+            bounce_.clear();
+        }
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
+        if (lastThrow.pad >= 0)
+            bounce_.push_back({fighter.y, fighter.vy, fighter.fallDistance});
         if (harmed(fighter)) {
             harmed_ = true;
             return {moveDied, played, beforeX, beforeY, longestFall};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ai/move_map.h"
+#include "ai/pad_bounce.h"
 #include "players/player.h"
 
 #include <cstdint>
@@ -13,9 +14,13 @@ class WorldSandbox;
 struct MoveTrace {
     int16_t to;     // cell where the fighter came to rest; moveDied, or moveNoRest when it never settled
     int16_t frames; // updates played until then
-    double endX;    // where the fighter was then; for a death, where it was before the fatal update
+    // Where the fighter was then; for a death, where it was before the fatal update; for a play that
+    // never settles, where it was when that became certain (a fighter left bouncing on a jump pad).
+    double endX;
     double endY;
-    int32_t longestFall; // the most fallDistance reached on the way
+    // The most fallDistance reached on the way; for a play that never settles, up to where that became
+    // certain, which leaves it on the same side of the parachute's opening point as the whole play.
+    int32_t longestFall;
 };
 
 constexpr int16_t moveDied = -1;
@@ -85,6 +90,7 @@ class MoveTracer {
     std::vector<Moment> moments_;
     std::vector<int32_t> padAges_; // padCount() per moment
     std::vector<int16_t> cells_;
+    std::vector<BounceStep> bounce_; // the fighter after each update since a pad last threw it
 };
 
 // Plays one move from the start, on its own.
