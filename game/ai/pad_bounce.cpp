@@ -73,10 +73,8 @@ bool bouncesForEver(const WorldSandbox& sandbox, const PadThrow& earlier, const 
         return false;
 
     // Out of reach, from any such start, for the whole rest (so back from above once the pad is ready);
-    // how high it rises; how far it falls.
-    if (static_cast<int>(steps) <= rest)
-        return false;
-    // Each update probes the head from where the one before left the centre, moved by the speed it left.
+    // how high it rises, and its head is probed (each update probes it from where the one before left the
+    // centre, moved by the speed it left); how far it falls.
     double rise = 0;
     double headRise = now.vy;
     int32_t fall = 0;
