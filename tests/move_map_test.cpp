@@ -376,6 +376,26 @@ TEST_F(MoveMapTest, AFighterLeftOnAJumpPadEndsAsTheGamePlaysIt) {
     }
 }
 
+// A bounce proved endless in one play ends the next play like it, from another start, at its first throw
+// where a fall comes into the pad's reach, with the same end as the game's own play.
+TEST_F(MoveMapTest, ABounceProvedEndlessEndsTheNextPlayOnAJumpPadSooner) {
+    std::vector<std::string> rows(24, "");
+    rows[20] = "          ^";
+    rows[21] = "################################";
+    loadTextLevel(rows);
+    WorldSandbox sandbox;
+    Move still{};
+    still.from = static_cast<int16_t>(cellAt(10, 20));
+    MoveTracer tracer(sandbox);
+    ASSERT_EQ(tracer.trace(still, 0).to, moveNoRest);
+    const size_t firstPlayed = tracer.cells().size();
+    EXPECT_EQ(tracer.trace(still, 1.0).to, moveNoRest);
+    EXPECT_LT(tracer.cells().size() + 50, firstPlayed) << "a whole bounce less";
+    const Played played = play(sandbox, still, 1.0, maxMoveFrames, false);
+    EXPECT_EQ(played.harmedAt, 0);
+    EXPECT_NE(played.vy, 0) << "still in the air after the play's " << maxMoveFrames << " updates";
+}
+
 // Every move ends where and when the map says, from the centre; and ends the same way from a pixel to
 // either side. Gives the first few disagreements.
 std::string disagreements(const MoveMap& map) {

@@ -169,26 +169,25 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
     int32_t longestFall = moments_[resume].longestFall;
     int stillFrames =
         moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
-    // The last throw by a pad with the inputs over, and the bounce since.
-    PadThrow lastThrow{};
-    lastThrow.pad = -1;
+    // No throw with the inputs over yet.
+    bounce_.thrown.pad = -1;
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
         const PlayerCommand command = moveCommand(move, frame);
         const int thrower = sandbox_->updatePads();
         if (thrower >= 0 && frame >= inputEnd) {
-            const PadThrow thrown = padThrowOf(thrower, frame, fighter);
-            if (lastThrow.pad == thrower && bouncesForEver(*sandbox_, lastThrow, thrown, bounce_, longestFall))
+            const PadThrow thrown = padThrowOf(thrower, fighter);
+            if (bouncesForEver(thrown, longestFall))
                 return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
-            lastThrow = thrown;
-            bounce_.clear();
+            bounce_.thrown = thrown;
+            bounce_.steps.clear();
         }
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
-        if (lastThrow.pad >= 0)
-            bounce_.push_back({fighter.y, fighter.vy, fighter.fallDistance});
+        if (bounce_.thrown.pad >= 0)
+            bounce_.steps.push_back({fighter.y, fighter.vy, fighter.fallDistance});
         if (harmed(fighter)) {
             harmed_ = true;
             return {moveDied, played, beforeX, beforeY, longestFall};
@@ -201,6 +200,25 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
             return {cell, played, fighter.x, fighter.y, longestFall};
     }
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+}
+
+bool MoveTracer::bouncesForEver(const PadThrow& thrown, int32_t longestFall) {
+    if (bounce_.thrown.pad >= 0 &&
+        ::bouncesForEver(*sandbox_, bounce_, bounce_.thrown, thrown, longestFall)) {
+        // Kept for the throws of later plays like this one, once for each.
+        const auto same = [&](const WatchedBounce& proven) {
+            const PadThrow& other = proven.thrown;
+            return other.pad == thrown.pad && other.vy == thrown.vy &&
+                   other.fallDistance == thrown.fallDistance && other.gear == thrown.gear &&
+                   other.gearCharge == thrown.gearCharge;
+        };
+        if (std::none_of(proven_.begin(), proven_.end(), same))
+            proven_.push_back(bounce_);
+        return true;
+    }
+    return std::any_of(proven_.begin(), proven_.end(), [&](const WatchedBounce& proven) {
+        return ::bouncesForEver(*sandbox_, proven, thrown, thrown, longestFall);
+    });
 }
 
 MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset) {

@@ -90,7 +90,12 @@ class MoveTracer {
     std::vector<Moment> moments_;
     std::vector<int32_t> padAges_; // padCount() per moment
     std::vector<int16_t> cells_;
-    std::vector<BounceStep> bounce_; // the fighter after each update since a pad last threw it
+    // Whether the fighter, just thrown by a pad with the inputs over, bounces on it for the rest of the
+    // play: judged by the bounce since the pad's throw before, or by one proved so in an earlier play.
+    bool bouncesForEver(const PadThrow& thrown, int32_t longestFall);
+
+    WatchedBounce bounce_;              // since a pad last threw the fighter with the inputs over
+    std::vector<WatchedBounce> proven_; // bounces proved endless, one for each pad and way of throw
 };
 
 // Plays one move from the start, on its own.

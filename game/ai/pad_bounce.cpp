@@ -31,9 +31,8 @@ int mapRowOf(double y) {
 
 } // namespace
 
-PadThrow padThrowOf(int pad, int frame, const Player& fighter) {
+PadThrow padThrowOf(int pad, const Player& fighter) {
     return {pad,
-            frame,
             fighter.x,
             fighter.y,
             fighter.vx,
@@ -45,13 +44,14 @@ PadThrow padThrowOf(int pad, int frame, const Player& fighter) {
             fighter.health};
 }
 
-bool bouncesForEver(const WorldSandbox& sandbox, const PadThrow& earlier, const PadThrow& now,
-                    const std::vector<BounceStep>& bounce, int32_t longestFall) {
+bool bouncesForEver(const WorldSandbox& sandbox, const WatchedBounce& watched, const PadThrow& since,
+                    const PadThrow& now, int32_t longestFall) {
     // The same throw but for the height, of an unhurt fighter that nothing pushes.
-    if (earlier.pad != now.pad || bounce.size() != static_cast<size_t>(now.frame - earlier.frame) ||
-        now.vy != earlier.vy || now.fallDistance != earlier.fallDistance || now.gear != earlier.gear ||
-        now.gearCharge != earlier.gearCharge || earlier.health != fullHealth || now.health != fullHealth ||
-        earlier.pushVx != 0 || bounce.size() < 2)
+    const PadThrow& earlier = watched.thrown;
+    const std::vector<BounceStep>& bounce = watched.steps;
+    if (earlier.pad != now.pad || now.vy != earlier.vy || now.fallDistance != earlier.fallDistance ||
+        now.gear != earlier.gear || now.gearCharge != earlier.gearCharge || earlier.health != fullHealth ||
+        now.health != fullHealth || since.pushVx != 0 || bounce.size() < 2)
         return false;
     const Entity& pad = sandbox.pad(now.pad);
     const int rest = pad.age; // the rest the throw has just begun
@@ -66,10 +66,10 @@ bool bouncesForEver(const WorldSandbox& sandbox, const PadThrow& earlier, const 
     if (fastest <= 0 || fastest >= jumpPadReach - margin || bounce[steps - 1].vy != fastest ||
         bounce[steps - 2].vy != fastest)
         return false;
-    // Within reach below this height; every throw from now on comes at most one fall below it, and this
-    // bounce began so too.
+    // Within reach below this height; every throw from now on comes at most one fall below it, and the
+    // two bounces began so too.
     const double reachTop = pad.y - jumpPadReach;
-    if (earlier.y > reachTop + fastest)
+    if (earlier.y > reachTop + fastest || now.y > reachTop + fastest)
         return false;
 
     // Out of reach, from any such start, for the whole rest (so back from above once the pad is ready);
@@ -94,11 +94,11 @@ bool bouncesForEver(const WorldSandbox& sandbox, const PadThrow& earlier, const 
     const double highest = reachTop + rise - margin; // the least height any bounce takes the centre to
     const double lowest = reachTop + fastest + margin;
 
-    // Its own speed moves it less than three times itself from here (it shrinks by 0.7 an update):
+    // Its own speed moves it less than three times itself from `since` (it shrinks by 0.7 an update):
     // across that strip every column the update reads, and the pad's reach, stay the same.
-    const double drift = 3 * std::fabs(earlier.vx) + 1e-6;
-    const double left = earlier.x - drift;
-    const double right = earlier.x + drift;
+    const double drift = 3 * std::fabs(since.vx) + 1e-6;
+    const double left = since.x - drift;
+    const double right = since.x + drift;
     if (truncated(left - probeSide) < 0 || probeColumn(left - probeSide) != probeColumn(right - probeSide) ||
         probeColumn(left + probeSide) != probeColumn(right + probeSide) ||
         truncated(left / cellSize) != truncated(right / cellSize) || pixelGap(pad.x, left) >= jumpPadReach ||
@@ -107,7 +107,7 @@ bool bouncesForEver(const WorldSandbox& sandbox, const PadThrow& earlier, const 
     // No other pad within reach of any of those places.
     for (int n = 0; n < sandbox.padCount(); ++n) {
         const Entity& other = sandbox.pad(n);
-        if (n != now.pad && std::fabs(other.x - earlier.x) < jumpPadReach + drift + margin &&
+        if (n != now.pad && std::fabs(other.x - since.x) < jumpPadReach + drift + margin &&
             other.y > highest - jumpPadReach - margin && other.y < lowest + jumpPadReach + margin)
             return false;
     }
