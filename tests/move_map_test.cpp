@@ -319,6 +319,83 @@ int cellOf(const Played& played) {
 // Longer than any move may take.
 constexpr int longestPlay = 1000;
 
+// A fighter left on a jump pad with nothing pressed: in an open shaft it bounces until the play's end,
+// which the tracer tells after a few bounces without playing the rest; where something within or just
+// beyond a bounce's reach stops it, holds it, harms it or throws it, the play ends exactly as the game
+// plays it.
+TEST_F(MoveMapTest, AFighterLeftOnAJumpPadEndsAsTheGamePlaysIt) {
+    struct Case {
+        const char* what;
+        int row;         // where something stands in the pad's column, 0 for nothing
+        const char* put; // what stands there
+        int to;          // how the play ends: moveNoRest, moveDied, or the cell where it comes to rest
+    };
+    // The pad at (10, 20) throws a fighter's centre up to y 175 to 185 (rows 7 and 8).
+    const Case cases[] = {
+        {"an open shaft", 0, "", moveNoRest},
+        {"a ladder on the way (it holds the fighter)", 12, "H", cellAt(10, 12)},
+        {"a hazard on the way", 12, "~", moveDied},
+        // The first bounce starts on the pad's centre and rises to y 185; those after it start where the
+        // fall comes into reach, higher, and rise to 177 or 175.
+        {"a hazard only the later, higher bounces reach", 7, "~", moveDied},
+        {"a ceiling the head meets at the top", 7, "#", moveNoRest},
+        {"a low ceiling (back before the pad is ready)", 17, "#", cellAt(10, 20)},
+        {"a ladder beside the column", 12, " H", moveNoRest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows(24, "");
+        rows[20] = "          ^";
+        rows[21] = "################################";
+        if (c.row > 0)
+            rows[c.row] = std::string(10, ' ') + c.put;
+        loadTextLevel(rows);
+        WorldSandbox sandbox;
+        Move still{};
+        still.from = static_cast<int16_t>(cellAt(10, 20));
+        MoveTracer tracer(sandbox);
+        const MoveTrace found = tracer.trace(still, 0);
+        EXPECT_EQ(found.to, c.to);
+        const Played played =
+            play(sandbox, still, 0, found.to == moveNoRest ? maxMoveFrames : found.frames, false);
+        if (found.to == moveDied) {
+            EXPECT_EQ(played.harmedAt, found.frames);
+            continue;
+        }
+        EXPECT_EQ(played.harmedAt, 0);
+        if (found.to == moveNoRest) {
+            EXPECT_NE(played.vy, 0) << "still in the air after the play's " << maxMoveFrames << " updates";
+        } else {
+            EXPECT_EQ(played.x, found.endX);
+            EXPECT_EQ(played.y, found.endY);
+        }
+        if (c.row == 0) {
+            EXPECT_LT(tracer.cells().size(), static_cast<size_t>(maxMoveFrames))
+                << "the bounces left unplayed";
+        }
+    }
+}
+
+// A bounce proved endless in one play ends the next play like it, from another start, at its first throw
+// where a fall comes into the pad's reach, with the same end as the game's own play.
+TEST_F(MoveMapTest, ABounceProvedEndlessEndsTheNextPlayOnAJumpPadSooner) {
+    std::vector<std::string> rows(24, "");
+    rows[20] = "          ^";
+    rows[21] = "################################";
+    loadTextLevel(rows);
+    WorldSandbox sandbox;
+    Move still{};
+    still.from = static_cast<int16_t>(cellAt(10, 20));
+    MoveTracer tracer(sandbox);
+    ASSERT_EQ(tracer.trace(still, 0).to, moveNoRest);
+    const size_t firstPlayed = tracer.cells().size();
+    EXPECT_EQ(tracer.trace(still, 1.0).to, moveNoRest);
+    EXPECT_LT(tracer.cells().size() + 50, firstPlayed) << "a whole bounce less";
+    const Played played = play(sandbox, still, 1.0, maxMoveFrames, false);
+    EXPECT_EQ(played.harmedAt, 0);
+    EXPECT_NE(played.vy, 0) << "still in the air after the play's " << maxMoveFrames << " updates";
+}
+
 // Every move ends where and when the map says, from the centre; and ends the same way from a pixel to
 // either side. Gives the first few disagreements.
 std::string disagreements(const MoveMap& map) {

@@ -1,6 +1,7 @@
 // Playing one move on the sandbox's fighter: the match's order of updates, entities first.
 #include "ai/move_trace.h"
 
+#include "ai/pad_bounce.h"
 #include "ai/sandbox_fighter.h"
 #include "ai/world_sandbox.h"
 #include "entities/entity.h"
@@ -168,14 +169,25 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
     int32_t longestFall = moments_[resume].longestFall;
     int stillFrames =
         moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
+    // No throw with the inputs over yet.
+    bounce_.thrown.pad = -1;
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
         const PlayerCommand command = moveCommand(move, frame);
-        sandbox_->updatePads();
+        const int thrower = sandbox_->updatePads();
+        if (thrower >= 0 && frame >= inputEnd) {
+            const PadThrow thrown = padThrowOf(thrower, fighter);
+            if (bouncesForEver(thrown, longestFall))
+                return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+            bounce_.thrown = thrown;
+            bounce_.steps.clear();
+        }
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
+        if (bounce_.thrown.pad >= 0)
+            bounce_.steps.push_back({fighter.y, fighter.vy, fighter.fallDistance});
         if (harmed(fighter)) {
             harmed_ = true;
             return {moveDied, played, beforeX, beforeY, longestFall};
@@ -188,6 +200,25 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
             return {cell, played, fighter.x, fighter.y, longestFall};
     }
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+}
+
+bool MoveTracer::bouncesForEver(const PadThrow& thrown, int32_t longestFall) {
+    if (bounce_.thrown.pad >= 0 &&
+        ::bouncesForEver(*sandbox_, bounce_, bounce_.thrown, thrown, longestFall)) {
+        // Kept for the throws of later plays like this one, once for each.
+        const auto same = [&](const WatchedBounce& proven) {
+            const PadThrow& other = proven.thrown;
+            return other.pad == thrown.pad && other.vy == thrown.vy &&
+                   other.fallDistance == thrown.fallDistance && other.gear == thrown.gear &&
+                   other.gearCharge == thrown.gearCharge;
+        };
+        if (std::none_of(proven_.begin(), proven_.end(), same))
+            proven_.push_back(bounce_);
+        return true;
+    }
+    return std::any_of(proven_.begin(), proven_.end(), [&](const WatchedBounce& proven) {
+        return ::bouncesForEver(*sandbox_, proven, thrown, thrown, longestFall);
+    });
 }
 
 MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset) {

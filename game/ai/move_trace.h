@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ai/move_map.h"
+#include "ai/pad_bounce.h"
 #include "players/player.h"
 
 #include <cstdint>
@@ -13,9 +14,13 @@ class WorldSandbox;
 struct MoveTrace {
     int16_t to;     // cell where the fighter came to rest; moveDied, or moveNoRest when it never settled
     int16_t frames; // updates played until then
-    double endX;    // where the fighter was then; for a death, where it was before the fatal update
+    // Where the fighter was then; for a death, where it was before the fatal update; for a play that
+    // never settles, where it was when that became certain (a fighter left bouncing on a jump pad).
+    double endX;
     double endY;
-    int32_t longestFall; // the most fallDistance reached on the way
+    // The most fallDistance reached on the way; for a play that never settles, up to where that became
+    // certain, which leaves it on the same side of the parachute's opening point as the whole play.
+    int32_t longestFall;
 };
 
 constexpr int16_t moveDied = -1;
@@ -85,6 +90,12 @@ class MoveTracer {
     std::vector<Moment> moments_;
     std::vector<int32_t> padAges_; // padCount() per moment
     std::vector<int16_t> cells_;
+    // Whether the fighter, just thrown by a pad with the inputs over, bounces on it for the rest of the
+    // play: judged by the bounce since the pad's throw before, or by one proved so in an earlier play.
+    bool bouncesForEver(const PadThrow& thrown, int32_t longestFall);
+
+    WatchedBounce bounce_;              // since a pad last threw the fighter with the inputs over
+    std::vector<WatchedBounce> proven_; // bounces proved endless, one for each pad and way of throw
 };
 
 // Plays one move from the start, on its own.

@@ -133,12 +133,21 @@ void WorldSandbox::resetEntities() {
     }
 }
 
-void WorldSandbox::updatePads() {
+int WorldSandbox::updatePads() {
     // A ready pad throws only a fighter within its reach, half a cell; one further off than a whole cell
-    // is left out, since its update would do nothing. A resting pad counts its rest down.
+    // is left out, since its update would do nothing. A resting pad counts its rest down; a ready one
+    // that throws starts its rest.
     const Player& fighter = *fighter_;
-    for (Entity* pad : padList_)
-        if (pad->age != 0 ||
-            (std::fabs(pad->x - fighter.x) < cellSize && std::fabs(pad->y - fighter.y) < cellSize))
+    int thrower = -1;
+    for (size_t n = 0; n < padList_.size(); ++n) {
+        Entity* pad = padList_[n];
+        if (pad->age != 0) {
             pad->update();
+        } else if (std::fabs(pad->x - fighter.x) < cellSize && std::fabs(pad->y - fighter.y) < cellSize) {
+            pad->update();
+            if (pad->age != 0)
+                thrower = static_cast<int>(n);
+        }
+    }
+    return thrower;
 }

@@ -50,7 +50,10 @@ class WorldSandbox {
     // One update of the entities while the list holds only the pads (no play has left anything on it
     // since resetEntities): each pad's own update in list order, as updateAll makes it, without its
     // walk of the list, and without the updates that would do nothing (a ready pad far from the fighter).
-    void updatePads();
+    // The pad that threw the fighter in it (its place in list order), or -1.
+    int updatePads();
+    // A pad by its place in list order.
+    const Entity& pad(int n) const { return *padList_[n]; }
 
     // The jump pads' state, for playing on from an earlier moment: what each pad, in list order, has
     // left of its rest. Restoring needs a list holding only the pads (resetEntities after a death).

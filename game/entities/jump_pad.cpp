@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int32_t restUpdates = 70;
-constexpr int padReach = 10;
 constexpr double throwSpeed = -10.0;
 
 } // namespace
@@ -30,7 +29,8 @@ void JumpPad::update() {
     // Everybody on the pad in this update goes up together.
     for (int i = 0; i < playerCount; ++i) {
         Player& player = *players[i];
-        if (player.respawnTimer > 0 || pixelGap(x, player.x) >= padReach || pixelGap(y, player.y) >= padReach)
+        if (player.respawnTimer > 0 || pixelGap(x, player.x) >= jumpPadReach ||
+            pixelGap(y, player.y) >= jumpPadReach)
             continue;
         player.fallDistance = 0;
         player.vy = throwSpeed;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// A pad throws a player whose centre lies less than this many pixels from its own on both axes.
+constexpr int jumpPadReach = 10;
+
 class JumpPad : public Entity {
   public:
     JumpPad(int32_t startX, int32_t startY, int32_t padFrame);
