@@ -16,6 +16,8 @@ const ControlsTexts czechControlsTexts = {
     "Držte všechny své klávesy naráz: rozsvítí se ty, které klávesnice hlásí.",
     "žádný",
     "%1 (nepřipojen)",
+    "Řádky options.ini, které hra nepoužije: %1. Tato stránka ukazuje, s čím hra hraje.",
+    "Soubor options.ini nejde přečíst (%1): hra hraje bez něj a spouštěč ho nepřepíše.",
     &czechKeyWords,
 };
 
@@ -33,5 +35,7 @@ const ControlsTexts englishControlsTexts = {
     "Hold all your keys together: the ones the keyboard reports light up.",
     "none",
     "%1 (not connected)",
+    "Lines of options.ini the game does not use: %1. This page shows what it plays with.",
+    "options.ini cannot be read (%1): the game plays without it, and the launcher will not write over it.",
     &englishKeyWords,
 };
