@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -553,7 +554,8 @@ bool TForm1::WriteOptions() {
 // the game does not use; "" when all is well.
 QString TForm1::OptionsNote(const LanguageTexts& texts, const ControlsTexts& controlsTexts) const {
     if (const int fault = StoredOptions.readFault) {
-        const char* words = writeErrorWords(texts, fault);
+        const char* words =
+            fault == EACCES || fault == EPERM ? texts.readPermission : writeErrorWords(texts, fault);
         return QString(controlsTexts.unreadable)
             .arg(words ? words : QString::fromLocal8Bit(std::strerror(fault)));
     }

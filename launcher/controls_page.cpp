@@ -130,7 +130,10 @@ void ControlsPage::TakeOptions(Options& chosen) const {
         const KeyBinding binding = {own[0], own[1], own[2], own[3]};
         // Today's keys need no line: without one the game plays exactly as it always has.
         devices.keys = binding == defaultKeys[player] ? std::nullopt : std::optional<KeyBinding>(binding);
-        devices.pad = PadChoice[player]->currentData().toByteArray().toStdString();
+        // A player off the pad keeps the pad it had: the box shows the first connected one meanwhile.
+        const bool onPad = Device[player]->currentIndex() == 1;
+        devices.pad =
+            (onPad ? PadChoice[player]->currentData().toByteArray() : wantedPad_[player]).toStdString();
         Control& control = chosen.players[player].control;
         if (control != Control::computer)
             control = Device[player]->currentIndex() == 1 ? Control::pad : Control::keyboard;
@@ -138,8 +141,9 @@ void ControlsPage::TakeOptions(Options& chosen) const {
 }
 
 void ControlsPage::ShowPads(const QList<QByteArray>& names) {
+    // The pad a pad player picked stays picked; a player off the pad keeps the one it had.
     for (int player = 0; player < 2; ++player)
-        if (PadChoice[player]->count() > 0)
+        if (PadChoice[player]->count() > 0 && Device[player]->currentIndex() == 1)
             wantedPad_[player] = PadChoice[player]->currentData().toByteArray();
     connected_ = names;
     for (int player = 0; player < 2; ++player)

@@ -17,7 +17,7 @@ const ControlsTexts czechControlsTexts = {
     "žádný",
     "%1 (nepřipojen)",
     "Řádky options.ini, které hra nepoužije: %1. Tato stránka ukazuje, s čím hra hraje.",
-    "Soubor options.ini nejde přečíst (%1): hra hraje bez něj a spouštěč ho nepřepíše.",
+    "Soubor options.ini nelze přečíst: %1. Hra hraje bez něj a spouštěč ho nepřepíše.",
     &czechKeyWords,
 };
 
@@ -36,6 +36,6 @@ const ControlsTexts englishControlsTexts = {
     "none",
     "%1 (not connected)",
     "Lines of options.ini the game does not use: %1. This page shows what it plays with.",
-    "options.ini cannot be read (%1): the game plays without it, and the launcher will not write over it.",
+    "options.ini cannot be read: %1. The game plays without it, and the launcher will not write over it.",
     &englishKeyWords,
 };
