@@ -273,6 +273,7 @@ TEST(OptionsTest, TheKeysInUseAndTheLinesNotUsedAreThoseOfTheGame) {
     } cases[] = {
         {"comments and blanks are used", "# mine\n\n  # two\nkeys1=106 108 105 32\n", {jlis, today}, {}},
         {"Escape twice, no key and the last number", "keys1=27 27 0 511\n", {today, today}, {1}},
+        {"bad keys, then a line of too few", "keys1=27 27 0 511\nkeys1=1 2\n", {today, today}, {1, 2}},
         {"a later bad line leaves the earlier keys", "keys1=106 108 105 32\nkeys1=1 2 3\n", {jlis, today}, {2}},
         {"a key of nobody's keyboard", "# x\nkeys2=106 108 105 297\n", {today, today}, {2}},
         {"the second player takes the first's key", "keys2=97 108 105 32\n", {today, today}, {1}},
@@ -337,6 +338,8 @@ TEST(OptionsTest, ARewrittenFileKeepsTheLinesTheGameDoesNotUse) {
         {"no file", "", [](Options& o) { o.players[0].control = Control::computer; },
          "# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=computer\nskill1=normal\n"
          "control2=keyboard\nskill2=normal\n"},
+        {"a file as long as the game reads keeps its lines", std::string(textFileLimit - 1, '#'), [](Options&) {},
+         std::string(textFileLimit - 1, '#') + "\n"},
         {"a file longer than the game reads is written anew", huge,
          [](Options& o) { o.players[1].control = Control::computer; },
          "# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=keyboard\nskill1=normal\n"

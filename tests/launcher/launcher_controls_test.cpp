@@ -676,6 +676,10 @@ class LauncherControlsTest : public QObject {
         QCOMPARE(page.PadChoice[1]->currentText(), connected ? shown : shown + " (not connected)");
         QCOMPARE(page.PadChoice[1]->count(), connected ? 2 : 1);
         QCOMPARE(page.PadChoice[1]->currentData().toByteArray(), name);
+        // Opened again, the page asks again; player 1, on the keyboard, still has no pad.
+        f.TabbedNotebook1->setCurrentIndex(0);
+        f.TabbedNotebook1->setCurrentWidget(&page);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.AskingForPads(), 10000);
         f.OpenDialog2->FileName = "/levels/a.map";
         f.KonecClick(f.Konec);
         QCOMPARE(f.messages, QStringList{});
