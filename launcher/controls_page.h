@@ -2,10 +2,10 @@
 // check of which held keys the keyboard reports.
 #pragma once
 
-#include <QPointer>
-#include <QProcess>
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
+#include <QProcess>
 #include <QWidget>
 
 #include <functional>

@@ -14,7 +14,8 @@ constexpr int mostPads = 16;
 
 } // namespace
 
-QProcess* listPads(const QString& folder, QObject* owner, std::function<void(const QList<QByteArray>&)> done) {
+QProcess* listPads(const QString& folder, QObject* owner,
+                   std::function<void(const QList<QByteArray>&)> done) {
     auto* game = new QProcess(owner);
     game->setWorkingDirectory(folder);
     game->setProgram(folder + "/Zarbo");

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <grp.h>
-#include <unistd.h>
 #include <functional>
+#include <grp.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -205,9 +205,13 @@ TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
     } cases[] = {
         {"missing", [] {}, {}, ""},
         {"a link to nothing", [&] { link("gone.ini", "options.ini"); }, {}, ""},
-        {"a folder in its place", [&] { std::filesystem::create_directory(folder / "options.ini"); }, {},
+        {"a folder in its place",
+         [&] { std::filesystem::create_directory(folder / "options.ini"); },
+         {},
          "options.ini: cannot be read (Is a directory); playing without it\n"},
-        {"a link to itself", [&] { link("options.ini", "options.ini"); }, {},
+        {"a link to itself",
+         [&] { link("options.ini", "options.ini"); },
+         {},
          "options.ini: cannot be read (Too many levels of symbolic links); playing without it\n"},
         {"a loop of two links",
          [&] {
@@ -216,12 +220,18 @@ TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
          },
          {},
          "options.ini: cannot be read (Too many levels of symbolic links); playing without it\n"},
-        {"a FIFO", [&] { ASSERT_EQ(mkfifo((folder / "options.ini").c_str(), 0644), 0); }, {},
+        {"a FIFO",
+         [&] { ASSERT_EQ(mkfifo((folder / "options.ini").c_str(), 0644), 0); },
+         {},
          "options.ini: cannot be read (not a regular file); playing without it\n"},
-        {"good", [&] { folder.write("options.ini", "control2=computer\nskill2=easy\n"); },
-         {Control::computer, Skill::easy}, ""},
-        {"one bad line", [&] { folder.write("options.ini", "control2=computer\nskill2=awful\n"); },
-         {Control::computer, Skill::normal}, "options.ini: ignored line 2 (not easy, normal or hard): skill2=awful\n"},
+        {"good",
+         [&] { folder.write("options.ini", "control2=computer\nskill2=easy\n"); },
+         {Control::computer, Skill::easy},
+         ""},
+        {"one bad line",
+         [&] { folder.write("options.ini", "control2=computer\nskill2=awful\n"); },
+         {Control::computer, Skill::normal},
+         "options.ini: ignored line 2 (not easy, normal or hard): skill2=awful\n"},
     };
     for (const Case& c : cases) {
         for (const char* name : {"options.ini", "other.ini"})
@@ -274,14 +284,23 @@ TEST(OptionsTest, TheKeysInUseAndTheLinesNotUsedAreThoseOfTheGame) {
         {"comments and blanks are used", "# mine\n\n  # two\nkeys1=106 108 105 32\n", {jlis, today}, {}},
         {"Escape twice, no key and the last number", "keys1=27 27 0 511\n", {today, today}, {1}},
         {"bad keys, then a line of too few", "keys1=27 27 0 511\nkeys1=1 2\n", {today, today}, {1, 2}},
-        {"a later bad line leaves the earlier keys", "keys1=106 108 105 32\nkeys1=1 2 3\n", {jlis, today}, {2}},
+        {"a later bad line leaves the earlier keys",
+         "keys1=106 108 105 32\nkeys1=1 2 3\n",
+         {jlis, today},
+         {2}},
         {"a key of nobody's keyboard", "# x\nkeys2=106 108 105 297\n", {today, today}, {2}},
         {"the second player takes the first's key", "keys2=97 108 105 32\n", {today, today}, {1}},
-        {"the first takes today's keys of the second", "control2=pad\nkeys1=276 275 273 274\n",
-         {today, today}, {2}},
-        {"both chose, sharing one: the second yields", "keys2=106 275 273 305\nkeys1=106 108 105 32\n",
-         {jlis, today}, {1}},
-        {"nonsense, unknown and refused lines", "x\nfoo=1\nvolume=loud\nkeys1=106 108 105 32\n", {jlis, today},
+        {"the first takes today's keys of the second",
+         "control2=pad\nkeys1=276 275 273 274\n",
+         {today, today},
+         {2}},
+        {"both chose, sharing one: the second yields",
+         "keys2=106 275 273 305\nkeys1=106 108 105 32\n",
+         {jlis, today},
+         {1}},
+        {"nonsense, unknown and refused lines",
+         "x\nfoo=1\nvolume=loud\nkeys1=106 108 105 32\n",
+         {jlis, today},
          {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -315,10 +334,13 @@ TEST(OptionsTest, ARewrittenFileKeepsTheLinesTheGameDoesNotUse) {
         std::function<void(Options&)> choose; // the changes made over what the file shows
         std::string written;
     } cases[] = {
-        {"nothing chosen anew", "# mine\r\nkeys1 = 106  108 105 32\nfoo=bar\nvolume=loud\n\nkeys2=27 27 0 511\n# end",
-         [](Options&) {}, "# mine\r\nkeys1=106 108 105 32\nfoo=bar\nvolume=loud\n\nkeys2=27 27 0 511\n# end\n"},
-        {"a choice made anew takes the last line about it, bad or not", "volume=70\n# x\nvolume=loud\nmusic=20\n",
-         [](Options& o) { o.soundVolume = 50; }, "# x\nvolume=50\nmusic=20\n"},
+        {"nothing chosen anew",
+         "# mine\r\nkeys1 = 106  108 105 32\nfoo=bar\nvolume=loud\n\nkeys2=27 27 0 511\n# end",
+         [](Options&) {},
+         "# mine\r\nkeys1=106 108 105 32\nfoo=bar\nvolume=loud\n\nkeys2=27 27 0 511\n# end\n"},
+        {"a choice made anew takes the last line about it, bad or not",
+         "volume=70\n# x\nvolume=loud\nmusic=20\n", [](Options& o) { o.soundVolume = 50; },
+         "# x\nvolume=50\nmusic=20\n"},
         {"new choices come last, a default one loses its line", "# mine\nmusic=20\nscale=2\n",
          [&](Options& o) {
              o.musicVolume = fullVolume;
@@ -338,8 +360,8 @@ TEST(OptionsTest, ARewrittenFileKeepsTheLinesTheGameDoesNotUse) {
         {"no file", "", [](Options& o) { o.players[0].control = Control::computer; },
          "# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=computer\nskill1=normal\n"
          "control2=keyboard\nskill2=normal\n"},
-        {"a file as long as the game reads keeps its lines", std::string(textFileLimit - 1, '#'), [](Options&) {},
-         std::string(textFileLimit - 1, '#') + "\n"},
+        {"a file as long as the game reads keeps its lines", std::string(textFileLimit - 1, '#'),
+         [](Options&) {}, std::string(textFileLimit - 1, '#') + "\n"},
         {"a file longer than the game reads is written anew", huge,
          [](Options& o) { o.players[1].control = Control::computer; },
          "# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=keyboard\nskill1=normal\n"

@@ -12,8 +12,8 @@ struct KeyRun {
     int first;
     int last;
 };
-constexpr KeyRun namedKeys[] = {{8, 9},    {12, 13},  {19, 19},   {27, 27},   {32, 36},
-                                {38, 64},  {91, 122}, {127, 127}, {160, 296}, {300, 322}};
+constexpr KeyRun namedKeys[] = {{8, 9},   {12, 13},  {19, 19},   {27, 27},   {32, 36},
+                                {38, 64}, {91, 122}, {127, 127}, {160, 296}, {300, 322}};
 
 std::array<int, 4> keysOf(const KeyBinding& keys) {
     return {keys.left, keys.right, keys.jump, keys.fire};

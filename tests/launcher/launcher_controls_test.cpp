@@ -572,7 +572,8 @@ class LauncherControlsTest : public QObject {
         QTest::newRow("Escape twice, no key and a number past the keys")
             << QByteArray("keys1=27 27 0 511") << true << today1 << today2 << englishNote.arg(1)
             << QByteArray("keys1=27 27 0 511\n");
-        QTest::newRow("in Czech") << QByteArray("# moje\nkeys2=276 275 276 305\n") << false << today1 << today2
+        QTest::newRow("in Czech") << QByteArray("# moje\nkeys2=276 275 276 305\n") << false << today1
+                                  << today2
                                   << "Řádky options.ini, které hra nepoužije: 2. Tato stránka ukazuje, s čím "
                                      "hra hraje."
                                   << QByteArray();
@@ -691,7 +692,7 @@ class LauncherControlsTest : public QObject {
     void anUnreadableFileIsNamedAndLeftAlone_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("english");
-        QTest::addColumn<QString>("why");   // as the page words it
+        QTest::addColumn<QString>("why");     // as the page words it
         QTest::addColumn<QString>("refusal"); // as the box words it
         QTest::newRow("a link to itself") << "loop" << false << "je to smyčka odkazů"
                                           << "je to smyčka odkazů";
@@ -699,12 +700,12 @@ class LauncherControlsTest : public QObject {
                                                       << "it is a loop of links";
         QTest::newRow("a folder") << "folder" << false << "je to složka"
                                   << "je to složka";
-        QTest::newRow("a FIFO, English") << "fifo" << true << "it is not an ordinary file (a device or a pipe)"
-                                         << "it is not an ordinary file (a device or a pipe)";
-        QTest::newRow("a file the player may write but not read") << "write only" << false
-                                                                  << "nemáš oprávnění ke čtení"
-                                                                  << "nelze ho přečíst, a zápisem by se "
-                                                                     "ztratilo, co obsahuje";
+        QTest::newRow("a FIFO, English")
+            << "fifo" << true << "it is not an ordinary file (a device or a pipe)"
+            << "it is not an ordinary file (a device or a pipe)";
+        QTest::newRow("a file the player may write but not read")
+            << "write only" << false << "nemáš oprávnění ke čtení"
+            << "nelze ho přečíst, a zápisem by se ztratilo, co obsahuje";
         QTest::newRow("the same, English") << "write only" << true << "permission denied"
                                            << "it cannot be read, and writing it would lose what it holds";
     }
@@ -728,10 +729,11 @@ class LauncherControlsTest : public QObject {
             QSKIP("acting as the ordinary user needs root");
         else
             writeFile(file, held);
-        const QString note = english ? "options.ini cannot be read: %1. The game plays without it, and the "
-                                       "launcher will not write over it."
-                                     : "Soubor options.ini nelze přečíst: %1. Hra hraje bez něj a spouštěč ho "
-                                       "nepřepíše.";
+        const QString note = english
+                                 ? "options.ini cannot be read: %1. The game plays without it, and the "
+                                   "launcher will not write over it."
+                                 : "Soubor options.ini nelze přečíst: %1. Hra hraje bez něj a spouštěč ho "
+                                   "nepřepíše.";
         const QString box =
             QString(english ? "Cannot write %1: %2" : "Soubor %1 nelze zapsat: %2").arg(file, refusal);
         int readAsUser = 0;

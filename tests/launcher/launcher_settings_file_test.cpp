@@ -173,8 +173,8 @@ class LauncherSettingsFileTest : public QObject {
         QVERIFY(QDir().mkdir(game) && QDir().mkdir(base.filePath("shared")));
         for (const QString& link : links) {
             const QStringList parts = link.split('>');
-            QVERIFY(symlink(parts[1].toLocal8Bit().constData(), (game + "/" + parts[0]).toLocal8Bit().constData()) ==
-                    0);
+            QVERIFY(symlink(parts[1].toLocal8Bit().constData(),
+                            (game + "/" + parts[0]).toLocal8Bit().constData()) == 0);
         }
         QVERIFY(giveToOrdinaryUser(game, 0755) && giveToOrdinaryUser(base.filePath("shared"), 0755));
 
@@ -183,8 +183,8 @@ class LauncherSettingsFileTest : public QObject {
 
         QCOMPARE(result, ELOOP);
         for (const QString& folder : {game, base.filePath("shared")})
-            for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                                                      QDir::NoDotAndDotDot))
+            for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System |
+                                                                     QDir::Hidden | QDir::NoDotAndDotDot))
                 QVERIFY2(entry.isSymLink(), qPrintable(entry.filePath()));
     }
 };
