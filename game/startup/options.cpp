@@ -149,15 +149,11 @@ std::string padValue(const Options& chosen, int player) {
     return chosen.devices[player].pad;
 }
 
-int32_t& volumeOf(Options& chosen, int which) {
-    return which == 0 ? chosen.soundVolume : chosen.musicVolume;
-}
-
 const char* takeVolume(Options& chosen, int which, const std::string& value) {
     const std::optional<int32_t> volume = wholeNumberNamed(value, fullVolume);
     if (!volume)
         return "not a whole number from 0 to 100";
-    volumeOf(chosen, which) = *volume;
+    (which == 0 ? chosen.soundVolume : chosen.musicVolume) = *volume;
     return nullptr;
 }
 

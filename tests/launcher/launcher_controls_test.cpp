@@ -567,16 +567,17 @@ class LauncherControlsTest : public QObject {
         QTest::addColumn<QList<int>>("second");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QByteArray>("written"); // "" for the same bytes, LF-ended
-        const QString englishNote = "Lines of options.ini the game does not use: %1. This page shows what it "
-                                    "plays with.";
+        const QString englishNote =
+            "This page shows what the game plays with. Lines of options.ini it does not "
+            "use: %1";
         QTest::newRow("Escape twice, no key and a number past the keys")
             << QByteArray("keys1=27 27 0 511") << true << today1 << today2 << englishNote.arg(1)
             << QByteArray("keys1=27 27 0 511\n");
-        QTest::newRow("in Czech") << QByteArray("# moje\nkeys2=276 275 276 305\n") << false << today1
-                                  << today2
-                                  << "Řádky options.ini, které hra nepoužije: 2. Tato stránka ukazuje, s čím "
-                                     "hra hraje."
-                                  << QByteArray();
+        QTest::newRow("in Czech")
+            << QByteArray("# moje\nkeys2=276 275 276 305\n") << false << today1 << today2
+            << "Tato stránka ukazuje, s čím hra hraje. Řádky options.ini, které nepoužije: "
+               "2"
+            << QByteArray();
         QTest::newRow("the second player has a key of the first")
             << QByteArray("keys1=106 108 105 32\r\nkeys2=106 275 273 305\r\n# mine\r\n") << true
             << QList<int>{106, 108, 105, 32} << today2 << englishNote.arg(2)
