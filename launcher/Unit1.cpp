@@ -42,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -61,6 +62,9 @@ QStringList replayFiles(const QString& folder) {
 constexpr int volumeRows = 66;
 constexpr int volumeTop = 226;
 constexpr int volumeRowStep = 33;
+
+// A file of nonsense is noted by its first lines only.
+constexpr size_t mostLinesNoted = 6;
 
 // The widest a key hint may grow under its name on the Game page.
 constexpr int keyHintRoom = 92;
@@ -328,15 +332,16 @@ void TForm1::FormCreate(QObject*) {
         Pictures[i] = loadPicture(QString("gfx/pict%1.bmp").arg(i + 1));
     ShowSettings(StoredSettings());
     StoredOptions = readOptionsFile(ExeDir);
-    WindowScale->setCurrentIndex(StoredOptions.windowScale);
-    SoundVolume->setValue(StoredOptions.soundVolume);
-    MusicVolume->setValue(StoredOptions.musicVolume);
-    Replays->Keep->setValue(StoredOptions.keptReplays);
+    const Options& stored = StoredOptions.inUse.options;
+    WindowScale->setCurrentIndex(stored.windowScale);
+    SoundVolume->setValue(stored.soundVolume);
+    MusicVolume->setValue(stored.musicVolume);
+    Replays->Keep->setValue(stored.keptReplays);
     Replays->Prune();
-    Controls->ShowOptions(StoredOptions);
+    Controls->ShowOptions(stored);
     Controls->GameFolder = ExeDir;
-    showChoice(StoredOptions.players[0], Steering1, Skill1);
-    showChoice(StoredOptions.players[1], Steering2, Skill2);
+    showChoice(stored.players[0], Steering1, Skill1);
+    showChoice(stored.players[1], Steering2, Skill2);
     ShowKeysOrSkills();
     Edit1->setFocus();
     ApplyTexts(CurrentTexts());
@@ -407,6 +412,7 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     const ControlsTexts& controlsTexts = &texts == &czechTexts ? czechControlsTexts : englishControlsTexts;
     TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(Controls), controlsTexts.page);
     Controls->ApplyTexts(controlsTexts, texts.player1, texts.player2);
+    Controls->FileNote->setText(OptionsNote(texts, controlsTexts));
     // A narrowed tab names its page in full under the pointer.
     for (int page = 0; page < TabbedNotebook1->count(); ++page)
         TabbedNotebook1->setTabToolTip(page, TabbedNotebook1->tabText(page));
@@ -533,7 +539,7 @@ bool TForm1::WriteSettings() {
 }
 
 bool TForm1::WriteOptions() {
-    Options chosen = StoredOptions;
+    Options chosen = StoredOptions.inUse.options;
     storeChoice(Steering1, Skill1, chosen.players[0]);
     storeChoice(Steering2, Skill2, chosen.players[1]);
     Controls->TakeOptions(chosen);
@@ -541,7 +547,27 @@ bool TForm1::WriteOptions() {
     chosen.soundVolume = SoundVolume->value();
     chosen.musicVolume = MusicVolume->value();
     chosen.keptReplays = Replays->Keep->value();
-    return ReportWrite(writeOptionsFile(ExeDir, chosen), "options.ini");
+    return ReportWrite(writeOptionsFile(ExeDir, StoredOptions, chosen), "options.ini");
+}
+
+// What the Controls page says of options.ini as read at start: why it cannot be read, or the first lines
+// the game does not use; "" when all is well.
+QString TForm1::OptionsNote(const LanguageTexts& texts, const ControlsTexts& controlsTexts) const {
+    if (const int fault = StoredOptions.readFault) {
+        const char* words =
+            fault == EACCES || fault == EPERM ? texts.readPermission : writeErrorWords(texts, fault);
+        return QString(controlsTexts.unreadable)
+            .arg(words ? words : QString::fromLocal8Bit(std::strerror(fault)));
+    }
+    const std::vector<int>& unused = StoredOptions.inUse.unusedLines;
+    if (unused.empty())
+        return QString();
+    QStringList numbers;
+    for (size_t i = 0; i < unused.size() && i < mostLinesNoted; ++i)
+        numbers << QString::number(unused[i]);
+    if (unused.size() > mostLinesNoted)
+        numbers << "…";
+    return QString(controlsTexts.unusedLines).arg(numbers.join(", "));
 }
 
 // True after a good write (`error` 0); else says in a message box which file could not be written and why.

@@ -1,8 +1,8 @@
 // The launcher's one form: the players' choices, settings.ini and starting the game.
 #pragma once
 
+#include "options_file.h"
 #include "settings_file.h"
-#include "startup/options.h"
 
 #include <QFileDialog>
 #include <QPixmap>
@@ -27,6 +27,7 @@ class QSlider;
 class QTabWidget;
 class QToolButton;
 class ReplaysPage;
+struct ControlsTexts;
 struct LanguageTexts;
 struct StatisticsTable;
 struct StatisticsTexts;
@@ -100,7 +101,7 @@ class TForm1 : public QWidget {
     int PictureNo2 = 3;
     QPixmap Pictures[3];
     // options.ini as it was read at start; the pages put their choices over it when it is written.
-    Options StoredOptions;
+    OptionsFile StoredOptions;
 
     void FormCreate(QObject* Sender);
     void StartClick(QObject* Sender);
@@ -121,6 +122,8 @@ class TForm1 : public QWidget {
     bool WriteSettings();
     // Writes options.ini alone: the Game page's and the Controls page's choices over the stored record.
     bool WriteOptions();
+    // What the Controls page notes about options.ini as it was read at start.
+    QString OptionsNote(const LanguageTexts& texts, const ControlsTexts& controlsTexts) const;
 
     // Runs the game on a replay of replays/, from the game folder as Start runs it.
     void PlayReplay(const QString& fileName);

@@ -72,6 +72,9 @@ ControlsPage::ControlsPage(QWidget* parent) : QWidget(parent), texts_(&czechCont
     Hint = place<QLabel>(this, 4, 171, 206, 42);
     Hint->setWordWrap(true);
     Hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FileNote = place<QLabel>(this, 4, 217, 206, 70);
+    FileNote->setWordWrap(true);
+    FileNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     connect(DefaultKeys, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
     connect(KeyCheck, &QPushButton::toggled, this, [this](bool on) { RunCheck(on); });
     // A held key lights up in the keyboard check.
@@ -114,7 +117,7 @@ void ControlsPage::ShowOptions(const Options& stored) {
         const PlayerDevices& devices = stored.devices[player];
         copyKeys(devices.keys.value_or(defaultKeys[player]), keys[player]);
         Device[player]->setCurrentIndex(stored.players[player].control == Control::pad ? 1 : 0);
-        wantedPad_[player] = QString::fromStdString(devices.pad);
+        wantedPad_[player] = QByteArray::fromStdString(devices.pad);
         ShowPadChoice(player);
     }
     ShowKeys();
@@ -127,17 +130,21 @@ void ControlsPage::TakeOptions(Options& chosen) const {
         const KeyBinding binding = {own[0], own[1], own[2], own[3]};
         // Today's keys need no line: without one the game plays exactly as it always has.
         devices.keys = binding == defaultKeys[player] ? std::nullopt : std::optional<KeyBinding>(binding);
-        devices.pad = PadChoice[player]->currentData().toString().toStdString();
+        // A player off the pad keeps the pad it had: the box shows the first connected one meanwhile.
+        const bool onPad = Device[player]->currentIndex() == 1;
+        devices.pad =
+            (onPad ? PadChoice[player]->currentData().toByteArray() : wantedPad_[player]).toStdString();
         Control& control = chosen.players[player].control;
         if (control != Control::computer)
             control = Device[player]->currentIndex() == 1 ? Control::pad : Control::keyboard;
     }
 }
 
-void ControlsPage::ShowPads(const QStringList& names) {
+void ControlsPage::ShowPads(const QList<QByteArray>& names) {
+    // The pad a pad player picked stays picked; a player off the pad keeps the one it had.
     for (int player = 0; player < 2; ++player)
-        if (PadChoice[player]->count() > 0)
-            wantedPad_[player] = PadChoice[player]->currentData().toString();
+        if (PadChoice[player]->count() > 0 && Device[player]->currentIndex() == 1)
+            wantedPad_[player] = PadChoice[player]->currentData().toByteArray();
     connected_ = names;
     for (int player = 0; player < 2; ++player)
         ShowPadChoice(player);
@@ -147,14 +154,14 @@ void ControlsPage::ShowPads(const QStringList& names) {
 // pad left unplugged today is still chosen for the day it is back.
 void ControlsPage::ShowPadChoice(int player) {
     QComboBox* choice = PadChoice[player];
-    const QString wanted = wantedPad_[player];
+    const QByteArray wanted = wantedPad_[player];
     choice->clear();
-    for (const QString& name : connected_)
-        choice->addItem(name, name);
+    for (const QByteArray& name : connected_)
+        choice->addItem(QString::fromUtf8(name), name);
     if (!wanted.isEmpty() && !connected_.contains(wanted))
-        choice->addItem(QString(texts_->notConnected).arg(wanted), wanted);
+        choice->addItem(QString(texts_->notConnected).arg(QString::fromUtf8(wanted)), wanted);
     if (choice->count() == 0)
-        choice->addItem(texts_->noPad, QString());
+        choice->addItem(texts_->noPad, QByteArray());
     choice->setCurrentIndex(std::max(0, choice->findData(wanted)));
     choice->setToolTip(choice->currentText());
 }
@@ -307,7 +314,7 @@ void ControlsPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (padListing_ || GameFolder.isEmpty())
         return;
-    padListing_ = listPads(GameFolder, this, [this](const QStringList& names) { ShowPads(names); });
+    padListing_ = listPads(GameFolder, this, [this](const QList<QByteArray>& names) { ShowPads(names); });
 }
 
 void ControlsPage::hideEvent(QHideEvent* event) {

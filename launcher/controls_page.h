@@ -2,9 +2,10 @@
 // check of which held keys the keyboard reports.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QProcess>
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +32,9 @@ class ControlsPage : public QWidget {
     QPushButton* DefaultKeys;
     QPushButton* KeyCheck; // held down while the keyboard check runs
     QLabel* Hint;
+    // What the page has to say about options.ini itself: the lines the game does not use, or why the
+    // file cannot be read. Empty when there is nothing to say.
+    QLabel* FileNote;
 
     // The game's key symbols chosen for each player's left, right, jump and fire.
     int keys[2][actionCount];
@@ -41,8 +45,8 @@ class ControlsPage : public QWidget {
     void ShowOptions(const Options& stored);
     // Puts the page's choices into `chosen`, leaving its other choices as they are.
     void TakeOptions(Options& chosen) const;
-    // The pads connected now, by the names the game gives them.
-    void ShowPads(const QStringList& names);
+    // The pads connected now, by the names the game gives them (its bytes, shown as UTF-8).
+    void ShowPads(const QList<QByteArray>& names);
 
     // Where the game is, to ask it for the connected pads each time the page is shown.
     QString GameFolder;
@@ -81,6 +85,6 @@ class ControlsPage : public QWidget {
     bool listening_ = false;
     QPointer<QProcess> padListing_;
     bool held_[2][actionCount] = {};
-    QStringList connected_;
-    QString wantedPad_[2];
+    QList<QByteArray> connected_;
+    QByteArray wantedPad_[2];
 };

@@ -16,6 +16,8 @@ const ControlsTexts czechControlsTexts = {
     "Držte všechny své klávesy naráz: rozsvítí se ty, které klávesnice hlásí.",
     "žádný",
     "%1 (nepřipojen)",
+    "Tato stránka ukazuje, s čím hra hraje. Řádky options.ini, které nepoužije: %1",
+    "Soubor options.ini nelze přečíst: %1. Hra hraje bez něj a spouštěč ho nepřepíše.",
     &czechKeyWords,
 };
 
@@ -33,5 +35,7 @@ const ControlsTexts englishControlsTexts = {
     "Hold all your keys together: the ones the keyboard reports light up.",
     "none",
     "%1 (not connected)",
+    "This page shows what the game plays with. Lines of options.ini it does not use: %1",
+    "options.ini cannot be read: %1. The game plays without it, and the launcher will not write over it.",
     &englishKeyWords,
 };

@@ -17,6 +17,8 @@ struct ControlsTexts {
     const char* checking;   // while the keyboard check runs
     const char* noPad;
     const char* notConnected; // %1 the pad's name
+    const char* unusedLines;  // %1 the numbers of the lines of options.ini the game does not use
+    const char* unreadable;   // %1 why options.ini cannot be read
     const KeyWords* keyWords;
 };
 

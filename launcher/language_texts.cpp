@@ -1,6 +1,7 @@
 // The two languages of the launcher; the file the game reads stays Windows-1250, these are Qt's UTF-8.
 #include "language_texts.h"
 
+#include "options_file.h"
 #include "settings_file.h"
 
 #include <cerrno>
@@ -27,6 +28,9 @@ const LanguageTexts czechTexts = {
     "soubor by byl příliš velký",
     "je to složka",
     "není to obyčejný soubor (zařízení nebo roura)",
+    "je to smyčka odkazů",
+    "nelze ho přečíst, a zápisem by se ztratilo, co obsahuje",
+    "nemáš oprávnění ke čtení",
     "složka neexistuje",
     "Jméno „%1“ obsahuje znaky, které hra neumí zobrazit.",
     "Cesta k levelu obsahuje konec řádku, hra by ji nepřečetla. Přejmenuj soubor nebo složku.",
@@ -64,6 +68,9 @@ const LanguageTexts englishTexts = {
     "the file would be too large",
     "it is a folder",
     "it is not an ordinary file (a device or a pipe)",
+    "it is a loop of links",
+    "it cannot be read, and writing it would lose what it holds",
+    "permission denied",
     "the folder does not exist",
     "The name \"%1\" holds letters the game cannot show.",
     "The level's path holds a line break, which the game cannot read. Rename the file or its folder.",
@@ -95,6 +102,10 @@ const char* writeErrorWords(const LanguageTexts& texts, int error) {
         return texts.isFolder;
     case notRegularFile:
         return texts.notRegular;
+    case ELOOP:
+        return texts.linkLoop;
+    case unreadFile:
+        return texts.unread;
     case ENOENT:
         return texts.noFolder;
     default:

@@ -24,6 +24,9 @@ struct LanguageTexts {
     const char* fileTooLarge;
     const char* isFolder;
     const char* notRegular; // a device, a FIFO or a socket
+    const char* linkLoop;   // links that lead round to themselves
+    const char* unread;     // a file that could not be read, so writing it would lose what it holds
+    const char* readPermission; // why a file cannot be read
     const char* noFolder;
     const char* nameNotWindows1250; // %1 the name
     const char* levelLineBreak;

@@ -1,4 +1,4 @@
-// Reading and writing options.ini for the launcher with the game's parser and formatter.
+// Reading and writing options.ini for the launcher with the game's reader and the lines it keeps.
 #include "options_file.h"
 
 #include "settings_file.h"
@@ -7,8 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <string>
-#include <vector>
+#include <cerrno>
 
 namespace {
 
@@ -18,14 +17,23 @@ QByteArray optionsPath(const QString& folder) {
 
 } // namespace
 
-Options readOptionsFile(const QString& folder) {
-    const std::optional<std::string> text = readFileStart(optionsPath(folder).constData());
-    std::vector<std::string> ignored;
-    return text ? parseOptions(*text, ignored) : Options();
+OptionsFile readOptionsFile(const QString& folder) {
+    const QByteArray path = optionsPath(folder);
+    OptionsFile stored;
+    if (const std::optional<std::string> text = readFileStart(path.constData())) {
+        stored.text = *text;
+        stored.inUse = optionsInUse(*text);
+    } else {
+        stored.readFault = readFault(path.constData());
+    }
+    return stored;
 }
 
-int writeOptionsFile(const QString& folder, const Options& chosen) {
-    const std::string text = formatOptions(chosen);
+int writeOptionsFile(const QString& folder, const OptionsFile& stored, const Options& chosen) {
+    // What could not be read is never written over: its lines could not be kept.
+    if (stored.readFault != 0)
+        return stored.readFault == EACCES || stored.readFault == EPERM ? unreadFile : stored.readFault;
+    const std::string text = rewrittenOptions(stored.text, chosen);
     const QByteArray path = optionsPath(folder);
     const QFileInfo existing(QFile::decodeName(path));
     if (text == formatOptions(Options()) && !existing.exists() && !existing.isSymLink())

@@ -14,7 +14,8 @@ constexpr int mostPads = 16;
 
 } // namespace
 
-QProcess* listPads(const QString& folder, QObject* owner, std::function<void(const QStringList&)> done) {
+QProcess* listPads(const QString& folder, QObject* owner,
+                   std::function<void(const QList<QByteArray>&)> done) {
     auto* game = new QProcess(owner);
     game->setWorkingDirectory(folder);
     game->setProgram(folder + "/Zarbo");
@@ -30,11 +31,10 @@ QProcess* listPads(const QString& folder, QObject* owner, std::function<void(con
             return;
         *told = true;
         deadline->stop();
-        QStringList names;
+        QList<QByteArray> names;
         if (good)
             for (const QByteArray& line : game->readAllStandardOutput().split('\n'))
-                if (const QString name = QString::fromUtf8(line).trimmed();
-                    !name.isEmpty() && names.size() < mostPads)
+                if (const QByteArray name = line.trimmed(); !name.isEmpty() && names.size() < mostPads)
                     names << name;
         if (game->state() != QProcess::NotRunning) {
             game->kill();

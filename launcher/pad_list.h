@@ -1,7 +1,8 @@
 // Asking the game which pads are connected, so that the launcher offers exactly the names it will match.
 #pragma once
 
-#include <QStringList>
+#include <QByteArray>
+#include <QList>
 
 #include <functional>
 
@@ -9,6 +10,7 @@ class QObject;
 class QProcess;
 
 // Runs "./Zarbo --list-pads" in `folder` without waiting for it and hands `done` the names it printed,
-// one pad a line. A game that cannot run, fails, prints too much or takes too long lists none. Returns
-// the listing's process, a child of `owner`; to end it without a word, disconnect it and delete it.
-QProcess* listPads(const QString& folder, QObject* owner, std::function<void(const QStringList&)> done);
+// one pad a line, each name the bytes the game printed (the game matches pads by those). A game that cannot
+// run, fails, prints too much or takes too long lists none. Returns the listing's process, a child of
+// `owner`; to end it without a word, disconnect it and delete it.
+QProcess* listPads(const QString& folder, QObject* owner, std::function<void(const QList<QByteArray>&)> done);

@@ -2,6 +2,8 @@
 // writes (settings.ini, options.ini) in place whole wherever the folder allows.
 #pragma once
 
+#include "startup/file_read.h"
+
 #include <string>
 
 // The game keeps the level's path in a field of 256 bytes with the zero that ends it.
@@ -26,10 +28,6 @@ std::string formatSettings(const SettingsValues& values);
 
 // Writes `bytes` as folder/settings.ini through replaceFile.
 int replaceSettingsFile(const std::string& folder, const std::string& bytes);
-
-// What replaceFile gives for a target that is there but is neither a regular file nor a folder (a
-// device, a FIFO, a socket): no errno says it.
-constexpr int notRegularFile = -1;
 
 // Writes `bytes` as the file at `path`, or as the file it links to. A file that exists keeps its mode,
 // and one this user may not write is refused and left untouched, as is anything but a regular file. Where the

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstring>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +102,15 @@ TEST(DevicesTest, UnusableKeysPutThatPlayerBackOnTodaysKeys) {
         ASSERT_EQ(said.size(), c.said.size()) << c.what;
         for (size_t i = 0; i < said.size(); ++i)
             EXPECT_EQ(said[i].rfind(c.said[i], 0), 0u) << c.what << ": " << said[i];
+    }
+}
+
+// The launcher judges keys without SDL: its table of the keys that exist must be SDL's own.
+TEST(DevicesTest, TheKeysThatExistAreThoseSdlNames) {
+    openTestScreen();
+    for (int key = -1; key <= keyCount; ++key) {
+        const char* name = key > 0 && key < keyCount ? SDL_GetKeyName(static_cast<SDLKey>(key)) : nullptr;
+        EXPECT_EQ(keyExists(key), name && std::strcmp(name, "unknown key") != 0) << key;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "startup/command_line.h"
 #include "startup/file_read.h"
 #include "startup/options.h"
+#include "startup/options_in_use.h"
 
 #include "test_support.h"
 
@@ -9,8 +10,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <grp.h>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -184,9 +189,14 @@ TEST(OptionsTest, PadsAndKeysAreReadAndWrittenAndBadKeyListsNamed) {
     EXPECT_TRUE(*read.devices[1].keys == *chosen.devices[1].keys);
 }
 
+// Whether a file is there decides: a missing one (a link to nothing too) is passed over in silence, one
+// that is there but cannot be read is named with the reason, once.
 TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
     const ScratchFolder folder;
     const CurrentDirectory inFolder(folder.path());
+    const auto link = [&](const char* target, const char* name) {
+        std::filesystem::create_symlink(target, folder / name);
+    };
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -194,15 +204,38 @@ TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
         std::string message;
     } cases[] = {
         {"missing", [] {}, {}, ""},
-        {"a folder in its place", [&] { std::filesystem::create_directory(folder / "options.ini"); }, {},
-         "options.ini: cannot be read as a file; playing without it\n"},
-        {"good", [&] { folder.write("options.ini", "control2=computer\nskill2=easy\n"); },
-         {Control::computer, Skill::easy}, ""},
-        {"one bad line", [&] { folder.write("options.ini", "control2=computer\nskill2=awful\n"); },
-         {Control::computer, Skill::normal}, "options.ini: ignored line 2 (not easy, normal or hard): skill2=awful\n"},
+        {"a link to nothing", [&] { link("gone.ini", "options.ini"); }, {}, ""},
+        {"a folder in its place",
+         [&] { std::filesystem::create_directory(folder / "options.ini"); },
+         {},
+         "options.ini: cannot be read (Is a directory); playing without it\n"},
+        {"a link to itself",
+         [&] { link("options.ini", "options.ini"); },
+         {},
+         "options.ini: cannot be read (Too many levels of symbolic links); playing without it\n"},
+        {"a loop of two links",
+         [&] {
+             link("other.ini", "options.ini");
+             link("options.ini", "other.ini");
+         },
+         {},
+         "options.ini: cannot be read (Too many levels of symbolic links); playing without it\n"},
+        {"a FIFO",
+         [&] { ASSERT_EQ(mkfifo((folder / "options.ini").c_str(), 0644), 0); },
+         {},
+         "options.ini: cannot be read (not a regular file); playing without it\n"},
+        {"good",
+         [&] { folder.write("options.ini", "control2=computer\nskill2=easy\n"); },
+         {Control::computer, Skill::easy},
+         ""},
+        {"one bad line",
+         [&] { folder.write("options.ini", "control2=computer\nskill2=awful\n"); },
+         {Control::computer, Skill::normal},
+         "options.ini: ignored line 2 (not easy, normal or hard): skill2=awful\n"},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove_all(folder / "options.ini");
+        for (const char* name : {"options.ini", "other.ini"})
+            std::filesystem::remove_all(folder / name);
         c.make();
         options = Options{};
         testing::internal::CaptureStderr();
@@ -211,6 +244,136 @@ TEST(OptionsTest, TheFileIsOptionalAndAnUnreadableOneOrABadLineIsNamedOnce) {
         EXPECT_TRUE(sameChoice(options.players[1], c.second)) << c.what;
     }
     options = Options{};
+}
+
+// A file the player may not read, read by the ordinary user (root reads any file): named, not missing.
+TEST(OptionsTest, AFileThePlayerMayNotReadIsNamed) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "acting as the ordinary user needs root";
+    const ScratchFolder folder;
+    const CurrentDirectory inFolder(folder.path());
+    folder.write("options.ini", "control2=computer\n");
+    ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod("options.ini", 0200), 0);
+    testing::internal::CaptureStderr();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        readOptions();
+        _exit(options.players[1].control == Control::keyboard ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "options.ini: cannot be read (Permission denied); playing without it\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// What the launcher shows of a file: the keys each player will play with, and the lines the game names
+// and leaves out, bad keys among them.
+TEST(OptionsTest, TheKeysInUseAndTheLinesNotUsedAreThoseOfTheGame) {
+    const std::optional<KeyBinding> today;
+    const KeyBinding jlis{106, 108, 105, 32};
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<KeyBinding> keys[2];
+        std::vector<int> unused;
+    } cases[] = {
+        {"comments and blanks are used", "# mine\n\n  # two\nkeys1=106 108 105 32\n", {jlis, today}, {}},
+        {"Escape twice, no key and the last number", "keys1=27 27 0 511\n", {today, today}, {1}},
+        {"bad keys, then a line of too few", "keys1=27 27 0 511\nkeys1=1 2\n", {today, today}, {1, 2}},
+        {"a later bad line leaves the earlier keys",
+         "keys1=106 108 105 32\nkeys1=1 2 3\n",
+         {jlis, today},
+         {2}},
+        {"a key of nobody's keyboard", "# x\nkeys2=106 108 105 297\n", {today, today}, {2}},
+        {"the second player takes the first's key", "keys2=97 108 105 32\n", {today, today}, {1}},
+        {"the first takes today's keys of the second",
+         "control2=pad\nkeys1=276 275 273 274\n",
+         {today, today},
+         {2}},
+        {"both chose, sharing one: the second yields",
+         "keys2=106 275 273 305\nkeys1=106 108 105 32\n",
+         {jlis, today},
+         {1}},
+        {"nonsense, unknown and refused lines",
+         "x\nfoo=1\nvolume=loud\nkeys1=106 108 105 32\n",
+         {jlis, today},
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const OptionsInUse inUse = optionsInUse(c.text);
+        for (int player = 0; player < 2; ++player) {
+            const std::optional<KeyBinding>& keys = inUse.options.devices[player].keys;
+            EXPECT_EQ(keys.has_value(), c.keys[player].has_value()) << c.what << ": player " << player + 1;
+            if (keys && c.keys[player]) {
+                EXPECT_TRUE(*keys == *c.keys[player]) << c.what << ": player " << player + 1;
+            }
+        }
+        EXPECT_EQ(inUse.unusedLines, c.unused) << c.what;
+    }
+}
+
+// Every choice of `a` is that of `b`, as a line would write it.
+void expectSameChoices(const Options& a, const Options& b, const char* what) {
+    for (int choice = 0; choice < choiceCount; ++choice)
+        EXPECT_EQ(choiceLine(a, choice), choiceLine(b, choice)) << what;
+}
+
+// A hand-edited file written again with the launcher's choices: what the game does not use stays where
+// it was unless its choice is made anew, what it uses is written as the launcher writes it, and the text
+// always reads back as chosen.
+TEST(OptionsTest, ARewrittenFileKeepsTheLinesTheGameDoesNotUse) {
+    const KeyBinding fghk{102, 103, 104, 107};
+    const std::string huge(textFileLimit, 'x');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void(Options&)> choose; // the changes made over what the file shows
+        std::string written;
+    } cases[] = {
+        {"nothing chosen anew",
+         "# mine\r\nkeys1 = 106  108 105 32\nfoo=bar\nvolume=loud\n\nkeys2=27 27 0 511\n# end",
+         [](Options&) {},
+         "# mine\r\nkeys1=106 108 105 32\nfoo=bar\nvolume=loud\n\nkeys2=27 27 0 511\n# end\n"},
+        {"a choice made anew takes the last line about it, bad or not",
+         "volume=70\n# x\nvolume=loud\nmusic=20\n", [](Options& o) { o.soundVolume = 50; },
+         "# x\nvolume=50\nmusic=20\n"},
+        {"new choices come last, a default one loses its line", "# mine\nmusic=20\nscale=2\n",
+         [&](Options& o) {
+             o.musicVolume = fullVolume;
+             o.players[1] = {Control::computer, Skill::hard};
+             o.devices[0].keys = fghk;
+         },
+         "# mine\nscale=2\nkeys1=102 103 104 107\ncontrol2=computer\nskill2=hard\n"},
+        {"keys chosen anew take the place of the bad lines", "keys1=27 27 0 511\nkeys1=1 2\n# after\n",
+         [&](Options& o) { o.devices[0].keys = fghk; }, "keys1=102 103 104 107\n# after\n"},
+        {"keys set aside for a clash that the new keys end are written as chosen",
+         "keys1=106 108 105 32\nkeys2=106 275 273 305\n", [&](Options& o) { o.devices[0].keys = fghk; },
+         "keys1=102 103 104 107\n"},
+        {"a line a later one overrides goes", "control1=computer\n#\ncontrol1=keyboard\n", [](Options&) {},
+         "#\ncontrol1=keyboard\n"},
+        {"a pad's name keeps its bytes", "control2=pad\npad2=Pad \xff\xfe\x80 #2\n", [](Options&) {},
+         "control2=pad\npad2=Pad \xff\xfe\x80 #2\n"},
+        {"no file", "", [](Options& o) { o.players[0].control = Control::computer; },
+         "# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=computer\nskill1=normal\n"
+         "control2=keyboard\nskill2=normal\n"},
+        {"a file as long as the game reads keeps its lines", std::string(textFileLimit - 1, '#'),
+         [](Options&) {}, std::string(textFileLimit - 1, '#') + "\n"},
+        {"a file longer than the game reads is written anew", huge,
+         [](Options& o) { o.players[1].control = Control::computer; },
+         "# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=keyboard\nskill1=normal\n"
+         "control2=computer\nskill2=normal\n"},
+    };
+    for (const Case& c : cases) {
+        Options chosen = optionsInUse(c.text).options;
+        c.choose(chosen);
+        const std::string written = rewrittenOptions(c.text, chosen);
+        EXPECT_EQ(written, c.written) << c.what;
+        expectSameChoices(optionsInUse(written).options, chosen, c.what);
+    }
 }
 
 // The README's example of a hand-written options.ini, copied as it stands, is read as it says.

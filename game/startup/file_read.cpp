@@ -58,6 +58,22 @@ std::optional<std::string> readFileStart(const char* path, size_t limit) {
     return bytes;
 }
 
+int readFault(const char* path) {
+    struct stat status;
+    if (stat(path, &status) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(status.st_mode))
+        return EISDIR;
+    if (!S_ISREG(status.st_mode))
+        return notRegularFile;
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    // It opens now: reading it failed midway.
+    close(fd);
+    return EIO;
+}
+
 WholeFile readWholeFile(const char* path, size_t limit) {
     struct stat status;
     const char* fault = nullptr;

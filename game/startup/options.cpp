@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-
 Options options;
 
 namespace {
@@ -65,14 +63,6 @@ std::string excerpt(const std::string& line) {
     return shown;
 }
 
-// The player a key ending in 1 or 2 is about, or -1.
-int playerOf(const std::string& key, const char* stem) {
-    const size_t length = std::strlen(stem);
-    if (key.size() != length + 1 || key.compare(0, length, stem) != 0)
-        return -1;
-    return key[length] == '1' ? 0 : key[length] == '2' ? 1 : -1;
-}
-
 // Four whole decimal numbers apart by blanks, each a possible key symbol; whether each key exists is
 // for the game to judge.
 std::optional<KeyBinding> keysNamed(const std::string& value) {
@@ -109,110 +99,177 @@ std::optional<int32_t> wholeNumberNamed(const std::string& value, int32_t highes
     return number;
 }
 
-// Applies one "key=value" pair; the reason it cannot, or null.
-const char* apply(Options& chosen, const std::string& key, const std::string& value) {
-    if (const int player = playerOf(key, "control"); player >= 0) {
-        const Named* named = lookUp(controlNames, value);
-        if (!named)
-            return "not keyboard, pad or computer";
-        chosen.players[player].control = static_cast<Control>(named->value);
-        return nullptr;
-    }
-    if (const int player = playerOf(key, "skill"); player >= 0) {
-        const std::optional<Skill> skill = skillNamed(value);
-        if (!skill)
-            return "not easy, normal or hard";
-        chosen.players[player].skill = *skill;
-        return nullptr;
-    }
-    if (const int player = playerOf(key, "keys"); player >= 0) {
-        const std::optional<KeyBinding> keys = keysNamed(value);
-        if (!keys)
-            return "not four key numbers";
-        chosen.devices[player].keys = keys;
-        return nullptr;
-    }
-    if (const int player = playerOf(key, "pad"); player >= 0) {
-        chosen.devices[player].pad = value;
-        return nullptr;
-    }
-    if (key == "volume" || key == "music") {
-        const std::optional<int32_t> volume = wholeNumberNamed(value, fullVolume);
-        if (!volume)
-            return "not a whole number from 0 to 100";
-        (key == "volume" ? chosen.soundVolume : chosen.musicVolume) = *volume;
-        return nullptr;
-    }
-    if (key == "scale") {
-        if (value.size() != 1 || value[0] < '1' || value[0] > '0' + largestWindowScale)
-            return "not 1, 2 or 3";
-        chosen.windowScale = value[0] - '0';
-        return nullptr;
-    }
-    if (key == "replays") {
-        const std::optional<int32_t> kept = wholeNumberNamed(value, mostKeptReplays);
-        if (!kept)
-            return "not a whole number from 0 to 999";
-        chosen.keptReplays = *kept;
-        return nullptr;
-    }
-    return "unknown choice";
+const char* takeControl(Options& chosen, int player, const std::string& value) {
+    const Named* named = lookUp(controlNames, value);
+    if (!named)
+        return "not keyboard, pad or computer";
+    chosen.players[player].control = static_cast<Control>(named->value);
+    return nullptr;
 }
+
+std::string controlValue(const Options& chosen, int player) {
+    return nameOf(controlNames, static_cast<int32_t>(chosen.players[player].control));
+}
+
+const char* takeSkill(Options& chosen, int player, const std::string& value) {
+    const std::optional<Skill> skill = skillNamed(value);
+    if (!skill)
+        return "not easy, normal or hard";
+    chosen.players[player].skill = *skill;
+    return nullptr;
+}
+
+std::string skillValue(const Options& chosen, int player) {
+    return skillName(chosen.players[player].skill);
+}
+
+const char* takeKeys(Options& chosen, int player, const std::string& value) {
+    const std::optional<KeyBinding> keys = keysNamed(value);
+    if (!keys)
+        return "not four key numbers";
+    chosen.devices[player].keys = keys;
+    return nullptr;
+}
+
+// Today's keys need no line.
+std::string keysValue(const Options& chosen, int player) {
+    const std::optional<KeyBinding>& keys = chosen.devices[player].keys;
+    if (!keys)
+        return {};
+    return std::to_string(keys->left) + " " + std::to_string(keys->right) + " " + std::to_string(keys->jump) +
+           " " + std::to_string(keys->fire);
+}
+
+const char* takePad(Options& chosen, int player, const std::string& value) {
+    chosen.devices[player].pad = value;
+    return nullptr;
+}
+
+std::string padValue(const Options& chosen, int player) {
+    return chosen.devices[player].pad;
+}
+
+const char* takeVolume(Options& chosen, int which, const std::string& value) {
+    const std::optional<int32_t> volume = wholeNumberNamed(value, fullVolume);
+    if (!volume)
+        return "not a whole number from 0 to 100";
+    (which == 0 ? chosen.soundVolume : chosen.musicVolume) = *volume;
+    return nullptr;
+}
+
+// Full volumes need no line, so a file without a chosen volume stays as it was.
+std::string volumeValue(const Options& chosen, int which) {
+    const int32_t volume = which == 0 ? chosen.soundVolume : chosen.musicVolume;
+    return volume == fullVolume ? std::string() : std::to_string(volume);
+}
+
+const char* takeScale(Options& chosen, int, const std::string& value) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '0' + largestWindowScale)
+        return "not 1, 2 or 3";
+    chosen.windowScale = value[0] - '0';
+    return nullptr;
+}
+
+std::string scaleValue(const Options& chosen, int) {
+    return chosen.windowScale == 0 ? std::string() : std::to_string(chosen.windowScale);
+}
+
+const char* takeReplays(Options& chosen, int, const std::string& value) {
+    const std::optional<int32_t> kept = wholeNumberNamed(value, mostKeptReplays);
+    if (!kept)
+        return "not a whole number from 0 to 999";
+    chosen.keptReplays = *kept;
+    return nullptr;
+}
+
+std::string replaysValue(const Options& chosen, int) {
+    return chosen.keptReplays == 0 ? std::string() : std::to_string(chosen.keptReplays);
+}
+
+// One choice a line may name: how its value is taken (the reason it cannot be, or null) and how it is
+// written ("" when it needs no line). `which` is the player, or which of the two volumes.
+struct Choice {
+    const char* key;
+    int which;
+    const char* (*take)(Options& chosen, int which, const std::string& value);
+    std::string (*value)(const Options& chosen, int which);
+};
+
+// In the order the launcher writes them.
+const Choice choices[choiceCount] = {
+    {"control1", 0, takeControl, controlValue}, {"skill1", 0, takeSkill, skillValue},
+    {"keys1", 0, takeKeys, keysValue},          {"pad1", 0, takePad, padValue},
+    {"control2", 1, takeControl, controlValue}, {"skill2", 1, takeSkill, skillValue},
+    {"keys2", 1, takeKeys, keysValue},          {"pad2", 1, takePad, padValue},
+    {"volume", 0, takeVolume, volumeValue},     {"music", 1, takeVolume, volumeValue},
+    {"scale", 0, takeScale, scaleValue},        {"replays", 0, takeReplays, replaysValue},
+};
 
 } // namespace
 
-Options parseOptions(const std::string& text, std::vector<std::string>& ignored) {
-    Options chosen;
+int choiceNamed(const std::string& key) {
+    for (int choice = 0; choice < choiceCount; ++choice)
+        if (key == choices[choice].key)
+            return choice;
+    return -1;
+}
+
+std::string choiceLine(const Options& chosen, int choice) {
+    const std::string value = choices[choice].value(chosen, choices[choice].which);
+    return value.empty() ? value : choices[choice].key + ("=" + value);
+}
+
+void readOptionsLines(const std::string& text, Options& chosen,
+                      const std::function<void(const OptionsLine&)>& seen) {
     size_t start = 0;
     for (int number = 1; start < text.size(); ++number) {
         const size_t lineFeed = text.find('\n', start);
         const size_t end = lineFeed == std::string::npos ? text.size() : lineFeed;
-        const std::string line = trimmed(text.substr(start, end - start));
+        OptionsLine read{number, std::string_view(text).substr(start, end - start), -1, nullptr};
         start = end + 1;
-        if (line.empty() || line[0] == '#')
+        const std::string line = trimmed(std::string(read.bytes));
+        if (line.empty() || line[0] == '#') {
+            seen(read);
             continue;
+        }
         const size_t equals = line.find('=');
-        const char* fault = equals == std::string::npos ? "no '='"
-                                                        : apply(chosen, trimmed(line.substr(0, equals)),
-                                                                trimmed(line.substr(equals + 1)));
-        if (fault)
-            ignored.push_back("line " + std::to_string(number) + " (" + fault + "): " + excerpt(line));
+        if (equals == std::string::npos) {
+            read.fault = "no '='";
+        } else {
+            read.choice = choiceNamed(trimmed(line.substr(0, equals)));
+            const Choice* choice = read.choice >= 0 ? &choices[read.choice] : nullptr;
+            read.fault = choice ? choice->take(chosen, choice->which, trimmed(line.substr(equals + 1)))
+                                : "unknown choice";
+        }
+        seen(read);
     }
+}
+
+Options parseOptions(const std::string& text, std::vector<std::string>& ignored) {
+    Options chosen;
+    readOptionsLines(text, chosen, [&ignored](const OptionsLine& line) {
+        if (line.fault)
+            ignored.push_back("line " + std::to_string(line.number) + " (" + line.fault +
+                              "): " + excerpt(trimmed(std::string(line.bytes))));
+    });
     return chosen;
 }
 
 std::string formatOptions(const Options& chosen) {
     std::string text = "# Zarbo's further choices; settings.ini holds the rest.\n";
-    for (int player = 0; player < 2; ++player) {
-        const PlayerOptions& choice = chosen.players[player];
-        const std::string number = std::to_string(player + 1);
-        text += "control" + number + "=" + nameOf(controlNames, static_cast<int32_t>(choice.control)) + "\n";
-        text += "skill" + number + "=" + skillName(choice.skill) + "\n";
-        const PlayerDevices& devices = chosen.devices[player];
-        if (const std::optional<KeyBinding>& keys = devices.keys)
-            text += "keys" + number + "=" + std::to_string(keys->left) + " " + std::to_string(keys->right) +
-                    " " + std::to_string(keys->jump) + " " + std::to_string(keys->fire) + "\n";
-        if (!devices.pad.empty())
-            text += "pad" + number + "=" + devices.pad + "\n";
-    }
-    // Full volumes need no line, so a file without a chosen volume stays as it was.
-    if (chosen.soundVolume != fullVolume)
-        text += "volume=" + std::to_string(chosen.soundVolume) + "\n";
-    if (chosen.musicVolume != fullVolume)
-        text += "music=" + std::to_string(chosen.musicVolume) + "\n";
-    if (chosen.windowScale != 0)
-        text += "scale=" + std::to_string(chosen.windowScale) + "\n";
-    if (chosen.keptReplays != 0)
-        text += "replays=" + std::to_string(chosen.keptReplays) + "\n";
+    for (int choice = 0; choice < choiceCount; ++choice)
+        if (const std::string line = choiceLine(chosen, choice); !line.empty())
+            text += line + "\n";
     return text;
 }
 
 void readOptions() {
     const std::optional<std::string> text = readFileStart(optionsFile);
     if (!text) {
-        // Without the file there is nothing to say; a file that is there but unreadable is named.
-        if (access(optionsFile, F_OK) == 0)
-            std::fprintf(stderr, "%s: cannot be read as a file; playing without it\n", optionsFile);
+        // Without the file there is nothing to say; one that is there but cannot be read is named.
+        if (const int fault = readFault(optionsFile))
+            std::fprintf(stderr, "%s: cannot be read (%s); playing without it\n", optionsFile,
+                         fault == notRegularFile ? "not a regular file" : std::strerror(fault));
         return;
     }
     std::vector<std::string> ignored;

@@ -5,8 +5,10 @@
 #include "input/key_binding.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Who steers a player.
@@ -67,6 +69,29 @@ Options parseOptions(const std::string& text, std::vector<std::string>& ignored)
 
 // The file's text for the given choices, as the launcher writes it (LF line ends).
 std::string formatOptions(const Options& chosen);
+
+// How many choices a line may name: each player's control, skill, keys and pad, then the two volumes,
+// the window's scale and the kept replays, in the order the launcher writes them.
+constexpr int choiceCount = 12;
+
+// The choice a line's key names ("keys1", "volume"), or -1.
+int choiceNamed(const std::string& key);
+
+// The line that holds the choice's value in `chosen` ("keys1=106 108 105 32"), or "" when the value is
+// the one the game takes without a line.
+std::string choiceLine(const Options& chosen, int choice);
+
+// One line of an options file as the reader took it.
+struct OptionsLine {
+    int number;             // counted from 1
+    std::string_view bytes; // the line as it stands, without its line feed
+    int choice;             // the choice it names, or -1 (a blank line, a comment, an unknown key)
+    const char* fault;      // why it is left out; null when it was taken, or is blank or a comment
+};
+
+// Reads the text line by line into `chosen`, later lines winning, and hands each line to `seen`.
+void readOptionsLines(const std::string& text, Options& chosen,
+                      const std::function<void(const OptionsLine&)>& seen);
 
 // Fills `options` from options.ini in the current directory when it is there, read with the bounds of
 // settings.ini; names on standard error each line it ignored, or the file when it is there but cannot

@@ -54,13 +54,15 @@ QString shown(TestForm& f) {
     return one(f.Steering1, f.Skill1, f.Label5) + " / " + one(f.Steering2, f.Skill2, f.Label6);
 }
 
-// The choices options.ini holds as the game reads it, short; "(ignored ...)" when it names a line.
+// The choices options.ini holds as the game reads it, short, followed by the lines it names, if any:
+// "person / easy, ignoring line 1 (...), line 3 (...)".
 QString readBack(const QByteArray& file) {
     std::vector<std::string> ignored;
     const Options read = parseOptions(file.toStdString(), ignored);
-    if (!ignored.empty())
-        return QString("(ignored %1)").arg(QString::fromStdString(ignored.front()));
-    return shortName(read.players[0]) + " / " + shortName(read.players[1]);
+    QString said = shortName(read.players[0]) + " / " + shortName(read.players[1]);
+    for (size_t i = 0; i < ignored.size(); ++i)
+        said += (i == 0 ? ", ignoring " : ", ") + QString::fromStdString(ignored[i]);
+    return said;
 }
 
 QStringList entries(const QComboBox* box) {
@@ -135,24 +137,31 @@ class LauncherChoiceTest : public QObject {
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("ignored"); // what the game then says of the file's other lines
         QTest::newRow("player 2 a hard computer") << "person"
-                                                  << "hard" << QByteArray();
+                                                  << "hard" << QByteArray() << "";
         QTest::newRow("player 1 an easy computer") << "easy"
-                                                   << "person" << QByteArray();
+                                                   << "person" << QByteArray() << "";
         QTest::newRow("both computers, at different levels") << "normal"
-                                                             << "easy" << QByteArray();
+                                                             << "easy" << QByteArray() << "";
         QTest::newRow("back to people over a stored computer")
             << "person"
-            << "person" << QByteArray("control2=computer\n");
-        QTest::newRow("nonsense lines of a stored file are not kept")
+            << "person" << QByteArray("control2=computer\n") << "";
+        QTest::newRow("nonsense lines of a stored file are kept where they were")
             << "person"
-            << "normal" << QByteArray("control1=robot\n\x01\x02\xff\nskill9=hard\n");
+            << "normal" << QByteArray("control1=robot\n\x01\x02\xff\nskill9=hard\n")
+            << ", ignoring line 1 (not keyboard, pad or computer): control1=robot, line 2 (no '='): ???, "
+               "line 3 (unknown choice): skill9=hard";
+        QTest::newRow("a nonsense line whose choice is made anew gives way")
+            << "person"
+            << "hard" << QByteArray("# mine\ncontrol2=robot\nskill2=awful\n") << "";
     }
 
     void theGameReadsTheChoiceStartWrote() {
         QFETCH(QString, first);
         QFETCH(QString, second);
         QFETCH(QByteArray, stored);
+        QFETCH(QString, ignored);
         if (!stored.isEmpty())
             writeFile(path("options.ini"), stored);
         TestForm f(game_->path());
@@ -162,7 +171,7 @@ class LauncherChoiceTest : public QObject {
         f.StartClick(f.Start);
         // This folder holds no game: Start writes both files, then says the game cannot run.
         QCOMPARE(f.messages, QStringList{"Zarbo.exe nemůže být spuštěn"});
-        QCOMPARE(readBack(readFile(path("options.ini"))), first + " / " + second);
+        QCOMPARE(readBack(readFile(path("options.ini"))), first + " / " + second + ignored);
         QCOMPARE(readFile(path("settings.ini")), defaultsWithLevel);
     }
 

@@ -46,6 +46,24 @@ const QString englishHint = "Click a key, then press the new one. No one can hav
 
 const QList<int> today1 = {97, 100, 119, 9}, today2 = {276, 275, 273, 305};
 
+// The indented lines that follow `intro` in the README, without their indent: an example file.
+QByteArray readmeExample(const QByteArray& intro) {
+    QFile file(ZARBO_SOURCE_DIR "/README.md");
+    if (!file.open(QIODevice::ReadOnly))
+        return "<no README>";
+    const QByteArray readme = file.readAll();
+    const qsizetype start = readme.indexOf(intro + "\n\n");
+    if (start < 0)
+        return "<no example>";
+    QByteArray example;
+    for (const QByteArray& line : readme.mid(start + intro.size() + 2).split('\n')) {
+        if (!line.startsWith("    "))
+            break;
+        example += line.mid(4) + "\n";
+    }
+    return example;
+}
+
 void installGame(const QString& folder, const QByteArray& script) {
     writeFile(folder + "/Zarbo", script);
     QFile::setPermissions(folder + "/Zarbo", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -538,6 +556,231 @@ class LauncherControlsTest : public QObject {
                  listed[0].contains("not connected") ? std::string() : listed[0].toStdString());
         QCOMPARE(chosen.devices[1].pad, std::string("Old Pad"));
         QVERIFY(chosen.players[1].control == Control::pad);
+    }
+
+    // A hand-edited options.ini is shown as the game will use it: keys it cannot use are today's, and the
+    // page names the lines the game leaves out. Written again untouched, the file keeps every line.
+    void aHandEditedFileIsShownAsTheGameUsesIt_data() {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QList<int>>("first");
+        QTest::addColumn<QList<int>>("second");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QByteArray>("written"); // "" for the same bytes, LF-ended
+        const QString englishNote =
+            "This page shows what the game plays with. Lines of options.ini it does not "
+            "use: %1";
+        QTest::newRow("Escape twice, no key and a number past the keys")
+            << QByteArray("keys1=27 27 0 511") << true << today1 << today2 << englishNote.arg(1)
+            << QByteArray("keys1=27 27 0 511\n");
+        QTest::newRow("in Czech")
+            << QByteArray("# moje\nkeys2=276 275 276 305\n") << false << today1 << today2
+            << "Tato stránka ukazuje, s čím hra hraje. Řádky options.ini, které nepoužije: "
+               "2"
+            << QByteArray();
+        QTest::newRow("the second player has a key of the first")
+            << QByteArray("keys1=106 108 105 32\r\nkeys2=106 275 273 305\r\n# mine\r\n") << true
+            << QList<int>{106, 108, 105, 32} << today2 << englishNote.arg(2)
+            << QByteArray("keys1=106 108 105 32\nkeys2=106 275 273 305\r\n# mine\r\n");
+        QTest::newRow("nonsense, unknown choices and refused values")
+            << QByteArray("x\nfoo=1\nvolume=loud\nkeys1=1 2 3\nskill3=hard\n\\\n=\nkeys2=106 108 105 32\n")
+            << true << today1 << QList<int>{106, 108, 105, 32} << englishNote.arg("1, 2, 3, 4, 5, 6, …")
+            << QByteArray();
+        QTest::newRow("every line used") << QByteArray("# mine\n\nkeys2=106 108 105 32\n") << true << today1
+                                         << QList<int>{106, 108, 105, 32} << "" << QByteArray();
+    }
+
+    void aHandEditedFileIsShownAsTheGameUsesIt() {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, english);
+        QFETCH(QList<int>, first);
+        QFETCH(QList<int>, second);
+        QFETCH(QString, note);
+        QFETCH(QByteArray, written);
+        writeFile(path("options.ini"), stored);
+        TestForm f(game_->path());
+        if (english)
+            f.english->click();
+        ControlsPage& page = openControls(f);
+        QCOMPARE(keysOf(page, 0), first);
+        QCOMPARE(keysOf(page, 1), second);
+        for (int player = 0; player < 2; ++player)
+            for (int action = 0; action < 4; ++action)
+                QVERIFY(!page.KeyButton[player][action]->text().isEmpty());
+        QCOMPARE(page.FileNote->text(), note);
+        QVERIFY(page.rect().contains(page.FileNote->geometry()));
+        QVERIFY2(page.FileNote->heightForWidth(page.FileNote->width()) <= page.FileNote->height(),
+                 qPrintable(note));
+        // The note stays in the language switched to.
+        (english ? f.Cesky : f.english)->click();
+        QCOMPARE(page.FileNote->text().isEmpty(), note.isEmpty());
+        QVERIFY(page.FileNote->text() != note || note.isEmpty());
+        f.OpenDialog2->FileName = "/levels/a.map";
+        f.KonecClick(f.Konec);
+        QCOMPARE(f.messages, QStringList{});
+        QCOMPARE(readFile(path("options.ini")), written.isEmpty() ? stored : written);
+    }
+
+    // A key chosen on the page takes the place of the bad line it replaces; the other lines stay.
+    void aKeyChosenAnewReplacesTheBadLine() {
+        writeFile(path("options.ini"), "# mine\nkeys1=27 27 0 511\nfoo=bar\n");
+        TestForm f(game_->path());
+        ControlsPage& page = openControls(f);
+        QTest::mouseClick(page.KeyButton[0][0], Qt::LeftButton);
+        pressKey(Qt::Key_J);
+        f.OpenDialog2->FileName = "/levels/a.map";
+        f.KonecClick(f.Konec);
+        QCOMPARE(f.messages, QStringList{});
+        QCOMPARE(readFile(path("options.ini")), QByteArray("# mine\nkeys1=106 100 119 9\nfoo=bar\n"));
+    }
+
+    // The README's example, copied as it stands, shows as it says and is written back whole.
+    void theReadmesExampleIsShownAsMeantAndKeptWhole() {
+        const QByteArray example = readmeExample("written by hand:") + readmeExample("watcher's own:");
+        QVERIFY2(example.contains("keys1=106 108 105 32\n") && example.contains("volume=70\n"), example);
+        writeFile(path("options.ini"), example);
+        TestForm f(game_->path());
+        f.english->click();
+        ControlsPage& page = openControls(f);
+        QCOMPARE(keysOf(page, 0), QList<int>({'j', 'l', 'i', ' '}));
+        QCOMPARE(page.Device[0]->currentIndex(), 0);
+        QCOMPARE(page.Device[1]->currentIndex(), 1);
+        QCOMPARE(page.PadChoice[1]->currentText(), QString("Xbox 360 Controller (not connected)"));
+        QCOMPARE(f.SoundVolume->value(), 70);
+        QCOMPARE(f.MusicVolume->value(), 40);
+        QCOMPARE(page.FileNote->text(), QString());
+        f.OpenDialog2->FileName = "/levels/a.map";
+        f.KonecClick(f.Konec);
+        QCOMPARE(f.messages, QStringList{});
+        QCOMPARE(readFile(path("options.ini")), example);
+    }
+
+    // A pad's name is the game's bytes, UTF-8 or not: shown as well as it can be, matched and written
+    // back byte for byte, whether the pad is connected or not.
+    void aPadsNameKeepsItsBytes_data() {
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("connected") << true;
+        QTest::newRow("not connected") << false;
+    }
+
+    void aPadsNameKeepsItsBytes() {
+        QFETCH(bool, connected);
+        const QByteArray name = "Pad \xff\xfe\x80 #2";
+        if (connected)
+            installGame(game_->path(), "#!/bin/sh\nprintf 'Other\\nPad \\377\\376\\200 #2\\n'\n");
+        const QByteArray stored = "control2=pad\npad2=" + name + "\n";
+        writeFile(path("options.ini"), stored);
+        TestForm f(game_->path());
+        f.english->click();
+        ControlsPage& page = openControls(f);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.AskingForPads(), 10000);
+        const QString shown = QString::fromUtf8(name);
+        QCOMPARE(page.PadChoice[1]->currentText(), connected ? shown : shown + " (not connected)");
+        QCOMPARE(page.PadChoice[1]->count(), connected ? 2 : 1);
+        QCOMPARE(page.PadChoice[1]->currentData().toByteArray(), name);
+        // Opened again, the page asks again; player 1, on the keyboard, still has no pad.
+        f.TabbedNotebook1->setCurrentIndex(0);
+        f.TabbedNotebook1->setCurrentWidget(&page);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.AskingForPads(), 10000);
+        f.OpenDialog2->FileName = "/levels/a.map";
+        f.KonecClick(f.Konec);
+        QCOMPARE(f.messages, QStringList{});
+        QCOMPARE(readFile(path("options.ini")), stored);
+    }
+
+    // An options.ini that is there but cannot be read is named on the page, and never written over: Start
+    // and Konec say why in a box and leave it as it was. Links and nodes are made in the test's folder.
+    void anUnreadableFileIsNamedAndLeftAlone_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("why");     // as the page words it
+        QTest::addColumn<QString>("refusal"); // as the box words it
+        QTest::newRow("a link to itself") << "loop" << false << "je to smyčka odkazů"
+                                          << "je to smyčka odkazů";
+        QTest::newRow("a loop of two links, English") << "two links" << true << "it is a loop of links"
+                                                      << "it is a loop of links";
+        QTest::newRow("a folder") << "folder" << false << "je to složka"
+                                  << "je to složka";
+        QTest::newRow("a FIFO, English")
+            << "fifo" << true << "it is not an ordinary file (a device or a pipe)"
+            << "it is not an ordinary file (a device or a pipe)";
+        QTest::newRow("a file the player may write but not read")
+            << "write only" << false << "nemáš oprávnění ke čtení"
+            << "nelze ho přečíst, a zápisem by se ztratilo, co obsahuje";
+        QTest::newRow("the same, English") << "write only" << true << "permission denied"
+                                           << "it cannot be read, and writing it would lose what it holds";
+    }
+
+    void anUnreadableFileIsNamedAndLeftAlone() {
+        QFETCH(QString, kind);
+        QFETCH(bool, english);
+        QFETCH(QString, why);
+        QFETCH(QString, refusal);
+        const QString file = path("options.ini");
+        const QByteArray held = "keys1=106 108 105 32\n";
+        if (kind == "loop")
+            QVERIFY(QFile::link("options.ini", file));
+        else if (kind == "two links")
+            QVERIFY(QFile::link("other.ini", file) && QFile::link("options.ini", path("other.ini")));
+        else if (kind == "folder")
+            QVERIFY(QDir(game_->path()).mkpath("options.ini/inside"));
+        else if (kind == "fifo")
+            QVERIFY(mkfifo(file.toLocal8Bit().constData(), 0666) == 0);
+        else if (geteuid() != 0)
+            QSKIP("acting as the ordinary user needs root");
+        else
+            writeFile(file, held);
+        const QString note = english
+                                 ? "options.ini cannot be read: %1. The game plays without it, and the "
+                                   "launcher will not write over it."
+                                 : "Soubor options.ini nelze přečíst: %1. Hra hraje bez něj a spouštěč ho "
+                                   "nepřepíše.";
+        const QString box =
+            QString(english ? "Cannot write %1: %2" : "Soubor %1 nelze zapsat: %2").arg(file, refusal);
+        int readAsUser = 0;
+        if (kind == "write only") {
+            // Root reads any file, so the ordinary user reads it, and is refused the write; a form made
+            // in a forked child would wait forever on threads the fork left behind, so the form below is
+            // given what the user's read found.
+            QVERIFY(giveToOrdinaryUser(file, 0200) && giveToOrdinaryUser(game_->path(), 0755));
+            const QString folder = game_->path();
+            QCOMPARE(runAsOrdinaryUser([&] {
+                         const OptionsFile read = readOptionsFile(folder);
+                         return writeOptionsFile(folder, read, read.inUse.options) == unreadFile
+                                    ? read.readFault
+                                    : 255;
+                     }),
+                     EACCES);
+            readAsUser = EACCES;
+        }
+        TestForm f(game_->path());
+        if (readAsUser != 0) {
+            f.StoredOptions = OptionsFile();
+            f.StoredOptions.readFault = readAsUser;
+        }
+        f.english->click();
+        if (!english)
+            f.Cesky->click();
+        ControlsPage& page = openControls(f);
+        f.OpenDialog2->FileName = "/levels/a.map";
+        f.StartClick(f.Start);
+        f.KonecClick(f.Konec);
+        QCOMPARE(page.FileNote->text(), note.arg(why));
+        QVERIFY2(page.FileNote->heightForWidth(page.FileNote->width()) <= page.FileNote->height(),
+                 qPrintable(page.FileNote->text()));
+        QCOMPARE(f.messages, QStringList({box, box}));
+        QVERIFY2(f.isVisible(), "Konec closes only after a good write");
+        const QFileInfo after(file);
+        if (kind == "write only") {
+            QCOMPARE(modeOf(file), mode_t(0200));
+            QCOMPARE(readFile(file), held); // root reads it
+        } else if (kind == "folder")
+            QVERIFY(after.isDir());
+        else if (kind == "fifo")
+            QVERIFY(!after.isFile() && !after.isDir() && after.exists());
+        else
+            QVERIFY(after.isSymLink());
+        QVERIFY2(!QFile::exists(path("settings.ini")), "settings.ini is written only after options.ini");
     }
 
     // options.ini pinned read-only by its owner: the ordinary user's launcher says so, keeps the file and

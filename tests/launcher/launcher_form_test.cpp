@@ -355,9 +355,8 @@ class LauncherFormTest : public QObject {
         QTest::newRow("settings.ini is a FIFO, English: refused before it is opened")
             << "fifo" << true << "Cannot write %1: it is not an ordinary file (a device or a pipe)"
             << QByteArray("<fifo>");
-        QTest::newRow("a link to itself, in the system's words")
-            << "loop" << false << "Soubor %1 nelze zapsat: Too many levels of symbolic links"
-            << QByteArray("<missing>");
+        QTest::newRow("a link to itself")
+            << "loop" << false << "Soubor %1 nelze zapsat: je to smyčka odkazů" << QByteArray("<missing>");
     }
 
     void aFailedWriteKeepsTheOldFileAndStartsNothing() {

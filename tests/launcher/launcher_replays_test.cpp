@@ -196,8 +196,8 @@ class LauncherReplaysTest : public QObject {
             QCOMPARE(left(), (QStringList{"3.zrp", "cut.zrp"}));
             form.close();
         }
-        QVERIFY2(readFile(game.filePath("options.ini")).contains("\nreplays=1\n"),
-                 readFile(game.filePath("options.ini")).constData());
+        // The count chosen takes the place of the file's line.
+        QCOMPARE(readFile(game.filePath("options.ini")), QByteArray("replays=1\n"));
     }
 
     // The Play button, and Enter on the list, which must not start a new game instead.

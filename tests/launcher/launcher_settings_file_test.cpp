@@ -153,6 +153,40 @@ class LauncherSettingsFileTest : public QObject {
         QCOMPARE(QDir(game).entryList(QDir::Files | QDir::System | QDir::Hidden),
                  QStringList{"settings.ini"});
     }
+
+    // Links that lead round to themselves (made in a temporary folder): refused as a loop, with nothing
+    // written anywhere and every link left as it was.
+    void aLoopOfLinksIsRefused_data() {
+        QTest::addColumn<QStringList>("links"); // "name>target", in the game folder
+        QTest::newRow("a link to itself") << QStringList{"settings.ini>settings.ini"};
+        QTest::newRow("two links, each to the other")
+            << QStringList{"settings.ini>other.ini", "other.ini>settings.ini"};
+        QTest::newRow("a link into a loop elsewhere")
+            << QStringList{"settings.ini>../shared/a", "../shared/a>b", "../shared/b>a"};
+    }
+
+    void aLoopOfLinksIsRefused() {
+        QFETCH(QStringList, links);
+        QTemporaryDir base;
+        QVERIFY(chmod(base.path().toLocal8Bit().constData(), 0755) == 0);
+        const QString game = base.filePath("game");
+        QVERIFY(QDir().mkdir(game) && QDir().mkdir(base.filePath("shared")));
+        for (const QString& link : links) {
+            const QStringList parts = link.split('>');
+            QVERIFY(symlink(parts[1].toLocal8Bit().constData(),
+                            (game + "/" + parts[0]).toLocal8Bit().constData()) == 0);
+        }
+        QVERIFY(giveToOrdinaryUser(game, 0755) && giveToOrdinaryUser(base.filePath("shared"), 0755));
+
+        const int result = runAsOrdinaryUser(
+            [&] { return replaceSettingsFile(game.toStdString(), newBytes.toStdString()); });
+
+        QCOMPARE(result, ELOOP);
+        for (const QString& folder : {game, base.filePath("shared")})
+            for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::System |
+                                                                     QDir::Hidden | QDir::NoDotAndDotDot))
+                QVERIFY2(entry.isSymLink(), qPrintable(entry.filePath()));
+    }
 };
 
 QTEST_GUILESS_MAIN(LauncherSettingsFileTest)
