@@ -1,7 +1,7 @@
 // The two languages of the launcher; the file the game reads stays Windows-1250, these are Qt's UTF-8.
 #include "language_texts.h"
 
-#include "settings_file.h"
+#include "files/file_write.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 // Reading and writing options.ini for the launcher with the game's parser and formatter.
 #include "options_file.h"
 
-#include "settings_file.h"
+#include "files/file_write.h"
 #include "startup/file_read.h"
 
 #include <QFile>
@@ -30,5 +30,5 @@ int writeOptionsFile(const QString& folder, const Options& chosen) {
     const QFileInfo existing(QFile::decodeName(path));
     if (text == formatOptions(Options()) && !existing.exists() && !existing.isSymLink())
         return 0;
-    return replaceFile(path.toStdString(), text);
+    return writeWholeFile(path.toStdString(), text, WriteRule::replace).fault;
 }

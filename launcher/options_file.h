@@ -10,7 +10,7 @@
 // game would ignore.
 Options readOptionsFile(const QString& folder);
 
-// Writes `chosen` as folder/options.ini through replaceFile. Choices that are all the defaults are not
-// written when there is no file yet, so a player who never chose anything gets no new file. Returns 0,
-// or the errno of the failure.
+// Writes `chosen` as folder/options.ini, replacing the file there (see WriteRule::replace). Choices that
+// are all the defaults are not written when there is no file yet, so a player who never chose anything
+// gets no new file. Returns 0, or the fault of writeWholeFile.
 int writeOptionsFile(const QString& folder, const Options& chosen);
