@@ -1,6 +1,8 @@
 // The keys of the statistics text's lines and the figure each one tells.
 #include "statistics/statistics_keys.h"
 
+#include <iterator>
+
 namespace {
 
 template <Harm harm> int32_t kills(const PlayerStatistics& player) {
@@ -17,11 +19,7 @@ template <int item> int32_t items(const PlayerStatistics& player) {
     return player.items[item];
 }
 
-} // namespace
-
-// Unsized here, so that a line missing from the table or one too many fails to compile against the
-// header's size.
-const StatisticsKey statisticsKeys[] = {
+constexpr StatisticsKey keys[] = {
     {"score", nullptr},
     {"frames", nullptr},
     {"kills.blow", kills<Harm::blow>},
@@ -51,3 +49,8 @@ const StatisticsKey statisticsKeys[] = {
     {"frames_alive", [](const PlayerStatistics& player) { return player.framesAlive; }},
     {"longest_kill_run", [](const PlayerStatistics& player) { return player.longestKillRun; }},
 };
+static_assert(std::size(keys) == statisticsLines, "one key for each line");
+
+} // namespace
+
+const StatisticsKey* const statisticsKeys = keys;

@@ -1,6 +1,7 @@
 // The lines of a match's statistics text after the names: each line's key and, for a figure of each
 // player, where it is counted. The game writes the text from this table and the launcher reads it by
-// the same table, so a new figure is one more line here.
+// the same table, so a new figure is one more line here (and, to be shown, a row with its words in the
+// launcher's statistics texts).
 #pragma once
 
 #include "statistics/match_statistics.h"
@@ -47,4 +48,4 @@ struct StatisticsKey {
 };
 
 // Each line's key and figure, indexed by StatisticsLine.
-extern const StatisticsKey statisticsKeys[statisticsLines];
+extern const StatisticsKey* const statisticsKeys;
