@@ -1,8 +1,8 @@
 // The two languages of the launcher; the file the game reads stays Windows-1250, these are Qt's UTF-8.
 #include "language_texts.h"
 
+#include "files/file_write.h"
 #include "options_file.h"
-#include "settings_file.h"
 
 #include <cerrno>
 

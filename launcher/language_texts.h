@@ -45,6 +45,6 @@ struct LanguageTexts {
 extern const LanguageTexts czechTexts;
 extern const LanguageTexts englishTexts;
 
-// Our words for the common causes of a failed write (`error` an errno), or null for any other cause,
-// which only the system can word.
+// Our words for the common causes of a failed write (`error` a fault of writeWholeFile), or null for any
+// other cause, which only the system can word.
 const char* writeErrorWords(const LanguageTexts& texts, int error);

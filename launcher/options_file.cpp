@@ -1,7 +1,7 @@
 // Reading and writing options.ini for the launcher with the game's reader and the lines it keeps.
 #include "options_file.h"
 
-#include "settings_file.h"
+#include "files/file_write.h"
 #include "startup/file_read.h"
 
 #include <QFile>
@@ -38,5 +38,5 @@ int writeOptionsFile(const QString& folder, const OptionsFile& stored, const Opt
     const QFileInfo existing(QFile::decodeName(path));
     if (text == formatOptions(Options()) && !existing.exists() && !existing.isSymLink())
         return 0;
-    return replaceFile(path.toStdString(), text);
+    return writeWholeFile(path.toStdString(), text, WriteRule::replace).fault;
 }

@@ -16,12 +16,12 @@ struct OptionsFile {
 };
 
 // What writeOptionsFile gives for a file that could not be read at start although this user may write
-// it: writing it would lose what it holds.
-constexpr int unreadFile = -2;
+// it: writing it would lose what it holds. Below the faults of writeWholeFile (files/file_faults.h).
+constexpr int unreadFile = -3;
 
 OptionsFile readOptionsFile(const QString& folder);
 
-// Writes `chosen` over the file read at start as folder/options.ini through replaceFile, keeping its
+// Writes `chosen` over the file read at start as folder/options.ini (see WriteRule::replace), keeping its
 // other lines. Choices that are all the defaults are not written when there is no file yet, so a player
 // who never chose anything gets no new file. A file that was there but could not be read is never
 // written: its fault is given back (unreadFile where reading was not allowed). Returns 0, or the errno

@@ -1,8 +1,5 @@
-// settings.ini as the launcher writes it: ten CR LF lines; and the launcher's way of putting any file it
-// writes (settings.ini, options.ini) in place whole wherever the folder allows.
+// settings.ini as the launcher writes it: ten CR LF lines, put in place whole by the careful writer.
 #pragma once
-
-#include "startup/file_read.h"
 
 #include <string>
 
@@ -26,12 +23,6 @@ struct SettingsValues {
 // The ten lines in the order the game expects, each ended by CR LF.
 std::string formatSettings(const SettingsValues& values);
 
-// Writes `bytes` as folder/settings.ini through replaceFile.
+// Writes `bytes` as folder/settings.ini, replacing the file there (see WriteRule::replace). Returns 0,
+// or the fault of writeWholeFile.
 int replaceSettingsFile(const std::string& folder, const std::string& bytes);
-
-// Writes `bytes` as the file at `path`, or as the file it links to. A file that exists keeps its mode,
-// and one this user may not write is refused and left untouched, as is anything but a regular file. Where the
-// file's folder may be written, a flushed temporary file is renamed over it, so a failed write leaves the
-// previous file whole; where only the file may be written, it is overwritten in place. Returns 0, or the
-// errno of the failure.
-int replaceFile(const std::string& path, const std::string& bytes);

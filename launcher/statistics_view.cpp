@@ -21,37 +21,6 @@ constexpr int answerMs = 20000;
 constexpr qint64 mostOutput = 16384;
 constexpr int mostReasonChars = 300;
 
-// The game's key for each row, in the rows' order.
-const char* const rowKeys[statisticsRows] = {
-    "score",
-    "kills.blow",
-    "kills.grenade",
-    "kills.bomb",
-    "kills.gun",
-    "kills.stomp",
-    "kills.explosive_body",
-    "deaths.other_player",
-    "deaths.hazard",
-    "deaths.fall",
-    "deaths.crusher",
-    "deaths.own_grenade",
-    "deaths.own_bomb",
-    "deaths.own_explosive_body",
-    "deaths.unknown",
-    "shots",
-    "hits",
-    "items.club",
-    "items.bombs",
-    "items.grenades",
-    "items.gun",
-    "items.explosive_body",
-    "items.jetpack",
-    "items.parachute",
-    "items.health",
-    "frames_alive",
-    "longest_kill_run",
-};
-
 struct Pair {
     qint64 first;
     qint64 second;
@@ -117,9 +86,10 @@ StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts&
     if (table.players.size() != 2)
         return failed(texts.unreadable);
     // "frames" holds the match's length and its frame rate.
-    const qint64 fps = values.contains("frames") ? values["frames"].second : 0;
+    const QByteArray framesKey = statisticsKeys[framesLine].key;
+    const qint64 fps = values.contains(framesKey) ? values[framesKey].second : 0;
     for (int row = 0; row < statisticsRows; ++row) {
-        const auto found = values.constFind(rowKeys[row]);
+        const auto found = values.constFind(statisticsKeys[statisticsRowLines[row]].key);
         if (found == values.constEnd())
             continue;
         if (row == timeAliveRow)

@@ -1,6 +1,7 @@
 // The recording of the match: the header from the settings, options and seed; commands frame by frame.
 #include "replay/recorder.h"
 
+#include "files/file_write.h"
 #include "players/player.h"
 #include "startup/options.h"
 #include "startup/settings.h"
@@ -9,9 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -82,35 +81,6 @@ std::string levelName(const std::string& path) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
-// Gives the written temporary file the name `path` only while nothing has it: a hard link fails when
-// the name is taken, where a rename would replace a replay another game saved in the same moment. On a
-// file system without hard links it looks first and renames, as near as it can come. 0, or an errno
-// (EEXIST when the name is taken).
-int claimName(const std::string& temporary, const std::string& path) {
-    if (link(temporary.c_str(), path.c_str()) == 0) {
-        unlink(temporary.c_str());
-        return 0;
-    }
-    if (errno != EPERM && errno != EOPNOTSUPP)
-        return errno;
-    if (access(path.c_str(), F_OK) == 0)
-        return EEXIST;
-    return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        done += static_cast<size_t>(wrote);
-    }
-    return true;
 }
 
 void saveAtExit() {
@@ -194,7 +164,8 @@ std::string replayFileName(std::time_t startedAt, const std::string& levelPath, 
     localtime_r(&startedAt, &local);
     std::strftime(when, sizeof when, "%Y-%m-%d_%H-%M-%S", &local);
     // A file name holds at most 255 bytes: the time (19), three _, two names of at most 29 bytes, a -99
-    // of a second match in one second and .zrp take 87 of them; the level's part is cut to fit the rest.
+    // of a second match in one second and .zrp take 87 of them; the level's part is cut to fit the rest,
+    // which also leaves room for the 7 bytes the temporary file adds to the name without the -99.
     const std::string level = safeName(levelName(levelPath)).substr(0, longestLevelPart);
     return std::string(when) + "_" + level + "_" + safeName(name1) + "_" + safeName(name2) + ".zrp";
 }
@@ -205,39 +176,9 @@ std::string writeReplayFile(const std::string& folder, const std::string& name, 
         fault = std::strerror(errno);
         return "";
     }
-    std::string temporary = folder + "/.replay.XXXXXX";
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        fault = std::strerror(errno);
-        return "";
-    }
-    bool written = fchmod(fd, 0644) == 0 && writeAll(fd, bytes);
-    int error = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        fault = std::strerror(error);
-        unlink(temporary.c_str());
-        return "";
-    }
     // A second match in the same second gets name-2.zrp rather than replacing the first.
-    const std::string stem = name.substr(0, name.rfind('.'));
-    const std::string extension = name.substr(stem.size());
-    for (int copy = 1; copy < 100; ++copy) {
-        const std::string path =
-            folder + "/" + (copy == 1 ? name : stem + "-" + std::to_string(copy) + extension);
-        const int claimed = claimName(temporary, path);
-        if (claimed == 0)
-            return path;
-        if (claimed == EEXIST)
-            continue;
-        fault = std::strerror(claimed);
-        unlink(temporary.c_str());
-        return "";
-    }
-    fault = "too many replays of the same second";
-    unlink(temporary.c_str());
-    return "";
+    const FileWrite written = writeWholeFile(folder + "/" + name, bytes, WriteRule::neverReplace);
+    if (written.fault != 0)
+        fault = writeFaultWords(written.fault);
+    return written.path;
 }

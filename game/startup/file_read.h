@@ -1,6 +1,8 @@
 // Reading the files the game loads: regular files only, opened without ever blocking, never past a bound.
 #pragma once
 
+#include "files/file_faults.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,13 +14,9 @@ constexpr size_t textFileLimit = size_t{1} << 20;
 // or is not a regular file: a folder, a FIFO or a device counts as missing, and opening one never waits.
 std::optional<std::string> readFileStart(const char* path, size_t limit = textFileLimit);
 
-// What readFault (and the launcher's writer) gives for a file that is there but is neither a regular
-// file nor a folder (a device, a FIFO, a socket): no errno says it.
-constexpr int notRegularFile = -1;
-
 // Why readFileStart gives nothing for `path`: 0 when nothing is there by that name (a link to nothing
 // included), else an errno (ELOOP for a loop of links, EISDIR for a folder, EACCES where reading is not
-// allowed) or notRegularFile.
+// allowed) or notRegularFile (files/file_faults.h).
 int readFault(const char* path);
 
 // A whole file of at most `limit` bytes; a longer one is refused before anything is read.

@@ -1,33 +1,11 @@
 // Writing a match's statistics as "key value1 value2" lines.
 #include "statistics/statistics_text.h"
 
+#include "statistics/statistics_keys.h"
+
 #include <cstdio>
 
 namespace {
-
-const char* const killKeys[harmCount] = {"",
-                                         "kills.blow",
-                                         "kills.grenade",
-                                         "kills.bomb",
-                                         "kills.gun",
-                                         "kills.stomp",
-                                         "kills.explosive_body",
-                                         "",
-                                         "",
-                                         ""};
-const char* const deathKeys[harmCount] = {"deaths.unknown",
-                                          "",
-                                          "deaths.own_grenade",
-                                          "deaths.own_bomb",
-                                          "",
-                                          "",
-                                          "deaths.own_explosive_body",
-                                          "deaths.hazard",
-                                          "deaths.fall",
-                                          "deaths.crusher"};
-const char* const itemKeys[itemKinds] = {"items.club",      "items.bombs",          "items.grenades",
-                                         "items.gun",       "items.explosive_body", "items.jetpack",
-                                         "items.parachute", "items.health"};
 
 void line(std::string& text, const char* key, int32_t first, int32_t second) {
     char buffer[96];
@@ -59,20 +37,9 @@ std::string statisticsText(const MatchStatistics& statistics, const std::string&
     const PlayerStatistics& a = statistics.players[0];
     const PlayerStatistics& b = statistics.players[1];
     std::string text = "zarbo-statistics 1\nnames\t" + carried(name1) + "\t" + carried(name2) + "\n";
-    line(text, "score", score1, score2);
-    line(text, "frames", statistics.frames, fps);
-    for (int harm = 0; harm < harmCount; ++harm)
-        if (*killKeys[harm])
-            line(text, killKeys[harm], a.kills[harm], b.kills[harm]);
-    line(text, "deaths.other_player", a.deathsByOther, b.deathsByOther);
-    for (int harm = 0; harm < harmCount; ++harm)
-        if (*deathKeys[harm])
-            line(text, deathKeys[harm], a.deaths[harm], b.deaths[harm]);
-    line(text, "shots", a.shots, b.shots);
-    line(text, "hits", a.hits, b.hits);
-    for (int item = 0; item < itemKinds; ++item)
-        line(text, itemKeys[item], a.items[item], b.items[item]);
-    line(text, "frames_alive", a.framesAlive, b.framesAlive);
-    line(text, "longest_kill_run", a.longestKillRun, b.longestKillRun);
+    line(text, statisticsKeys[scoreLine].key, score1, score2);
+    line(text, statisticsKeys[framesLine].key, statistics.frames, fps);
+    for (int l = framesLine + 1; l < statisticsLines; ++l)
+        line(text, statisticsKeys[l].key, statisticsKeys[l].figure(a), statisticsKeys[l].figure(b));
     return text;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 // The first line is "zarbo-statistics 1"; the names line holds the two names separated by tabs; then
-// "score", "frames" and one line per figure (kills.*, deaths.*, shots, hits, items.*, frames_alive,
-// longest_kill_run).
+// one line for each of statisticsKeys in its order: "score", "frames" and one line per figure (kills.*,
+// deaths.*, shots, hits, items.*, frames_alive, longest_kill_run).
 std::string statisticsText(const MatchStatistics& statistics, const std::string& name1,
                            const std::string& name2, int32_t score1, int32_t score2, int32_t fps);

@@ -170,6 +170,29 @@ class LauncherStatisticsTest : public QObject {
         QCOMPARE(rowsOf(english)[timeAliveRow], QString("Time alive | 120.5 s | 20.6 s"));
     }
 
+    // Every line of the game's table but "frames" has a row of its own, showing that line's figures: a
+    // figure added to the game's table without a row would be left out of the dialog unseen.
+    void everyLineOfTheGamesTableHasARow() {
+        QByteArray output = "zarbo-statistics 1\nnames\tKoloredina\tDravenka\n";
+        for (int line = 0; line < statisticsLines; ++line)
+            output += QByteArray(statisticsKeys[line].key) + " " + QByteArray::number(1000 + 2 * line) + " " +
+                      QByteArray::number(1001 + 2 * line) + "\n";
+        const StatisticsTable table = parseStatistics(output, englishStatisticsTexts);
+        QCOMPARE(table.rows.size(), qsizetype(statisticsLines - 1));
+        for (int line = 0; line < statisticsLines; ++line) {
+            const int row = statisticsRowOf(static_cast<StatisticsLine>(line));
+            if (line == framesLine) {
+                QCOMPARE(row, statisticsRows);
+                continue;
+            }
+            QVERIFY2(row < statisticsRows, statisticsKeys[line].key);
+            if (row == timeAliveRow)
+                continue; // in seconds
+            QCOMPARE(table.rows[row].first, QString::number(1000 + 2 * line));
+            QCOMPARE(table.rows[row].second, QString::number(1001 + 2 * line));
+        }
+    }
+
     // The dialog holds the table as it was read: the players as columns, the figures' names as rows.
     void theDialogShowsTheTable() {
         const StatisticsTable table = parseStatistics(

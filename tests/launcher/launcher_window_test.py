@@ -2,38 +2,21 @@
 the picture selectors, a level chosen in the file dialog, Enter opening the real game, which shows the
 level after its intro, and the choices shown again by the next launcher."""
 
-import os
-import resource
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
-import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "x11"))
-from xsession import Screen, XServer, asset_list, keyed, mismatches, write_map  # noqa: E402
+from launcher_session import (FORM_AT, SCREEN_H, SCREEN_W, Launcher, LauncherServer, file_dialog,  # noqa: E402
+                              game_folder, poll, wait_for_file_dialog_to_close)
+from xsession import Screen, asset_list, keyed, mismatches, write_map  # noqa: E402
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
 SHOTS = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/launcher_shots")
-SCREEN_W, SCREEN_H = 1024, 768
-DRAWN_W, FORM_H = 218, 391  # the form as its pages are drawn; it grows wider for whole tab titles
-FORM_AT = (700, 40)  # beside the game's window, which opens at the top left
-WAIT = 60  # seconds for anything to show, generous for a loaded machine
+FORM_H = 391  # the form's height as its pages are drawn
 WALL = 1
-
-
-def poll(condition, what, timeout=WAIT):
-    """Returns the first true value of condition(), or fails once the timeout has passed."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def fixture_level(path):
@@ -43,36 +26,6 @@ def fixture_level(path):
         wall[22 * 32 + column] = wall[23 * 32 + column] = WALL
     attribute[21 * 32 + 3] = attribute[21 * 32 + 28] = 2
     write_map(path, wall, item, attribute)
-
-
-class LauncherServer(XServer):
-    """A private Xvfb display for a with-block, with the launcher's own ways of looking and clicking."""
-
-    def __init__(self):
-        super().__init__(SCREEN_W, SCREEN_H)
-
-    def __enter__(self):
-        super().__enter__()
-        self.env["QT_QPA_PLATFORM"] = "xcb"
-        self.shots = 0
-        return self
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True,
-                              timeout=20)
-
-    def windows(self, name):
-        return self.xdotool("search", "--name", name).stdout.split()
-
-    def click(self, x, y):
-        self.xdotool("mousemove", x, y, "click", "1")
-        time.sleep(0.15)  # a person's pace between clicks, so no two make a double click
-
-    def capture(self, folder, crop=None):
-        self.shots += 1
-        path = Path(folder) / f"screen{self.shots}.png"
-        subprocess.run(["import", "-window", "root", str(path)], env=self.env, check=True, timeout=30)
-        return Screen(path, crop)
 
 
 class Picture:
@@ -100,44 +53,20 @@ class Picture:
 
 class LauncherWindowTest(unittest.TestCase):
     def setUp(self):
-        self.folder = Path(tempfile.mkdtemp(prefix="zarbo-launcher-"))
-        self.addCleanup(shutil.rmtree, self.folder, True)
         # A game folder of its own, so the real build folder's settings.ini stays untouched.
-        shutil.copy2(GAME_DIR / "launcher", self.folder / "launcher")
-        for name in ("Zarbo", "seznam.dat", "gfx", "sfx"):
-            os.symlink(GAME_DIR / name, self.folder / name)
-        (self.folder / "maps").mkdir()
-        os.symlink(GAME_DIR / "maps" / "win1", self.folder / "maps" / "win1")
+        self.folder = game_folder(GAME_DIR, "zarbo-launcher-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
         self.level = self.folder / "maps" / "moje mapa.map"
         fixture_level(self.level)
         self.pictures = [Picture(GAME_DIR / "gfx" / f"pict{n}.bmp") for n in (1, 2, 3)]
         SHOTS.mkdir(parents=True, exist_ok=True)
 
     def start_launcher(self, server, file_size_limit=None):
-        def limit_file_size():
-            if file_size_limit is not None:
-                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
-
-        launcher = subprocess.Popen([str(self.folder / "launcher")], cwd=self.folder, env=server.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True,
-                                    preexec_fn=limit_file_size)
-
-        def stop():  # the launcher and every game it started share its process group
-            try:
-                os.killpg(launcher.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            launcher.wait()
-
-        self.addCleanup(stop)
-        window = poll(lambda: server.windows("^Zarbo$"), "the launcher's window")[0]
-        server.xdotool("windowmove", window, *FORM_AT)
-        # The form's width, and how far its pages' controls and its bottom row stand right of where drawn.
-        geometry = dict(line.split("=") for line in
-                        server.xdotool("getwindowgeometry", "--shell", window).stdout.split())
-        self.form_w = int(geometry["WIDTH"])
-        self.shift = (self.form_w - DRAWN_W + 1) // 2
-        return launcher, window
+        launcher = Launcher(server, self.folder, FORM_AT, file_size_limit)
+        self.addCleanup(launcher.stop)
+        self.launcher = launcher
+        self.form_w, self.shift = launcher.width, launcher.shift
+        return launcher.process, launcher.window
 
     def game_output(self, name):
         path = self.folder / name
@@ -147,17 +76,11 @@ class LauncherWindowTest(unittest.TestCase):
         return server.capture(self.folder, (*FORM_AT, self.form_w, FORM_H))
 
     def find_logo(self, shot):
-        """The top-left corner of the notebook's page, found where the logo stands whole at (48, 120)."""
-        for dy in range(10, 45):
-            for dx in range(self.shift, self.shift + 8):
-                if (mismatches(shot.region(dx + 48, dy + 120, 105, 1), self.logo.region(0, 0, 105, 1)) < 3
-                        and mismatches(shot.region(dx + 48, dy + 120, 105, 65), self.logo.region(0, 0, 105, 65)) < 20):
-                    return dx, dy
-        return None
+        return self.launcher.find_logo(shot, self.logo)
 
     def test_pages_languages_pictures_and_start_opens_the_game(self):
         self.logo = Screen(GAME_DIR / "gfx" / "logo.png")
-        with LauncherServer() as server:
+        with LauncherServer(SCREEN_W, SCREEN_H) as server:
             launcher, window = self.start_launcher(server)
 
             def captured(name):  # the form alone from the last screenshot
@@ -239,11 +162,11 @@ class LauncherWindowTest(unittest.TestCase):
             level_button = (page[0] + 8, page[1] + 208, 193, 25)
             before = self.form(server).region(*level_button)
             server.click(px + 8 + 96, py + 208 + 12)
-            dialog = poll(lambda: server.windows("^(Open|Otevřít)$"), "the file dialog")[0]
+            dialog = file_dialog(server)
             poll(lambda: server.xdotool("windowfocus", "--sync", dialog).returncode == 0, "the dialog's focus")
             server.xdotool("type", "--delay", 60, self.level.name)
             server.xdotool("key", "Return")
-            poll(lambda: not server.windows("^(Open|Otevřít)$"), "the file dialog to accept the level")
+            wait_for_file_dialog_to_close(server, "the file dialog to accept the level")
             poll(lambda: mismatches(self.form(server).region(*level_button), before) > 30, "the chosen level's path")
 
             # Into player 2's name, then Enter starts the game: both reach the form only when the completer's
@@ -304,7 +227,7 @@ class LauncherWindowTest(unittest.TestCase):
     def test_a_file_size_limit_is_reported_like_a_full_disk(self):
         """Past a file-size limit the write of settings.ini fails: the launcher shows its box and keeps
         running, and neither a settings file nor its temporary file is left behind."""
-        with LauncherServer() as server:
+        with LauncherServer(SCREEN_W, SCREEN_H) as server:
             launcher, _ = self.start_launcher(server, file_size_limit=50)
             server.click(FORM_AT[0] + self.shift + 120 + 36, FORM_AT[1] + 362 + 12)  # Konec writes the settings first
             poll(lambda: len(server.windows("^Zarbo$")) >= 2 or launcher.poll() is not None, "the launcher's box")

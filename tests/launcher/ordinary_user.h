@@ -1,40 +1,15 @@
-// Running a piece of a test as the ordinary user "nobody", whom file modes stop as they stop a player.
+// Acting as the ordinary user "nobody" in the launcher's tests, with paths held as QString.
 #pragma once
+
+#include "../ordinary_user.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-constexpr uid_t ordinaryUser = 65534;
-
-// Runs `work` in a child process that has given up root for user and group 65534; the child's exit
-// code is work's result (0..255), or 254 when it could not give up root. The tests run as root, whose
-// override would let every write through and hide the faults that modes cause.
-inline int runAsOrdinaryUser(const std::function<int()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(ordinaryUser) != 0 || setuid(ordinaryUser) != 0)
-            _exit(254);
-        _exit(work() & 0xFF);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Gives a file or folder to the ordinary user with the mode given.
 inline bool giveToOrdinaryUser(const QString& path, mode_t mode) {
-    const QByteArray name = path.toLocal8Bit();
-    return chown(name.constData(), ordinaryUser, ordinaryUser) == 0 && chmod(name.constData(), mode) == 0;
+    return giveToOrdinaryUser(path.toLocal8Bit().toStdString(), mode);
 }
 
-// The permission bits of a file (through links), 0 when there is none.
 inline mode_t modeOf(const QString& path) {
-    struct stat status {};
-    return stat(path.toLocal8Bit().constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+    return modeOf(path.toLocal8Bit().toStdString());
 }

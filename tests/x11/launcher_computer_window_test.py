@@ -2,20 +2,16 @@
 own keys, a kill limit of 1, Enter; while player 1 holds still, the computer scores and the victory screen
 names it."""
 
-import os
 import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 import unittest
 from pathlib import Path
 
-from xsession import Font, Screen, XServer, asset_list, keyed, mismatches, write_map
+from launcher_session import Launcher, LauncherServer, choose_first_level, game_folder, poll
+from xsession import Font, Screen, asset_list, keyed, mismatches, write_map
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
-WAIT = 60  # seconds for anything to show, generous for a loaded machine
 MATCH = 240  # seconds for the computer to find the gun and make its kill, under load
 WALL = 1
 GUN, GUN_SOURCE = 28, 12  # the gun's item code, and the attribute that grows it back
@@ -31,42 +27,19 @@ def fixture_level(path):
     write_map(path, wall, item, attribute)
 
 
-def poll(condition, what, timeout=WAIT):
-    """Returns the first true value of condition(), or fails once the timeout has passed."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
-
-
 class LauncherComputerWindowTest(unittest.TestCase):
     def setUp(self):
-        self.folder = Path(tempfile.mkdtemp(prefix="zarbo-computer-"))
+        self.folder = game_folder(GAME_DIR, "zarbo-computer-")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        # A game folder of its own: the launcher writes its files beside itself.
-        shutil.copy2(GAME_DIR / "launcher", self.folder / "launcher")
-        for name in ("Zarbo", "seznam.dat", "gfx", "sfx"):
-            os.symlink(GAME_DIR / name, self.folder / name)
-        (self.folder / "maps").mkdir()
-        os.symlink(GAME_DIR / "maps" / "win1", self.folder / "maps" / "win1")
         fixture_level(self.folder / "maps" / "plain.map")
-        self.shots = 0
-
-    def xdotool(self, *args):
-        return subprocess.run(["xdotool", *map(str, args)], env=self.server.env, capture_output=True, text=True,
-                              timeout=20)
 
     def keys(self, *names):
         for name in names:
-            self.xdotool("key", name)
+            self.server.xdotool("key", name)
             time.sleep(0.1)  # a person's pace, so each key lands on the control the last one left focused
 
     def screenshot(self):
-        self.shots += 1
-        return self.server.screenshot(self.folder / f"shot{self.shots}.png")
+        return self.server.capture(self.folder)
 
     def game_errors(self):
         path = self.folder / "stderr.txt"
@@ -78,33 +51,18 @@ class LauncherComputerWindowTest(unittest.TestCase):
         walls = Screen(walls_path)
         floor = keyed(walls, 0, 0, 20, 20) if walls_mode else walls.region(0, 0, 20, 20)
         # The game opens full screen, which on this 640 x 480 display is the whole screen.
-        with XServer() as self.server:
-            env = dict(self.server.env, QT_QPA_PLATFORM="xcb")
-            launcher = subprocess.Popen([str(self.folder / "launcher")], cwd=self.folder, env=env,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-
-            def stop():  # the launcher and the game it started share its process group
-                try:
-                    os.killpg(launcher.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                launcher.wait()
-
-            self.addCleanup(stop)
-            window = poll(lambda: self.xdotool("search", "--name", "^Zarbo$").stdout.split(), "the launcher")[0]
-            self.xdotool("windowfocus", "--sync", window)
+        with LauncherServer() as self.server:
+            launcher = Launcher(self.server, self.folder)
+            self.addCleanup(launcher.stop)
+            self.server.xdotool("windowfocus", "--sync", launcher.window)
 
             # From the first name: past the second to player 2's steering, the computer; its level, hard;
             # past the four picture buttons to the kill limit, 1; the level button opens the file dialog.
             self.keys("Tab", "Tab", "Tab", "Down", "Tab", "Down")
             self.keys("Tab", "Tab", "Tab", "Tab", "Tab", "Home", "Right", "Tab", "space")
-            dialog = poll(lambda: self.xdotool("search", "--name", "^(Open|Otevřít)$").stdout.split(), "the file dialog")[0]
-            time.sleep(0.5)
-            # The dialog opens in maps/, where the level is the only *.map file: the first row of its list.
-            self.xdotool("mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
-            poll(lambda: not self.xdotool("search", "--name", "^(Open|Otevřít)$").stdout.split(), "the dialog to close")
+            choose_first_level(self.server)
             # Back onto the kill limit, where Enter starts the game.
-            self.xdotool("windowfocus", "--sync", window)
+            self.server.xdotool("windowfocus", "--sync", launcher.window)
             self.keys("shift+Tab", "Return")
 
             poll(lambda: (self.folder / "stderr.txt").exists(), "the game to start")
@@ -116,7 +74,7 @@ class LauncherComputerWindowTest(unittest.TestCase):
 
             # Any key but player 1's ends the intro; then the level's floor is on the screen.
             def level_shown():
-                self.xdotool("key", "space")
+                self.server.xdotool("key", "space")
                 return mismatches(self.screenshot().region(200, 20 * 22 + 20, 20, 20), floor) < 8
 
             poll(level_shown, f"the level after the intro; game's errors: {self.game_errors()}", 120)

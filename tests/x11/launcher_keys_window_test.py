@@ -3,9 +3,8 @@ on the Controls page by pressing them, and in the game that fighter moving, jump
 new keys and not its old."""
 
 import ctypes
-import os
+import functools
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -13,30 +12,22 @@ import time
 import unittest
 from pathlib import Path
 
+import launcher_session
+
 from fighter_view import CLUB, FLOOR_TOP, P1, P2, FighterView
-from xsession import Screen, XServer, mismatches, write_map
+from launcher_session import FORM_AT, SCREEN_H, SCREEN_W, Launcher, LauncherServer, choose_first_level, game_folder
+from xsession import Screen, mismatches, write_map
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
-SCREEN_W, SCREEN_H = 1024, 768
-FORM_AT = (700, 40)  # at the right, where the game's window leaves most of the form free
-DRAWN_W, FORM_H = 218, 301  # the form as its pages are drawn (the top of it); it grows for whole tab titles
+FORM_H = 301  # the top of the form as its pages are drawn
 LEFT_WALL, RIGHT_WALL, SPAWN = 3, 16, 10
 WAIT = 90  # seconds for anything to show, generous for a loaded machine
+poll = functools.partial(launcher_session.poll, timeout=WAIT)
 # Player 1's new keys as xdotool names them, in the order left, right, jump, fire, and as the game
 # numbers them; the right Shift proves that the launcher tells it from the left one, and the Czech ě on
 # the number row's 2 that the launcher numbers it by its place, as the game hears it.
 NEW_KEYS = ["j", "l", "ecaron", "Shift_R"]
 NEW_NUMBERS = b"106 108 50 303"
-
-
-def poll(condition, what, timeout=WAIT):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
 
 
 def press_alone(display_name, name):
@@ -81,78 +72,29 @@ class KeysWindowTest(FighterView, unittest.TestCase):
         cls.load_sheets(GAME_DIR)
 
     def setUp(self):
-        self.folder = Path(tempfile.mkdtemp(prefix="zarbo-keys-"))
+        self.folder = game_folder(GAME_DIR, "zarbo-keys-")
         self.addCleanup(shutil.rmtree, self.folder, True)
-        shutil.copy2(GAME_DIR / "launcher", self.folder / "launcher")
-        for name in ("Zarbo", "seznam.dat", "gfx", "sfx"):
-            os.symlink(GAME_DIR / name, self.folder / name)
-        (self.folder / "maps").mkdir()
-        os.symlink(GAME_DIR / "maps" / "win1", self.folder / "maps" / "win1")
         level(self.folder / "maps" / "arena.map")
-        self.shots = 0
-
-    def screenshot(self, server, crop):
-        self.shots += 1
-        path = self.folder / f"screen{self.shots}.png"
-        subprocess.run(["import", "-window", "root", str(path)], env=server.env, check=True, timeout=30)
-        return Screen(path, crop)
-
-    def xdotool(self, server, *args):
-        return subprocess.run(["xdotool", *map(str, args)], env=server.env, capture_output=True, text=True,
-                              timeout=30)
-
-    def click(self, server, x, y):
-        self.xdotool(server, "mousemove", x, y, "click", "1")
-        time.sleep(0.15)  # a person's pace between clicks, so no two make a double click
-
-    def start_launcher(self, server):
-        launcher = subprocess.Popen([str(self.folder / "launcher")], cwd=self.folder,
-                                    env=dict(server.env, QT_QPA_PLATFORM="xcb"), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, start_new_session=True)
-
-        def stop():  # the launcher and the game it started share its process group
-            try:
-                os.killpg(launcher.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-            launcher.wait()
-
-        self.addCleanup(stop)
-        window = poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo$").stdout.split(),
-                      "the launcher's window")[0]
-        self.xdotool(server, "windowmove", window, *FORM_AT)
-        geometry = dict(line.split("=") for line in
-                        self.xdotool(server, "getwindowgeometry", "--shell", window).stdout.split())
-        self.form_w = int(geometry["WIDTH"])
-        self.shift = (self.form_w - DRAWN_W + 1) // 2  # how far right of where drawn the pages' controls are
-        return launcher, window
-
-    def find_logo(self, shot, logo):
-        """The top-left corner of the notebook's page, where the logo stands whole at (48, 120) of it."""
-        for dy in range(10, 45):
-            for dx in range(self.shift, self.shift + 8):
-                if (mismatches(shot.region(dx + 48, dy + 120, 105, 1), logo.region(0, 0, 105, 1)) < 3
-                        and mismatches(shot.region(dx + 48, dy + 120, 105, 65), logo.region(0, 0, 105, 65)) < 20):
-                    return dx, dy
-        return None
 
     def test_keys_chosen_in_the_launcher_steer_player_1_in_the_game(self):
-        with XServer(SCREEN_W, SCREEN_H) as server:
+        with LauncherServer(SCREEN_W, SCREEN_H) as server:
             subprocess.run(["setxkbmap", "cz"], env=server.env, check=True, timeout=30)
-            launcher, window = self.start_launcher(server)
+            launcher = Launcher(server, self.folder, FORM_AT)
+            self.addCleanup(launcher.stop)
+            window = launcher.window
 
             def form():
-                return self.screenshot(server, (*FORM_AT, self.form_w, FORM_H))
+                return server.capture(self.folder, (*FORM_AT, launcher.width, FORM_H))
 
             # Ctrl+Tab walks the pages: the options page shows where a page begins (its logo stands at 48, 120
             # of the page), and the next one is the Controls page.
-            poll(lambda: self.xdotool(server, "windowfocus", "--sync", window).returncode == 0, "focus")
-            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
+            poll(lambda: server.xdotool("windowfocus", "--sync", window).returncode == 0, "focus")
+            server.xdotool("key", "--window", window, "ctrl+Tab")
             logo = Screen(GAME_DIR / "gfx" / "logo.png")
-            px, py = poll(lambda: self.find_logo(form(), logo), "the logo on the options page")
-            self.click(server, FORM_AT[0] + px + 16 + 8, FORM_AT[1] + py + 80 + 8)  # okno: a window, not full screen
-            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
-            poll(lambda: not self.find_logo(form(), logo), "the Controls page")
+            px, py = poll(lambda: launcher.find_logo(form(), logo), "the logo on the options page")
+            server.click(FORM_AT[0] + px + 16 + 8, FORM_AT[1] + py + 80 + 8)  # okno: a window, not full screen
+            server.xdotool("key", "--window", window, "ctrl+Tab")
+            poll(lambda: not launcher.find_logo(form(), logo), "the Controls page")
 
             def key_button(action):  # player 1's button for the action, on the form and on the screen
                 return (px + 53 + 4, py + 38 + 21 * action + 1, 79 - 8, 18), \
@@ -162,17 +104,17 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             key_check = (FORM_AT[0] + px + 108 + 51, FORM_AT[1] + py + 147 + 11)
             fire, _ = key_button(3)
             dark = form().region(*fire)
-            self.click(server, *key_check)
-            self.xdotool(server, "keydown", "Shift_L", "Tab")
+            server.click(*key_check)
+            server.xdotool("keydown", "Shift_L", "Tab")
             poll(lambda: mismatches(form().region(*fire), dark) > 10, "Tab lit with Shift held in the key check")
-            self.xdotool(server, "keyup", "Tab", "Shift_L")
+            server.xdotool("keyup", "Tab", "Shift_L")
             poll(lambda: mismatches(form().region(*fire), dark) <= 10, "Tab dark again")
-            self.click(server, *key_check)  # the check ends
+            server.click(*key_check)  # the check ends
 
             for action, name in enumerate(NEW_KEYS):
                 shown, at = key_button(action)
                 before = form().region(*shown)
-                self.click(server, *at)
+                server.click(*at)
                 waiting = poll(lambda: mismatches(form().region(*shown), before) > 10 and form().region(*shown),
                                f"player 1's button {action} waiting for a key")
                 press_alone(server.display, name)
@@ -180,25 +122,21 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             # Enter on the focused key button (the last one chosen) waits for a key as a click does, and
             # starts no game.
             chosen = form().region(*shown)
-            self.xdotool(server, "key", "Return")
+            server.xdotool("key", "Return")
             poll(lambda: mismatches(form().region(*shown), chosen) > 10, "Enter on player 1's fire button")
             press_alone(server.display, NEW_KEYS[3])
             poll(lambda: mismatches(form().region(*shown), chosen) <= 10, "the right Shift kept")
 
             # The level, chosen in the file dialog on the first page (past the Replays page, and below the row
             # of person-or-computer boxes); then Enter in a name starts the game.
-            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
-            self.xdotool(server, "key", "--window", window, "ctrl+Tab")
+            server.xdotool("key", "--window", window, "ctrl+Tab")
+            server.xdotool("key", "--window", window, "ctrl+Tab")
             time.sleep(0.5)
-            self.click(server, FORM_AT[0] + px + 8 + 96, FORM_AT[1] + py + 184 + 24 + 12)
-            dialog = poll(lambda: self.xdotool(server, "search", "--name", "^(Open|Otevřít)$").stdout.split(),
-                          "the file dialog")[0]
-            time.sleep(0.5)
-            self.xdotool(server, "mousemove", "--window", dialog, 140, 70, "click", "--repeat", 2, "--delay", 80, 1)
-            poll(lambda: not self.xdotool(server, "search", "--name", "^(Open|Otevřít)$").stdout.split(), "the level")
-            self.click(server, FORM_AT[0] + px + 112 + 40, FORM_AT[1] + py + 32 + 10)
-            self.xdotool(server, "key", "--window", window, "Return")
-            game = poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+            server.click(FORM_AT[0] + px + 8 + 96, FORM_AT[1] + py + 184 + 24 + 12)
+            choose_first_level(server)
+            server.click(FORM_AT[0] + px + 112 + 40, FORM_AT[1] + py + 32 + 10)
+            server.xdotool("key", "--window", window, "Return")
+            game = poll(lambda: server.windows("^Zarbo Deatmatch"),
                         "the game's window")[0]
             options = (self.folder / "options.ini").read_bytes()
             self.assertIn(b"keys1=" + NEW_NUMBERS + b"\n", options)
@@ -208,26 +146,26 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             self.assertIn(b"\r\nWindowed 1\r\n", settings)
 
             def key(action, name, hold=None):
-                self.xdotool(server, "windowfocus", game)
+                server.xdotool("windowfocus", game)
                 if action != "up":
-                    self.xdotool(server, "keydown", name)
+                    server.xdotool("keydown", name)
                 if hold:
                     time.sleep(hold)
                 if action != "down":
-                    self.xdotool(server, "keyup", name)
+                    server.xdotool("keyup", name)
 
             place = dict(line.split("=") for line in
-                         self.xdotool(server, "getwindowgeometry", "--shell", game).stdout.split())
+                         server.xdotool("getwindowgeometry", "--shell", game).stdout.split())
 
             def shot():  # the game's window; without a window manager it opens in the middle of the screen
-                return self.screenshot(server, (int(place["X"]), int(place["Y"]), 640, 480))
+                return server.capture(self.folder, (int(place["X"]), int(place["Y"]), 640, 480))
 
             def wait_for(what, check):
                 try:
                     return poll(lambda: check(shot()), what)
                 except AssertionError:  # the last screenshot stays for a look
                     kept = Path(tempfile.gettempdir()) / "zarbo-launcher-keys-failure.png"
-                    shutil.copy(self.folder / f"screen{self.shots}.png", kept)
+                    shutil.copy(self.folder / f"screen{server.shots}.png", kept)
                     raise AssertionError(f"timed out waiting for {what}; last screenshot in {kept}")
 
             def p1(facing, **how):
@@ -280,31 +218,31 @@ class KeysWindowTest(FighterView, unittest.TestCase):
 
             # Escape ends the match and then the victory screen.
             poll(lambda: key("press", "Escape", 0.2) or
-                 not self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+                 not server.windows("^Zarbo Deatmatch"),
                  "the game to end on Escape")
             self.assertEqual((self.folder / "stderr.txt").read_bytes(), b"", "the game took the keys as they are")
-            self.assertIsNone(launcher.poll(), "the launcher stays open")
+            self.assertIsNone(launcher.process.poll(), "the launcher stays open")
 
             # The launcher shows the statistics of the match it started; Escape closes them. Then Enter on
             # the chosen match of the Replays page plays it, and starts no new game: Start would write
             # settings.ini again.
-            statistics = poll(lambda: self.xdotool(server, "search", "--name", "^Statistika").stdout.split(),
+            statistics = poll(lambda: server.windows("^Statistika"),
                               "the match's statistics")[0]
-            poll(lambda: self.xdotool(server, "key", "--window", statistics, "Escape") and
-                 not self.xdotool(server, "search", "--name", "^Statistika").stdout.split(), "statistics closed")
+            poll(lambda: server.xdotool("key", "--window", statistics, "Escape") and
+                 not server.windows("^Statistika"), "statistics closed")
             settings_written = (self.folder / "settings.ini").stat().st_mtime_ns
-            poll(lambda: self.xdotool(server, "windowfocus", "--sync", window).returncode == 0, "the form's focus")
+            poll(lambda: server.xdotool("windowfocus", "--sync", window).returncode == 0, "the form's focus")
             replays_list = (px + 4, py + 4, 203, 168)
             first_page = form().region(*replays_list)
-            self.xdotool(server, "key", "--window", window, "ctrl+shift+Tab")  # back from the first page to the last
+            server.xdotool("key", "--window", window, "ctrl+shift+Tab")  # back from the first page to the last
             poll(lambda: mismatches(form().region(*replays_list), first_page) > 500, "the Replays page")
-            self.click(server, FORM_AT[0] + px + 4 + 60, FORM_AT[1] + py + 4 + 12)  # the newest match, chosen
-            self.xdotool(server, "key", "Return")
-            poll(lambda: self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+            server.click(FORM_AT[0] + px + 4 + 60, FORM_AT[1] + py + 4 + 12)  # the newest match, chosen
+            server.xdotool("key", "Return")
+            poll(lambda: server.windows("^Zarbo Deatmatch"),
                  "the replay's window")
             self.assertEqual((self.folder / "settings.ini").stat().st_mtime_ns, settings_written)
             poll(lambda: key("press", "Escape", 0.2) or
-                 not self.xdotool(server, "search", "--name", "^Zarbo Deatmatch").stdout.split(),
+                 not server.windows("^Zarbo Deatmatch"),
                  "the replay to end on Escape")
 
 
