@@ -41,7 +41,10 @@ void setModified(const QString& path, std::time_t when) {
     QVERIFY(utime(QFile::encodeName(path).constData(), &times) == 0);
 }
 
+// The list once the page has read its folder.
 QStringList listed(const TForm1& form) {
+    if (!waitForReplays(form))
+        return {"<still reading>"};
     QStringList rows;
     for (int row = 0; row < form.Replays->List->count(); ++row)
         rows << form.Replays->List->item(row)->text();
@@ -112,6 +115,7 @@ class LauncherReplaysTest : public QObject {
     void aMissingFolderListsNothingUntilTheGameHasRecordedAMatch() {
         QTemporaryDir game;
         TestForm form(game.path());
+        QVERIFY(waitForReplays(form));
         QCOMPARE(form.Replays->List->count(), 0);
         QVERIFY(!form.Replays->Play->isEnabled());
         QVERIFY(!form.Replays->Delete->isEnabled());
@@ -141,6 +145,7 @@ class LauncherReplaysTest : public QObject {
                 QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
         TestForm form(game.path());
         QListWidget* list = form.Replays->List;
+        QVERIFY(waitForReplays(form));
         QCOMPARE(list->count(), 4);
         list->setCurrentRow(2);
         list->item(0)->setSelected(true);
@@ -184,16 +189,24 @@ class LauncherReplaysTest : public QObject {
         {
             TestForm form(game.path());
             QCOMPARE(form.Replays->Keep->value(), 2);
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left(), (QStringList{"2.zrp", "3.zrp", "cut.zrp"}));
             QCOMPARE(form.Replays->List->count(), 3);
             form.Replays->Keep->setValue(0);
             QCOMPARE(form.Replays->Keep->text(), QString("všechny"));
             form.Replays->Prune();
+            form.Replays->Refresh();
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left().size(), 3);
             form.Replays->Keep->setValue(1);
+            form.Replays->Refresh();
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left().size(), 3); // choosing the count deletes nothing yet
             form.Replays->Prune();
+            form.Replays->Refresh();
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left(), (QStringList{"3.zrp", "cut.zrp"}));
+            QCOMPARE(form.Replays->List->count(), 2);
             form.close();
         }
         QVERIFY2(readFile(game.filePath("options.ini")).contains("\nreplays=1\n"),
@@ -220,6 +233,7 @@ class LauncherReplaysTest : public QObject {
         writeFile(game.filePath("replays/older.zrp"),
                   QByteArray::fromStdString(encodeReplay(match(newYear - 1, "a.map", "D", 60, 60))));
         TestForm form(game.path());
+        QVERIFY(waitForReplays(form));
         QCOMPARE(form.Replays->List->currentRow(), 0);
         if (byEnter)
             QTest::keyClick(form.Replays->List, Qt::Key_Return);
@@ -244,6 +258,7 @@ class LauncherReplaysTest : public QObject {
         setModified(replays + "/cut.zrp", newYear);
         setModified(replays + "/stuck.zrp", newYear - 60);
         TestForm form(game.path());
+        QVERIFY(waitForReplays(form));
         QCOMPARE(form.Replays->List->count(), 3);
 
         form.yesNoAnswers = {false, true, true, true};

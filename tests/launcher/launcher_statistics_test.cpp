@@ -230,9 +230,11 @@ class LauncherStatisticsTest : public QObject {
         writeReplay(game.filePath("replays/older.zrp"), 1767261000);
         StatisticsForm form(game.path());
         QCOMPARE(form.Replays->Statistics->text(), QString("Statistika"));
+        QVERIFY(waitForReplays(form));
         form.Replays->List->setCurrentRow(1);
         QVERIFY(form.Replays->Statistics->isEnabled());
         form.Replays->Statistics->click();
+        QVERIFY(waitFor([&] { return !form.titles.isEmpty(); }));
         QCOMPARE(form.titles, QStringList{"Statistika zápasu older.zrp"});
         QCOMPARE(form.tables[0].players, (QStringList{"older", "Dravenka"}));
         QCOMPARE(rowsOf(form.tables[0]).first(), QString("Skóre | 5 | 3"));
@@ -241,6 +243,7 @@ class LauncherStatisticsTest : public QObject {
         QCOMPARE(form.Replays->Statistics->text(), QString("Statistics"));
         form.Replays->List->setCurrentRow(0);
         form.Replays->Statistics->click();
+        QVERIFY(waitFor([&] { return form.titles.size() == 2; }));
         QCOMPARE(form.titles.last(), QString("Statistics of the match newer.zrp"));
         QCOMPARE(form.tables.last().players.first(), QString("newer"));
         QCOMPARE(rowsOf(form.tables.last())[timeAliveRow], QString("Time alive | 120.5 s | 20.6 s"));
@@ -249,6 +252,8 @@ class LauncherStatisticsTest : public QObject {
         // A file the page cannot read has no statistics to ask for.
         writeFile(game.filePath("replays/cut.zrp"), "ZRPY");
         form.Replays->Refresh();
+        QVERIFY(waitForReplays(form));
+        QCOMPARE(form.Replays->List->count(), 3);
         for (int row = 0; row < form.Replays->List->count(); ++row) {
             form.Replays->List->setCurrentRow(row);
             const bool cut = form.Replays->List->currentItem()->text().startsWith("cut.zrp");
@@ -277,7 +282,8 @@ class LauncherStatisticsTest : public QObject {
             installGame(game.path());
         StatisticsForm form(game.path());
         form.english->click();
-        form.ShowReplayStatistics(file);
+        form.ShowReplayStatistics(file.toUtf8());
+        QVERIFY(waitFor([&] { return !form.messages.isEmpty(); }));
         QCOMPARE(form.messages, QStringList{message});
         QVERIFY(form.tables.isEmpty());
     }
@@ -320,6 +326,7 @@ class LauncherStatisticsTest : public QObject {
         QVERIFY(form.messages.isEmpty());
         // The button still shows the old match when asked.
         form.Replays->Statistics->click();
+        QVERIFY(waitFor([&] { return !form.titles.isEmpty(); }));
         QCOMPARE(form.titles, QStringList{"Statistika zápasu old.zrp"});
     }
 };
