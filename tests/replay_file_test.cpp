@@ -139,6 +139,8 @@ TEST(ReplayFileTest, AnOutlineKeepsAllButTheCommandsTheOptionsAndTheLevel) {
 
 TEST(ReplayFileTest, TheChecksumIsTheStandardCrc32) {
     EXPECT_EQ(replayChecksum("123456789", 9), 0xCBF43926u);
+    // Five steps of eight bytes and three alone.
+    EXPECT_EQ(replayChecksum("The quick brown fox jumps over the lazy dog", 43), 0x414FA339u);
     EXPECT_EQ(replayChecksum("", 0), 0u);
 }
 

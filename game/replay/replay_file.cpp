@@ -228,20 +228,37 @@ ReplayRead decodeFields(const std::string& bytes, uint32_t version, ReplayPart p
 
 } // namespace
 
+// Eight bytes a step through eight tables ("slicing by 8"), the same sum as a byte at a time: the
+// launcher checks every file of a full replays/ folder whenever it lists one.
 uint32_t replayChecksum(const char* data, size_t size) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+    static const std::array<std::array<uint32_t, 256>, 8> tables = [] {
+        std::array<std::array<uint32_t, 256>, 8> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k)
                 c = c & 1 ? 0xEDB88320u ^ c >> 1 : c >> 1;
-            t[n] = c;
+            t[0][n] = c;
         }
+        for (size_t slice = 1; slice < 8; ++slice)
+            for (uint32_t n = 0; n < 256; ++n)
+                t[slice][n] = t[slice - 1][n] >> 8 ^ t[0][t[slice - 1][n] & 0xFF];
         return t;
     }();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const auto word = [](const unsigned char* b) {
+        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+               static_cast<uint32_t>(b[3]) << 24;
+    };
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ crc >> 8;
+    for (; size >= 8; bytes += 8, size -= 8) {
+        const uint32_t low = crc ^ word(bytes);
+        const uint32_t high = word(bytes + 4);
+        crc = tables[7][low & 0xFF] ^ tables[6][low >> 8 & 0xFF] ^ tables[5][low >> 16 & 0xFF] ^
+              tables[4][low >> 24] ^ tables[3][high & 0xFF] ^ tables[2][high >> 8 & 0xFF] ^
+              tables[1][high >> 16 & 0xFF] ^ tables[0][high >> 24];
+    }
+    for (; size > 0; ++bytes, --size)
+        crc = tables[0][(crc ^ *bytes) & 0xFF] ^ crc >> 8;
     return crc ^ 0xFFFFFFFFu;
 }
 
