@@ -1,7 +1,7 @@
 // Listing the Replays page's folder: 5000 ten-minute matches (36000 frames at 60 frames a second, both
 // players holding their keys for 1 to 30 frames, about the size of a played match) written by the game's own
-// writer into a temporary folder, read the first time and again with nothing changed since. CPU time of
-// the reading thread.
+// writer into a temporary folder, read the first time and again with nothing changed since, beside every
+// file decoded whole. CPU time of the reading thread.
 #include "replay/replay_file.h"
 #include "replay_listing.h"
 
@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int replays = 5000;
-constexpr size_t frames = 36000;
+constexpr size_t matchFrames = 36000;
 
 // A match whose keys change in bursts of 1 to 30 frames for each player, from a fixed seed.
 Replay tenMinuteMatch(int index) {
@@ -34,10 +34,11 @@ Replay tenMinuteMatch(int index) {
         return random >> 16;
     };
     for (auto& commands : r.commands) {
-        while (commands.size() < frames) {
+        while (commands.size() < matchFrames) {
             const unsigned keys = next();
             const PlayerCommand held{(keys & 1) != 0, (keys & 2) != 0, (keys & 4) != 0, (keys & 8) != 0};
-            commands.insert(commands.end(), std::min<size_t>(1 + next() % 30, frames - commands.size()), held);
+            commands.insert(commands.end(), std::min<size_t>(1 + next() % 30, matchFrames - commands.size()),
+                            held);
         }
     }
     r.score1 = 50;
@@ -85,6 +86,17 @@ void BM_ListReplaysFirstTime(benchmark::State& state) {
 }
 BENCHMARK(BM_ListReplaysFirstTime)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
+// The yardstick: every file decoded whole, commands and all, as a replay is read to be played.
+void BM_DecodeEveryReplayWhole(benchmark::State& state) {
+    const std::string path = folder().path().toStdString();
+    size_t frames = 0;
+    for (auto _ : state)
+        for (int i = 0; i < replays; ++i)
+            frames += readReplayFile((path + "/match" + std::to_string(i) + ".zrp").c_str()).frames;
+    benchmark::DoNotOptimize(frames);
+}
+BENCHMARK(BM_DecodeEveryReplayWhole)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
 void BM_ListReplaysAgainUnchanged(benchmark::State& state) {
     const std::atomic<bool> stop{false};
     const ReplayListing before = listReplays(folder().path(), {}, stop);
@@ -93,7 +105,10 @@ void BM_ListReplaysAgainUnchanged(benchmark::State& state) {
         listed = listReplays(folder().path(), before, stop).size();
     state.counters["files"] = static_cast<double>(listed);
 }
-BENCHMARK(BM_ListReplaysAgainUnchanged)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ListReplaysAgainUnchanged)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 } // namespace
 

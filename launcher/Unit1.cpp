@@ -593,15 +593,16 @@ void TForm1::ShowReplayStatistics(const QByteArray& fileName) {
         show(kept->output);
         return;
     }
-    statisticsRun_ = std::make_unique<StatisticsRun>(
-        ExeDir, fileName, StatisticsTextsNow(), [this, fileName, path, stamp, show](const GameAnswer& answer) {
-            statisticsRun_.release()->deleteLater();
-            if (!answer.failure.isEmpty())
-                ShowMessage(answer.failure);
-            // Kept only when the file is still as it was when the game was asked.
-            else if (show(answer.output) && stamp && fileStamp(path) == stamp)
-                keptStatistics_.insert(fileName, {*stamp, answer.output});
-        });
+    const auto answered = [this, fileName, path, stamp, show](const GameAnswer& answer) {
+        statisticsRun_.release()->deleteLater();
+        if (!answer.failure.isEmpty())
+            ShowMessage(answer.failure);
+        // Kept only when the file is still as it was when the game was asked.
+        else if (show(answer.output) && stamp && fileStamp(path) == stamp)
+            keptStatistics_.insert(fileName, {*stamp, answer.output});
+    };
+    // A run still under way is stopped by its end here.
+    statisticsRun_ = std::make_unique<StatisticsRun>(ExeDir, fileName, StatisticsTextsNow(), answered);
 }
 
 void TForm1::ShowNewMatchStatistics() {

@@ -45,7 +45,8 @@ qint64 ListedReplay::when() const {
     return stamp.modifiedNs / 1000000000;
 }
 
-ReplayListing listReplays(const QByteArray& folder, const ReplayListing& before, const std::atomic<bool>& stop) {
+ReplayListing listReplays(const QByteArray& folder, const ReplayListing& before,
+                          const std::atomic<bool>& stop) {
     QHash<QByteArray, const ListedReplay*> known;
     for (const ListedReplay& entry : before)
         known.insert(entry.file, &entry);

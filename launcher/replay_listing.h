@@ -41,7 +41,8 @@ using ReplayListing = std::vector<ListedReplay>;
 // Every entry of `folder` named *.zrp in any case (files, and also folders and the like, which the list
 // shows as unreadable), newest first. A file whose name and stamp are as in `before` is taken from it
 // unread. When `stop` is set it ends early with what it has.
-ReplayListing listReplays(const QByteArray& folder, const ReplayListing& before, const std::atomic<bool>& stop);
+ReplayListing listReplays(const QByteArray& folder, const ReplayListing& before,
+                          const std::atomic<bool>& stop);
 
 // The names of the entries listReplays would list, the newest written first, read without reading them.
 QList<QByteArray> replayNames(const QByteArray& folder);

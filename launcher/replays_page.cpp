@@ -113,8 +113,8 @@ void ReplaysPage::Refresh() {
     const int keep = pruneKeep_;
     pruneKeep_ = 0;
     reader_ = std::thread([this, folder = QFile::encodeName(Folder), before = listing_, keep] {
-        auto listing = std::make_shared<const ReplayListing>(
-            listReplays(folder, before ? *before : noReplays, stop_));
+        auto listing =
+            std::make_shared<const ReplayListing>(listReplays(folder, before ? *before : noReplays, stop_));
         QMetaObject::invokeMethod(
             this, [this, listing, keep] { Listed(listing, keep); }, Qt::QueuedConnection);
     });
@@ -230,8 +230,9 @@ void ReplaysPage::DeleteClick(QObject*) {
     const QList<QByteArray> files = SelectedFiles();
     if (files.isEmpty())
         return;
-    const QString question = files.size() == 1 ? QString(texts_->askDelete).arg(QFile::decodeName(files.first()))
-                                               : QString(texts_->askDeleteSeveral).arg(files.size());
+    const QString question = files.size() == 1
+                                 ? QString(texts_->askDelete).arg(QFile::decodeName(files.first()))
+                                 : QString(texts_->askDeleteSeveral).arg(files.size());
     if (!Ask(question))
         return;
     QStringList failures;

@@ -18,8 +18,8 @@ constexpr int mostReasonChars = 300;
 
 } // namespace
 
-StatisticsRun::StatisticsRun(const QString& gameFolder, const QByteArray& fileName, const StatisticsTexts& texts,
-                             std::function<void(const GameAnswer&)> done)
+StatisticsRun::StatisticsRun(const QString& gameFolder, const QByteArray& fileName,
+                             const StatisticsTexts& texts, std::function<void(const GameAnswer&)> done)
     : texts_(texts), done_(std::move(done)), game_(new QProcess(this)) {
     const QByteArray replay = "replays/" + fileName;
     game_->setWorkingDirectory(gameFolder);
@@ -86,7 +86,8 @@ void StatisticsRun::Finish(const GameAnswer& answer) {
         return;
     finished_ = true;
     Stop();
-    QMetaObject::invokeMethod(this, [this, answer] { done_(answer); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, answer] { done_(answer); }, Qt::QueuedConnection);
 }
 
 // The game is killed when it still runs, and collected.

@@ -211,7 +211,8 @@ ReplayRead decodeFields(const std::string& bytes, uint32_t version, ReplayPart p
         in.text(r.levelBytes, mapFileBytes, "the level", false) &&
         in.inRange(static_cast<int64_t>(r.levelBytes.size()), mapFileLeastBytes, mapFileBytes, "the level") &&
         in.u32(r.seed, "the seed") && in.u32(frames, "the frame count") &&
-        in.inRange(frames, 0, replayFramesLimit, "the frame count") && in.commands(r.commands, frames, part == ReplayPart::whole) &&
+        in.inRange(frames, 0, replayFramesLimit, "the frame count") &&
+        in.commands(r.commands, frames, part == ReplayPart::whole) &&
         in.u32(r.victoryFrames, "the victory screen's length") &&
         in.inRange(r.victoryFrames, 0, victoryScreenFrames, "the victory screen's length") &&
         in.i32(r.score1, "the score") && in.i32(r.score2, "the score");
@@ -246,8 +247,8 @@ uint32_t replayChecksum(const char* data, size_t size) {
     }();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     const auto word = [](const unsigned char* b) {
-        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-               static_cast<uint32_t>(b[3]) << 24;
+        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
     };
     uint32_t crc = 0xFFFFFFFFu;
     for (; size >= 8; bytes += 8, size -= 8) {

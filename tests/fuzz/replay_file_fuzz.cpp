@@ -27,8 +27,8 @@ void check(const std::string& bytes) {
         return;
     const Replay& r = *read.replay;
     if (r.settings.name1.size() > replayNameLimit || r.settings.name2.size() > replayNameLimit ||
-        r.settings.levelPath.size() > replayPathLimit || r.commands[0].size() != r.commands[1].size() || r.commands[0].size() != read.frames ||
-        r.commands[0].size() > replayFramesLimit)
+        r.settings.levelPath.size() > replayPathLimit || r.commands[0].size() != r.commands[1].size() ||
+        r.commands[0].size() != read.frames || r.commands[0].size() > replayFramesLimit)
         std::abort();
     const std::string written = encodeReplay(r);
     const ReplayRead again = decodeReplay(written);

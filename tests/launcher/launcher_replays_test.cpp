@@ -16,10 +16,10 @@
 #include <QtTest>
 
 #include <ctime>
-#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <utime.h>
 
 namespace {
@@ -43,7 +43,8 @@ Replay match(std::time_t when, const char* levelPath, const char* name2, int fra
 void writeRaw(const QByteArray& path, const QByteArray& bytes) {
     const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     QVERIFY(fd >= 0);
-    QCOMPARE(write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), static_cast<ssize_t>(bytes.size()));
+    QCOMPARE(write(fd, bytes.constData(), static_cast<size_t>(bytes.size())),
+             static_cast<ssize_t>(bytes.size()));
     close(fd);
 }
 
