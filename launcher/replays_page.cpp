@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -141,15 +142,17 @@ void ReplaysPage::Listed(std::shared_ptr<const ReplayListing> listing, int keep)
 void ReplaysPage::Forget(const QList<QByteArray>& files) {
     if (files.isEmpty() || !listing_)
         return;
+    const QSet<QByteArray> gone(files.begin(), files.end());
     auto rest = std::make_shared<ReplayListing>();
     for (const ListedReplay& entry : *listing_)
-        if (!files.contains(entry.file))
+        if (!gone.contains(entry.file))
             rest->push_back(entry);
     listing_ = std::move(rest);
 }
 
 void ReplaysPage::ShowListing() {
-    const QList<QByteArray> selected = SelectedFiles();
+    const QList<QByteArray> chosen = SelectedFiles();
+    const QSet<QByteArray> selected(chosen.begin(), chosen.end());
     const QListWidgetItem* current = List->currentItem();
     const QByteArray currentFile = current ? current->data(Qt::UserRole).toByteArray() : QByteArray();
     const QSignalBlocker quiet(List);
