@@ -27,14 +27,19 @@ StatisticsRun::StatisticsRun(const QString& gameFolder, const QByteArray& fileNa
     game_->setArguments({"--statistics", QFile::decodeName(replay)});
     game_->setStandardInputFile(QProcess::nullDevice());
     // QProcess passes its arguments as text, which cannot hold a file name's bytes that are not UTF-8;
-    // so the child, once QProcess has set it up, runs the game on the name's own bytes itself. Should
-    // that fail, QProcess's own start fails the same way and says so.
-    const QByteArray program = QFile::encodeName(game_->program());
-    game_->setChildProcessModifier([program, replay] {
-        char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--statistics"),
-                              const_cast<char*>(replay.constData()), nullptr};
-        execv(program.constData(), argv);
-    });
+    // for such a name the child, once QProcess has set it up, runs the game on the name's own bytes
+    // itself. Should that fail, QProcess's own start fails the same way and says so. The child shares
+    // the launcher's memory until it runs the game, so this code is left out of the sanitizers' checks:
+    // what they would note about its stack would be taken for the launcher's own.
+    if (QFile::encodeName(QFile::decodeName(replay)) != replay) {
+        const QByteArray program = QFile::encodeName(game_->program());
+        const auto runGame = [ program, replay ]() __attribute__((no_sanitize("address", "undefined"))) {
+            char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--statistics"),
+                                  const_cast<char*>(replay.constData()), nullptr};
+            execv(program.constData(), argv);
+        };
+        game_->setChildProcessModifier(runGame);
+    }
     // Read as it comes, so that a game printing without end is stopped at the bound.
     connect(game_, &QProcess::readyReadStandardOutput, this, [this] {
         output_ += game_->readAllStandardOutput();
