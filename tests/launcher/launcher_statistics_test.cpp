@@ -334,6 +334,24 @@ class LauncherStatisticsTest : public QObject {
         QVERIFY(form.messages.isEmpty());
     }
 
+    // Asked for another match while the game still works on one, the form stops that game and shows
+    // the other match alone.
+    void aSecondAskStopsTheGameStillWorkingOnTheFirst() {
+        QTemporaryDir game;
+        installGame(game.path());
+        StatisticsForm form(game.path());
+        form.ShowReplayStatistics("slow.zrp");
+        QVERIFY(waitFor([&] { return readFile(game.filePath("waiting")).endsWith("\n"); }));
+        const pid_t waiting = readFile(game.filePath("waiting")).trimmed().toInt();
+        form.ShowReplayStatistics("other.zrp");
+        QVERIFY2(kill(waiting, 0) != 0 && errno == ESRCH, "the first game was stopped and collected");
+        QVERIFY(waitFor([&] { return !form.titles.isEmpty(); }));
+        writeFile(game.filePath("go"), "");
+        QCoreApplication::processEvents();
+        QCOMPARE(form.titles, QStringList{"Statistika zápasu other.zrp"});
+        QVERIFY(form.messages.isEmpty());
+    }
+
     // A file's statistics are asked of the game once, shown again at once in either language, and asked
     // again when the file's size or time has changed.
     void aMatchsStatisticsAreKeptUntilItsFileChanges() {
