@@ -13,6 +13,7 @@
 #include "replays_texts.h"
 #include "settings_file.h"
 #include "startup/file_read.h"
+#include "statistics_run.h"
 #include "statistics_texts.h"
 #include "statistics_view.h"
 #include "stored_settings.h"
@@ -54,8 +55,8 @@ namespace {
 constexpr int reapPeriodMs = 1000;
 
 // The replay files of the folder, the newest written first.
-QStringList replayFiles(const QString& folder) {
-    return QDir(folder).entryList({"*.zrp"}, QDir::Files | QDir::Hidden, QDir::Time);
+QList<QByteArray> replayFiles(const QString& folder) {
+    return replayNames(QFile::encodeName(folder));
 }
 
 // The volume sliders on the Options page: the pages, and the form with them, grow by this much.
@@ -113,6 +114,8 @@ TForm1::TForm1(const QString& exePath) : exePath_(exePath) {
     CreateControls();
     FormCreate(this);
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
     if (!qtCzech_.load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -202,10 +205,10 @@ void TForm1::CreateControls() {
     TabbedNotebook1->addTab(Controls, QString());
     Replays = new ReplaysPage;
     TabbedNotebook1->addTab(Replays, QString());
-    Replays->PlayReplay = [this](const QString& fileName) { PlayReplay(fileName); };
+    Replays->PlayReplay = [this](const QByteArray& fileName) { PlayReplay(fileName); };
     Replays->Ask = [this](const QString& question) { return AskYesNo(question); };
     Replays->Tell = [this](const QString& text) { ShowMessage(text); };
-    Replays->ShowStatistics = [this](const QString& fileName) { ShowReplayStatistics(fileName); };
+    Replays->ShowStatistics = [this](const QByteArray& fileName) { ShowReplayStatistics(fileName); };
     // The list is read again whenever the page is opened: a game may have added a match meanwhile.
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] {
         if (TabbedNotebook1->currentWidget() == Replays)
@@ -338,6 +341,7 @@ void TForm1::FormCreate(QObject*) {
     MusicVolume->setValue(stored.musicVolume);
     Replays->Keep->setValue(stored.keptReplays);
     Replays->Prune();
+    Replays->Refresh();
     Controls->ShowOptions(stored);
     Controls->GameFolder = ExeDir;
     showChoice(stored.players[0], Steering1, Skill1);
@@ -588,7 +592,7 @@ void TForm1::StartClick(QObject*) {
     // A second game would take over the running game's output files and settings.
     if (GameRuns() || !WriteSettings())
         return;
-    const QStringList before = replayFiles(Replays->Folder);
+    const QList<QByteArray> before = replayFiles(Replays->Folder);
     if (RunGame({})) {
         matchRuns_ = true;
         replaysBefore_ = before;
@@ -599,12 +603,32 @@ const StatisticsTexts& TForm1::StatisticsTextsNow() const {
     return Cesky->isChecked() ? czechStatisticsTexts : englishStatisticsTexts;
 }
 
-void TForm1::ShowReplayStatistics(const QString& fileName) {
-    const StatisticsTable table = replayStatistics(ExeDir, fileName, StatisticsTextsNow());
-    if (!table.failure.isEmpty())
-        ShowMessage(table.failure);
-    else
-        ShowStatistics(QString(StatisticsTextsNow().title).arg(fileName), table);
+void TForm1::ShowReplayStatistics(const QByteArray& fileName) {
+    const QByteArray path = QFile::encodeName(Replays->Folder) + '/' + fileName;
+    const std::optional<FileStamp> stamp = fileStamp(path);
+    const auto show = [this, fileName](const QByteArray& output) {
+        const StatisticsTable table = parseStatistics(output, StatisticsTextsNow());
+        if (!table.failure.isEmpty())
+            ShowMessage(table.failure);
+        else
+            ShowStatistics(QString(StatisticsTextsNow().title).arg(QFile::decodeName(fileName)), table);
+        return table.failure.isEmpty();
+    };
+    const auto kept = keptStatistics_.constFind(fileName);
+    if (stamp && kept != keptStatistics_.constEnd() && kept->stamp == *stamp) {
+        show(kept->output);
+        return;
+    }
+    const auto answered = [this, fileName, path, stamp, show](const GameAnswer& answer) {
+        statisticsRun_.release()->deleteLater();
+        if (!answer.failure.isEmpty())
+            ShowMessage(answer.failure);
+        // Kept only when the file is still as it was when the game was asked.
+        else if (show(answer.output) && stamp && fileStamp(path) == stamp)
+            keptStatistics_.insert(fileName, {*stamp, answer.output});
+    };
+    // A run still under way is stopped by its end here.
+    statisticsRun_ = std::make_unique<StatisticsRun>(ExeDir, fileName, StatisticsTextsNow(), answered);
 }
 
 void TForm1::ShowNewMatchStatistics() {
@@ -613,17 +637,17 @@ void TForm1::ShowNewMatchStatistics() {
     Replays->Refresh();
     // The match just played is the file that was not there before it (the newest such, should another
     // program have added one meanwhile); a game that recorded nothing shows nothing.
-    for (const QString& file : replayFiles(Replays->Folder))
+    for (const QByteArray& file : replayFiles(Replays->Folder))
         if (!replaysBefore_.contains(file)) {
             ShowReplayStatistics(file);
             break;
         }
 }
 
-void TForm1::PlayReplay(const QString& fileName) {
+void TForm1::PlayReplay(const QByteArray& fileName) {
     // A replay brings its own settings, but the output files would still be the running game's.
     if (!GameRuns())
-        RunGame({"--replay", QFile::encodeName("replays/" + fileName).toStdString()});
+        RunGame({"--replay", ("replays/" + fileName).toStdString()});
 }
 
 bool TForm1::GameRuns() {
@@ -662,6 +686,8 @@ void TForm1::KonecClick(QObject*) {
 // Closed by its close box or Escape, the form keeps the choices as End does; when they cannot be written
 // the box has said why, and the form closes all the same, as a close box promises.
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A game still working out statistics is stopped: no one is left to see them.
+    statisticsRun_.reset();
     if (!written_)
         WriteSettings();
     written_ = true;

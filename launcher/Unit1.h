@@ -2,15 +2,20 @@
 #pragma once
 
 #include "options_file.h"
+#include "replay_listing.h"
 #include "settings_file.h"
 
+#include <QByteArray>
 #include <QFileDialog>
+#include <QHash>
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +33,7 @@ class QTabWidget;
 class QToolButton;
 class ReplaysPage;
 struct ControlsTexts;
+class StatisticsRun;
 struct LanguageTexts;
 struct StatisticsTable;
 struct StatisticsTexts;
@@ -45,6 +51,7 @@ class TForm1 : public QWidget {
   public:
     // `exePath` is the launcher's own executable: settings.ini goes beside it and the game starts there.
     explicit TForm1(const QString& exePath);
+    ~TForm1() override;
 
     QPushButton* Start;
     QPushButton* Konec;
@@ -125,10 +132,13 @@ class TForm1 : public QWidget {
     // What the Controls page notes about options.ini as it was read at start.
     QString OptionsNote(const LanguageTexts& texts, const ControlsTexts& controlsTexts) const;
 
-    // Runs the game on a replay of replays/, from the game folder as Start runs it.
-    void PlayReplay(const QString& fileName);
-    // Shows the statistics of a replay of replays/ as the game reads them, or why there are none.
-    void ShowReplayStatistics(const QString& fileName);
+    // Runs the game on a replay of replays/ (the file name's own bytes), from the game folder as Start
+    // runs it.
+    void PlayReplay(const QByteArray& fileName);
+    // Shows the statistics of a replay of replays/ as the game reads them, or why there are none, once
+    // the game has answered; the form goes on meanwhile, and a second ask stops the first. A file's
+    // statistics are kept until it changes, and shown again at once.
+    void ShowReplayStatistics(const QByteArray& fileName);
 
   protected:
     // Enter starts the game, Escape closes the form as its close box does.
@@ -174,7 +184,15 @@ class TForm1 : public QWidget {
     // Start ran a game that has not yet been seen to end; the replays there were before it, so the one
     // it adds is told from all others whatever their times say.
     bool matchRuns_ = false;
-    QStringList replaysBefore_;
+    QList<QByteArray> replaysBefore_;
+    // The game asked for a match's statistics, while it has not answered.
+    std::unique_ptr<StatisticsRun> statisticsRun_;
+    // What the game answered for each file, as the file was then.
+    struct KeptStatistics {
+        FileStamp stamp;
+        QByteArray output;
+    };
+    QHash<QByteArray, KeptStatistics> keptStatistics_;
     // The choices were written on the way out, by End; a close after it writes nothing again.
     bool written_ = false;
 };

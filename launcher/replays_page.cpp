@@ -1,4 +1,5 @@
-// The Replays page: reading every file of replays/, listing it, and playing or deleting the chosen one.
+// The Replays page: listing the files of replays/ as a thread reads them, and playing or deleting the
+// chosen ones.
 #include "replays_page.h"
 
 #include "form_layout.h"
@@ -8,18 +9,19 @@
 #include "windows1250.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
-#include <algorithm>
-#include <vector>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -27,36 +29,12 @@ QString fromGame(const std::string& text) {
     return QString::fromStdString(fromWindows1250(text));
 }
 
+const ReplayListing noReplays;
+
 // The match's length at its frame rate, as minutes and seconds.
-QString matchLength(const Replay& replay) {
-    const qint64 seconds = static_cast<qint64>(replay.commands[0].size()) / replay.settings.fps;
+QString matchLength(const ReplayRead& read) {
+    const qint64 seconds = static_cast<qint64>(read.frames) / read.replay->settings.fps;
     return QString("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar('0'));
-}
-
-struct Entry {
-    QString file;
-    qint64 when;
-    QString text;
-    bool playable;
-};
-
-// Every file of the folder named as a replay, newest first (by the time the match began, or for a
-// damaged file the time it was written).
-std::vector<Entry> readFolder(const QString& folder, const ReplaysTexts& texts) {
-    std::vector<Entry> entries;
-    const QFileInfoList files = QDir(folder).entryInfoList(
-        {"*.zrp"}, QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    for (const QFileInfo& file : files) {
-        const ReplayRead read = readReplayFile(QFile::encodeName(file.filePath()).constData());
-        // A damaged file has no time of its own inside: it takes its place by the time it was written.
-        const qint64 when = read.replay ? read.replay->recordedAt : file.lastModified().toSecsSinceEpoch();
-        entries.push_back(
-            {file.fileName(), when, describeReplay(file.fileName(), read, texts), read.replay.has_value()});
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.when != b.when ? a.when > b.when : a.file > b.file;
-    });
-    return entries;
 }
 
 } // namespace
@@ -74,7 +52,7 @@ QString describeReplay(const QString& fileName, const ReplayRead& read, const Re
         .arg(when, level, fromGame(r.settings.name1))
         .arg(r.score1)
         .arg(r.score2)
-        .arg(fromGame(r.settings.name2), matchLength(r));
+        .arg(fromGame(r.settings.name2), matchLength(read));
 }
 
 ReplaysPage::ReplaysPage() : texts_(&czechReplaysTexts) {
@@ -108,6 +86,12 @@ ReplaysPage::ReplaysPage() : texts_(&czechReplaysTexts) {
     ShowSelection();
 }
 
+ReplaysPage::~ReplaysPage() {
+    stop_ = true;
+    if (reader_.joinable())
+        reader_.join();
+}
+
 void ReplaysPage::ApplyTexts(const ReplaysTexts& texts, const char* statisticsButton) {
     texts_ = &texts;
     Play->setText(texts.play);
@@ -116,20 +100,69 @@ void ReplaysPage::ApplyTexts(const ReplaysTexts& texts, const char* statisticsBu
     Empty->setText(texts.empty);
     KeepLabel->setText(texts.keepLast);
     Keep->setSpecialValueText(texts.keepAll);
-    Refresh();
+    ShowListing();
 }
 
 void ReplaysPage::Refresh() {
-    const QStringList selected = SelectedFiles();
+    if (reading_) {
+        readAgain_ = true;
+        return;
+    }
+    reading_ = true;
+    if (reader_.joinable())
+        reader_.join(); // it has ended: it handed over its reading
+    const int keep = pruneKeep_;
+    pruneKeep_ = 0;
+    reader_ = std::thread([this, folder = QFile::encodeName(Folder), before = listing_, keep] {
+        auto listing =
+            std::make_shared<const ReplayListing>(listReplays(folder, before ? *before : noReplays, stop_));
+        QMetaObject::invokeMethod(
+            this, [this, listing, keep] { Listed(listing, keep); }, Qt::QueuedConnection);
+    });
+}
+
+void ReplaysPage::Listed(std::shared_ptr<const ReplayListing> listing, int keep) {
+    reading_ = false;
+    listing_ = std::move(listing);
+    if (keep > 0) {
+        QList<QByteArray> pruned;
+        int kept = 0;
+        for (const ListedReplay& entry : *listing_)
+            if (entry.read.replay && ++kept > keep && unlink(FilePath(entry.file).constData()) == 0)
+                pruned << entry.file;
+        Forget(pruned);
+    }
+    ShowListing();
+    if (readAgain_) {
+        readAgain_ = false;
+        Refresh();
+    }
+}
+
+void ReplaysPage::Forget(const QList<QByteArray>& files) {
+    if (files.isEmpty() || !listing_)
+        return;
+    const QSet<QByteArray> gone(files.begin(), files.end());
+    auto rest = std::make_shared<ReplayListing>();
+    for (const ListedReplay& entry : *listing_)
+        if (!gone.contains(entry.file))
+            rest->push_back(entry);
+    listing_ = std::move(rest);
+}
+
+void ReplaysPage::ShowListing() {
+    const QList<QByteArray> chosen = SelectedFiles();
+    const QSet<QByteArray> selected(chosen.begin(), chosen.end());
     const QListWidgetItem* current = List->currentItem();
-    const QString currentFile = current ? current->data(Qt::UserRole).toString() : QString();
+    const QByteArray currentFile = current ? current->data(Qt::UserRole).toByteArray() : QByteArray();
     const QSignalBlocker quiet(List);
     List->clear();
-    for (const Entry& entry : readFolder(Folder, *texts_)) {
-        auto* item = new QListWidgetItem(entry.text, List);
+    for (const ListedReplay& entry : listing_ ? *listing_ : noReplays) {
+        const QString text = describeReplay(QFile::decodeName(entry.file), entry.read, *texts_);
+        auto* item = new QListWidgetItem(text, List);
         item->setData(Qt::UserRole, entry.file);
-        item->setData(Qt::UserRole + 1, entry.playable);
-        item->setToolTip(entry.text);
+        item->setData(Qt::UserRole + 1, entry.read.replay.has_value());
+        item->setToolTip(text);
         if (entry.file == currentFile)
             List->setCurrentItem(item, QItemSelectionModel::NoUpdate);
         item->setSelected(selected.contains(entry.file));
@@ -140,45 +173,43 @@ void ReplaysPage::Refresh() {
 }
 
 void ReplaysPage::Prune() {
-    const int keep = Keep->value();
-    if (keep == 0)
-        return;
-    int kept = 0;
-    for (const Entry& entry : readFolder(Folder, *texts_))
-        if (entry.playable && ++kept > keep)
-            QFile::remove(QDir(Folder).filePath(entry.file));
+    pruneKeep_ = Keep->value();
+}
+
+QByteArray ReplaysPage::FilePath(const QByteArray& file) const {
+    return QFile::encodeName(Folder) + '/' + file;
 }
 
 void ReplaysPage::ShowSelection() {
-    const QStringList selected = SelectedFiles();
     Play->setEnabled(!PlayableFile().isEmpty());
     Statistics->setEnabled(Play->isEnabled());
-    Delete->setEnabled(!selected.isEmpty());
-    Empty->setVisible(List->count() == 0);
+    Delete->setEnabled(!SelectedFiles().isEmpty());
+    // Before the first reading has ended the page cannot yet say that there is nothing.
+    Empty->setVisible(List->count() == 0 && listing_ != nullptr);
 }
 
-QStringList ReplaysPage::SelectedFiles() const {
-    QStringList files;
+QList<QByteArray> ReplaysPage::SelectedFiles() const {
+    QList<QByteArray> files;
     for (int row = 0; row < List->count(); ++row)
         if (List->item(row)->isSelected())
-            files << List->item(row)->data(Qt::UserRole).toString();
+            files << List->item(row)->data(Qt::UserRole).toByteArray();
     return files;
 }
 
-QString ReplaysPage::PlayableFile() const {
+QByteArray ReplaysPage::PlayableFile() const {
     const QListWidgetItem* item = List->currentItem();
     if (!item || !item->isSelected() || !item->data(Qt::UserRole + 1).toBool())
-        return QString();
-    return item->data(Qt::UserRole).toString();
+        return QByteArray();
+    return item->data(Qt::UserRole).toByteArray();
 }
 
 void ReplaysPage::PlayClick(QObject*) {
-    if (const QString file = PlayableFile(); !file.isEmpty())
+    if (const QByteArray file = PlayableFile(); !file.isEmpty())
         PlayReplay(file);
 }
 
 void ReplaysPage::StatisticsClick(QObject*) {
-    if (const QString file = PlayableFile(); !file.isEmpty())
+    if (const QByteArray file = PlayableFile(); !file.isEmpty())
         ShowStatistics(file);
 }
 
@@ -199,20 +230,28 @@ bool ReplaysPage::eventFilter(QObject* watched, QEvent* event) {
 
 // One question for all the chosen files; the ones that cannot be deleted are named together after.
 void ReplaysPage::DeleteClick(QObject*) {
-    const QStringList files = SelectedFiles();
+    const QList<QByteArray> files = SelectedFiles();
     if (files.isEmpty())
         return;
-    const QString question = files.size() == 1 ? QString(texts_->askDelete).arg(files.first())
-                                               : QString(texts_->askDeleteSeveral).arg(files.size());
+    const QString question = files.size() == 1
+                                 ? QString(texts_->askDelete).arg(QFile::decodeName(files.first()))
+                                 : QString(texts_->askDeleteSeveral).arg(files.size());
     if (!Ask(question))
         return;
     QStringList failures;
-    for (const QString& file : files) {
-        QFile replay(QDir(Folder).filePath(file));
-        if (!replay.remove())
-            failures << QString(texts_->cannotDelete).arg(file, replay.errorString());
+    QList<QByteArray> deleted;
+    for (const QByteArray& file : files) {
+        if (unlink(FilePath(file).constData()) == 0)
+            deleted << file;
+        else
+            failures << QString(texts_->cannotDelete)
+                            .arg(QFile::decodeName(file), QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (!failures.isEmpty())
         Tell(failures.join("\n"));
-    Refresh();
+    Forget(deleted);
+    ShowListing();
+    // A reading under way may have seen them still there.
+    if (reading_)
+        readAgain_ = true;
 }

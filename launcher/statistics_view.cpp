@@ -1,25 +1,19 @@
-// Asking the game for a match's statistics, reading its lines into a table and showing it.
+// Reading the game's statistics lines into a table and showing it.
 #include "statistics_view.h"
 
 #include "statistics_texts.h"
 #include "windows1250.h"
 
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QHash>
 #include <QHeaderView>
-#include <QProcess>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cctype>
 
 namespace {
 
-constexpr int answerMs = 20000;
-constexpr qint64 mostOutput = 16384;
-constexpr int mostReasonChars = 300;
 
 struct Pair {
     qint64 first;
@@ -100,47 +94,6 @@ StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts&
                 {texts.rows[row], QString::number(found->first), QString::number(found->second)});
     }
     return table;
-}
-
-StatisticsTable replayStatistics(const QString& gameFolder, const QString& fileName,
-                                 const StatisticsTexts& texts) {
-    QProcess game;
-    game.setWorkingDirectory(gameFolder);
-    game.setProgram(gameFolder + "/Zarbo");
-    game.setArguments({"--statistics", "replays/" + fileName});
-    game.setStandardInputFile(QProcess::nullDevice());
-    game.start();
-    if (!game.waitForStarted(answerMs))
-        return failed(texts.cannotRun);
-    // Read as it comes, so that a game printing without end is stopped at the bound. Of its errors only
-    // the start is kept, however much it writes.
-    const QDeadlineTimer deadline(answerMs);
-    QByteArray errors;
-    const auto keepErrors = [&] {
-        const QByteArray more = game.readAllStandardError();
-        errors += more.left(std::max<qsizetype>(0, mostReasonChars - errors.size()));
-    };
-    while (game.state() != QProcess::NotRunning) {
-        keepErrors();
-        if (deadline.hasExpired() || game.bytesAvailable() > mostOutput) {
-            game.kill();
-            game.waitForFinished(1000);
-            return failed(texts.tooLong);
-        }
-        game.waitForFinished(50);
-    }
-    keepErrors();
-    const QByteArray output = game.readAllStandardOutput();
-    if (output.size() > mostOutput)
-        return failed(texts.tooLong);
-    if (game.exitStatus() != QProcess::NormalExit || game.exitCode() != 0) {
-        // Two lines at the most: the reason, not a page of output.
-        QString reason = QString::fromUtf8(errors).trimmed().section('\n', 0, 1);
-        if (reason.isEmpty())
-            reason = QString("exit %1").arg(game.exitCode());
-        return failed(QString(texts.failed).arg(reason));
-    }
-    return parseStatistics(output, texts);
 }
 
 void showStatisticsDialog(QWidget* parent, const QString& title, const StatisticsTable& table) {

@@ -24,10 +24,5 @@ struct StatisticsTable {
 // are left out. Time alive is in seconds at the match's frame rate when the game printed it.
 StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts& texts);
 
-// Runs "./Zarbo --statistics replays/FILE" in the game folder and waits for it, bounded in time and
-// output. A game that cannot run, fails or prints too much gives a table with the reason.
-StatisticsTable replayStatistics(const QString& gameFolder, const QString& fileName,
-                                 const StatisticsTexts& texts);
-
 // The table in a modal dialog over `parent`.
 void showStatisticsDialog(QWidget* parent, const QString& title, const StatisticsTable& table);

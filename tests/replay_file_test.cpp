@@ -85,10 +85,15 @@ size_t lengthFieldOf(const std::string& bytes, const std::string& content) {
     return at - 4;
 }
 
+// The reason a damaged file is refused; its outline is refused for the same reason.
 std::string faultOf(const std::string& bytes) {
     const ReplayRead read = decodeReplay(bytes);
     EXPECT_FALSE(read.replay) << "a damaged file was read as a replay";
     EXPECT_FALSE(read.fault.empty());
+    const ReplayRead outline = decodeReplay(bytes, ReplayPart::outline);
+    EXPECT_FALSE(outline.replay) << "a damaged file was outlined";
+    EXPECT_EQ(outline.fault, read.fault);
+    EXPECT_EQ(static_cast<int>(outline.kind), static_cast<int>(read.kind));
     return read.fault;
 }
 
@@ -114,10 +119,28 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackTheSameAndRunsKeepItSmall) {
     // 260 runs over 20512 frames: a byte each and lengths of one byte (1 and 127), two (128) and three
     // (20000).
     EXPECT_EQ(bytes.size() - emptyBytes.size(), 260u + 256 + 1 + 2 + 3 + 1);
+    EXPECT_EQ(read.frames, 20512u);
+    EXPECT_EQ(noFrames.frames, 0u);
+}
+
+// An outline is the replay without its commands, options and level, and counts the frames all the same.
+TEST(ReplayFileTest, AnOutlineKeepsAllButTheCommandsTheOptionsAndTheLevel) {
+    const Replay replay = sampleReplay();
+    const ReplayRead read = decodeReplay(encodeReplay(replay), ReplayPart::outline);
+    ASSERT_TRUE(read.replay) << read.fault;
+    EXPECT_EQ(read.frames, 20512u);
+    Replay expected = replay;
+    expected.commands[0].clear();
+    expected.commands[1].clear();
+    expected.optionsText.clear();
+    expected.levelBytes.clear();
+    expectSame(*read.replay, expected);
 }
 
 TEST(ReplayFileTest, TheChecksumIsTheStandardCrc32) {
     EXPECT_EQ(replayChecksum("123456789", 9), 0xCBF43926u);
+    // Five steps of eight bytes and three alone.
+    EXPECT_EQ(replayChecksum("The quick brown fox jumps over the lazy dog", 43), 0x414FA339u);
     EXPECT_EQ(replayChecksum("", 0), 0u);
 }
 

@@ -127,13 +127,16 @@ class Reader {
     bool inRange(int64_t v, int64_t low, int64_t high, const char* field) {
         return (v >= low && v <= high) || refuse(field, " is out of range");
     }
-    bool commands(std::vector<PlayerCommand> (&lists)[2], uint32_t frames) {
+    // The runs of commands, each checked; they are kept in `lists` only when `keep` is set.
+    bool commands(std::vector<PlayerCommand> (&lists)[2], uint32_t frames, bool keep) {
         uint32_t size = 0;
         if (!u32(size, "the command list") || !need(size, "the command list"))
             return false;
         const size_t end = at_ + size;
-        for (auto& list : lists)
-            list.reserve(frames);
+        if (keep)
+            for (auto& list : lists)
+                list.reserve(frames);
+        uint64_t seen = 0;
         while (at_ < end) {
             const auto both = static_cast<unsigned char>(bytes_[at_++]);
             uint64_t run = 0;
@@ -147,13 +150,16 @@ class Reader {
                 if (shift == 28)
                     return refuse("the command list", " holds a run too long");
             }
-            if (run == 0 || run > frames - lists[0].size())
+            if (run == 0 || run > frames - seen)
                 return refuse("the command list",
                               run == 0 ? " holds an empty run" : " runs past the frame count");
-            lists[0].insert(lists[0].end(), run, unpackCommand(both & 15));
-            lists[1].insert(lists[1].end(), run, unpackCommand(both >> 4));
+            seen += run;
+            if (keep) {
+                lists[0].insert(lists[0].end(), run, unpackCommand(both & 15));
+                lists[1].insert(lists[1].end(), run, unpackCommand(both >> 4));
+            }
         }
-        return lists[0].size() == frames || refuse("the command list", " ends before the frame count");
+        return seen == frames || refuse("the command list", " ends before the frame count");
     }
     bool atEnd() const { return at_ == end_; }
     std::string fault;
@@ -184,7 +190,7 @@ ReplayRead refused(ReplayFault kind, std::string fault) {
 }
 
 // The fields after the frame; the checksum has held, so a fault here means a file written wrongly.
-ReplayRead decodeFields(const std::string& bytes, uint32_t version) {
+ReplayRead decodeFields(const std::string& bytes, uint32_t version, ReplayPart part) {
     Reader in(bytes, frameBytes, bytes.size() - checksumBytes);
     Replay r;
     r.formatVersion = version;
@@ -205,7 +211,8 @@ ReplayRead decodeFields(const std::string& bytes, uint32_t version) {
         in.text(r.levelBytes, mapFileBytes, "the level", false) &&
         in.inRange(static_cast<int64_t>(r.levelBytes.size()), mapFileLeastBytes, mapFileBytes, "the level") &&
         in.u32(r.seed, "the seed") && in.u32(frames, "the frame count") &&
-        in.inRange(frames, 0, replayFramesLimit, "the frame count") && in.commands(r.commands, frames) &&
+        in.inRange(frames, 0, replayFramesLimit, "the frame count") &&
+        in.commands(r.commands, frames, part == ReplayPart::whole) &&
         in.u32(r.victoryFrames, "the victory screen's length") &&
         in.inRange(r.victoryFrames, 0, victoryScreenFrames, "the victory screen's length") &&
         in.i32(r.score1, "the score") && in.i32(r.score2, "the score");
@@ -213,25 +220,46 @@ ReplayRead decodeFields(const std::string& bytes, uint32_t version) {
         return refused(ReplayFault::damaged, in.fault);
     if (!in.atEnd())
         return refused(ReplayFault::damaged, "the file is damaged: there are bytes after the score");
-    return {std::move(r), "", ReplayFault::none};
+    if (part == ReplayPart::outline) {
+        std::string().swap(r.optionsText);
+        std::string().swap(r.levelBytes);
+    }
+    return {std::move(r), "", ReplayFault::none, frames};
 }
 
 } // namespace
 
+// Eight bytes a step through eight tables ("slicing by 8"), the same sum as a byte at a time: the
+// launcher checks every file of a full replays/ folder whenever it lists one.
 uint32_t replayChecksum(const char* data, size_t size) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
+    static const std::array<std::array<uint32_t, 256>, 8> tables = [] {
+        std::array<std::array<uint32_t, 256>, 8> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k)
                 c = c & 1 ? 0xEDB88320u ^ c >> 1 : c >> 1;
-            t[n] = c;
+            t[0][n] = c;
         }
+        for (size_t slice = 1; slice < 8; ++slice)
+            for (uint32_t n = 0; n < 256; ++n)
+                t[slice][n] = t[slice - 1][n] >> 8 ^ t[0][t[slice - 1][n] & 0xFF];
         return t;
     }();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    const auto word = [](const unsigned char* b) {
+        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+               static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+    };
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ crc >> 8;
+    for (; size >= 8; bytes += 8, size -= 8) {
+        const uint32_t low = crc ^ word(bytes);
+        const uint32_t high = word(bytes + 4);
+        crc = tables[7][low & 0xFF] ^ tables[6][low >> 8 & 0xFF] ^ tables[5][low >> 16 & 0xFF] ^
+              tables[4][low >> 24] ^ tables[3][high & 0xFF] ^ tables[2][high >> 8 & 0xFF] ^
+              tables[1][high >> 16 & 0xFF] ^ tables[0][high >> 24];
+    }
+    for (; size > 0; ++bytes, --size)
+        crc = tables[0][(crc ^ *bytes) & 0xFF] ^ crc >> 8;
     return crc ^ 0xFFFFFFFFu;
 }
 
@@ -262,7 +290,7 @@ std::string encodeReplay(const Replay& replay) {
     return std::move(out.bytes());
 }
 
-ReplayRead decodeReplay(const std::string& bytes) {
+ReplayRead decodeReplay(const std::string& bytes, ReplayPart part) {
     if (bytes.empty())
         return refused(ReplayFault::empty, "the file is empty");
     const size_t magicSeen = std::min(bytes.size(), sizeof magic);
@@ -289,12 +317,12 @@ ReplayRead decodeReplay(const std::string& bytes) {
                                                std::to_string(replayFormatVersion) + ")");
     if (version == 0)
         return refused(ReplayFault::damaged, "the file is damaged: its format version is 0");
-    return decodeFields(bytes, version);
+    return decodeFields(bytes, version, part);
 }
 
-ReplayRead readReplayFile(const char* path) {
+ReplayRead readReplayFile(const char* path, ReplayPart part) {
     WholeFile file = readWholeFile(path, replayFileLimit);
     if (!file.bytes)
         return refused(ReplayFault::unreadable, std::string("the replay cannot be read: ") + file.fault);
-    return decodeReplay(*file.bytes);
+    return decodeReplay(*file.bytes, part);
 }

@@ -72,13 +72,19 @@ struct ReplayRead {
     std::optional<Replay> replay;
     std::string fault; // why there is none, in words for the player (damaged, truncated, newer format...)
     ReplayFault kind = ReplayFault::none;
+    uint32_t frames = 0; // the match's length, also when its commands were not kept
 };
 
+// How much of a replay a read keeps. Both check every byte alike and refuse a file for the same fault;
+// an outline keeps the header and the outcome but not the commands, the options text or the level, as a
+// list of replays needs, in a fraction of the time and the memory.
+enum class ReplayPart { whole, outline };
+
 // Decodes untrusted bytes: every length is checked against what is left, the checksum must hold.
-ReplayRead decodeReplay(const std::string& bytes);
+ReplayRead decodeReplay(const std::string& bytes, ReplayPart part = ReplayPart::whole);
 
 // Reads and decodes a replay file, read with a bound far above any real recording.
-ReplayRead readReplayFile(const char* path);
+ReplayRead readReplayFile(const char* path, ReplayPart part = ReplayPart::whole);
 
 // The CRC-32 (the one of zip and PNG) that closes every replay file.
 uint32_t replayChecksum(const char* data, size_t size);

@@ -1,5 +1,5 @@
-// Fuzz target: any bytes as a replay file are read or refused with a reason, never a crash; a replay
-// that reads writes back to bytes that read as the same replay.
+// Fuzz target: any bytes as a replay file are read or refused with a reason, never a crash, and its
+// outline alike; a replay that reads writes back to bytes that read as the same replay.
 #include "replay/replay_file.h"
 
 #include <cstddef>
@@ -18,12 +18,17 @@ void check(const std::string& bytes) {
     const ReplayRead read = decodeReplay(bytes);
     if (read.replay.has_value() == !read.fault.empty())
         std::abort();
+    // The outline that lists the file refuses it for the same reason and counts the same frames.
+    const ReplayRead outline = decodeReplay(bytes, ReplayPart::outline);
+    if (outline.replay.has_value() != read.replay.has_value() || outline.fault != read.fault ||
+        outline.kind != read.kind || outline.frames != read.frames)
+        std::abort();
     if (!read.replay)
         return;
     const Replay& r = *read.replay;
     if (r.settings.name1.size() > replayNameLimit || r.settings.name2.size() > replayNameLimit ||
         r.settings.levelPath.size() > replayPathLimit || r.commands[0].size() != r.commands[1].size() ||
-        r.commands[0].size() > replayFramesLimit)
+        r.commands[0].size() != read.frames || r.commands[0].size() > replayFramesLimit)
         std::abort();
     const std::string written = encodeReplay(r);
     const ReplayRead again = decodeReplay(written);

@@ -16,7 +16,10 @@
 #include <QtTest>
 
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #include <utime.h>
 
 namespace {
@@ -36,12 +39,41 @@ Replay match(std::time_t when, const char* levelPath, const char* name2, int fra
     return r;
 }
 
-void setModified(const QString& path, std::time_t when) {
-    const utimbuf times{when, when};
-    QVERIFY(utime(QFile::encodeName(path).constData(), &times) == 0);
+// Writes bytes under a name given as bytes, which need not be UTF-8.
+void writeRaw(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(write(fd, bytes.constData(), static_cast<size_t>(bytes.size())),
+             static_cast<ssize_t>(bytes.size()));
+    close(fd);
 }
 
+void setModified(const QByteArray& path, std::time_t when) {
+    const utimbuf times{when, when};
+    QVERIFY(utime(path.constData(), &times) == 0);
+}
+
+void setModified(const QString& path, std::time_t when) {
+    setModified(QFile::encodeName(path), when);
+}
+
+// Files whose names Qt cannot give back, so that QTemporaryDir would not find them: gone with the scope.
+class RawFiles {
+  public:
+    explicit RawFiles(QList<QByteArray> paths) : paths_(std::move(paths)) {}
+    ~RawFiles() {
+        for (const QByteArray& path : paths_)
+            unlink(path.constData());
+    }
+
+  private:
+    QList<QByteArray> paths_;
+};
+
+// The list once the page has read its folder.
 QStringList listed(const TForm1& form) {
+    if (!waitForReplays(form))
+        return {"<still reading>"};
     QStringList rows;
     for (int row = 0; row < form.Replays->List->count(); ++row)
         rows << form.Replays->List->item(row)->text();
@@ -112,6 +144,7 @@ class LauncherReplaysTest : public QObject {
     void aMissingFolderListsNothingUntilTheGameHasRecordedAMatch() {
         QTemporaryDir game;
         TestForm form(game.path());
+        QVERIFY(waitForReplays(form));
         QCOMPARE(form.Replays->List->count(), 0);
         QVERIFY(!form.Replays->Play->isEnabled());
         QVERIFY(!form.Replays->Delete->isEnabled());
@@ -141,6 +174,7 @@ class LauncherReplaysTest : public QObject {
                 QByteArray::fromStdString(encodeReplay(match(newYear + 3600 * hour, "a.map", "D", 60, 60))));
         TestForm form(game.path());
         QListWidget* list = form.Replays->List;
+        QVERIFY(waitForReplays(form));
         QCOMPARE(list->count(), 4);
         list->setCurrentRow(2);
         list->item(0)->setSelected(true);
@@ -184,16 +218,24 @@ class LauncherReplaysTest : public QObject {
         {
             TestForm form(game.path());
             QCOMPARE(form.Replays->Keep->value(), 2);
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left(), (QStringList{"2.zrp", "3.zrp", "cut.zrp"}));
             QCOMPARE(form.Replays->List->count(), 3);
             form.Replays->Keep->setValue(0);
             QCOMPARE(form.Replays->Keep->text(), QString("všechny"));
             form.Replays->Prune();
+            form.Replays->Refresh();
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left().size(), 3);
             form.Replays->Keep->setValue(1);
+            form.Replays->Refresh();
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left().size(), 3); // choosing the count deletes nothing yet
             form.Replays->Prune();
+            form.Replays->Refresh();
+            QVERIFY(waitForReplays(form));
             QCOMPARE(left(), (QStringList{"3.zrp", "cut.zrp"}));
+            QCOMPARE(form.Replays->List->count(), 2);
             form.close();
         }
         // The count chosen takes the place of the file's line.
@@ -220,6 +262,7 @@ class LauncherReplaysTest : public QObject {
         writeFile(game.filePath("replays/older.zrp"),
                   QByteArray::fromStdString(encodeReplay(match(newYear - 1, "a.map", "D", 60, 60))));
         TestForm form(game.path());
+        QVERIFY(waitForReplays(form));
         QCOMPARE(form.Replays->List->currentRow(), 0);
         if (byEnter)
             QTest::keyClick(form.Replays->List, Qt::Key_Return);
@@ -230,6 +273,108 @@ class LauncherReplaysTest : public QObject {
         QCOMPARE(QDir::currentPath(), game.path());
         QVERIFY2(!QFile::exists(game.filePath("settings.ini")), "a replay brings its own settings");
         QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
+        QVERIFY(form.messages.isEmpty());
+    }
+
+    // A file is read again when its size or its time has changed, and only then: the same bytes' worth
+    // of another match under the same time still shows the match read before.
+    void aFileIsReadAgainWhenItsSizeOrTimeHasChanged() {
+        QTemporaryDir game;
+        const QString replays = game.filePath("replays");
+        QVERIFY(QDir().mkpath(replays));
+        const QString path = replays + "/a.zrp";
+        const auto writeMatch = [&](int score1, const char* name2) {
+            Replay r = match(newYear, "arena.map", name2, 60, 60);
+            r.score1 = score1;
+            writeFile(path, QByteArray::fromStdString(encodeReplay(r)));
+        };
+        const auto stamp = [&] {
+            struct stat status;
+            stat(QFile::encodeName(path).constData(), &status);
+            return status.st_mtim;
+        };
+        const auto restamp = [&](timespec when) {
+            const timespec times[2] = {when, when};
+            QVERIFY(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+        };
+        const auto shown = [&](TForm1& form) {
+            form.Replays->Refresh();
+            return listed(form).value(0).section('\n', 1);
+        };
+        writeMatch(5, "Dravenka");
+        const timespec first = stamp();
+        TestForm form(game.path());
+        QCOMPARE(listed(form).value(0).section('\n', 1), QString("Koloredina 5 : 3 Dravenka, 0:01"));
+
+        writeMatch(7, "Dravenka");
+        restamp(first);
+        QCOMPARE(shown(form), QString("Koloredina 5 : 3 Dravenka, 0:01"));
+        restamp({first.tv_sec, first.tv_nsec ^ 1});
+        QCOMPARE(shown(form), QString("Koloredina 7 : 3 Dravenka, 0:01"));
+        const timespec second = stamp();
+        writeMatch(9, "Dravenka II");
+        restamp(second);
+        QCOMPARE(shown(form), QString("Koloredina 9 : 3 Dravenka II, 0:01"));
+    }
+
+    // The form is made before its replays have been read, and says nothing of them meanwhile; a reading
+    // asked for then follows the one under way, and every file is listed once when they end.
+    void theFormDoesNotWaitForItsReplaysToBeRead() {
+        QTemporaryDir game;
+        const QString replays = game.filePath("replays");
+        QVERIFY(QDir().mkpath(replays));
+        Replay ten = match(newYear, "arena.map", "Dravenka", 36000, 60);
+        for (size_t frame = 0; frame < ten.commands[1].size(); frame += 7)
+            ten.commands[1][frame].jump = true;
+        const QByteArray bytes = QByteArray::fromStdString(encodeReplay(ten));
+        constexpr int files = 600;
+        for (int i = 0; i < files; ++i)
+            writeFile(replays + QString("/%1.zrp").arg(i, 4, 10, QChar('0')), bytes);
+        TestForm form(game.path());
+        QVERIFY(form.Replays->Reading());
+        QCOMPARE(form.Replays->List->count(), 0);
+        QVERIFY2(!form.Replays->Empty->isVisibleTo(form.Replays), "the page does not say it is empty yet");
+        // Opening the page asks for a reading of its own, after the one under way.
+        form.TabbedNotebook1->setCurrentWidget(form.Replays);
+        QVERIFY(waitForReplays(form));
+        QCOMPARE(form.Replays->List->count(), files);
+        QCOMPARE(form.Replays->List->item(0)->data(Qt::UserRole).toByteArray(), QByteArray("0599.zrp"));
+        QCOMPARE(form.Replays->List->currentRow(), 0);
+        QVERIFY(form.Replays->Play->isEnabled());
+    }
+
+    // A name is the file's own bytes: one that is not UTF-8 is listed (its name shown with replacement
+    // characters), played and deleted by them.
+    void aFileNamedInBytesThatAreNotUtf8IsListedPlayedAndDeleted() {
+        KeepCurrentDirectory keep;
+        QTemporaryDir game;
+        writeFile(game.filePath("Zarbo"), "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > arguments\n");
+        QFile::setPermissions(game.filePath("Zarbo"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray replays = QFile::encodeName(game.filePath("replays"));
+        QVERIFY(QDir().mkpath(game.filePath("replays")));
+        const QByteArray played = "z\xE1pas.zrp";
+        const QByteArray cut = "\xFF\xFE.zrp";
+        const RawFiles gone({replays + "/" + played, replays + "/" + cut});
+        writeRaw(replays + "/" + played,
+                 QByteArray::fromStdString(encodeReplay(match(newYear, "arena.map", "Dravenka", 60, 60))));
+        writeRaw(replays + "/" + cut, "ZRPY");
+        setModified(replays + "/" + cut, newYear - 60);
+        TestForm form(game.path());
+        QCOMPARE(listed(form), (QStringList{"2026-01-01 10:00  arena\nKoloredina 5 : 3 Dravenka, 0:01",
+                                            QString("\uFFFD\uFFFD.zrp\npoškozený: soubor je zkrácený")}));
+        form.Replays->List->setCurrentRow(0);
+        form.Replays->Play->click();
+        QVERIFY(waitFor([&] { return readFile(game.filePath("arguments")).endsWith("\n"); }));
+        QCOMPARE(readFile(game.filePath("arguments")), "--replay\nreplays/" + played + "\n");
+        QVERIFY(waitFor([] { return reapFinishedGames() == 0; }));
+
+        form.Replays->List->setCurrentRow(1);
+        form.yesNoAnswers = {true};
+        form.Replays->Delete->click();
+        QCOMPARE(form.questions, QStringList{QString("Smazat záznam \uFFFD\uFFFD.zrp?")});
+        QVERIFY(access((replays + "/" + cut).constData(), F_OK) != 0);
+        QVERIFY(access((replays + "/" + played).constData(), F_OK) == 0);
+        QCOMPARE(form.Replays->List->count(), 1);
         QVERIFY(form.messages.isEmpty());
     }
 
@@ -244,6 +389,7 @@ class LauncherReplaysTest : public QObject {
         setModified(replays + "/cut.zrp", newYear);
         setModified(replays + "/stuck.zrp", newYear - 60);
         TestForm form(game.path());
+        QVERIFY(waitForReplays(form));
         QCOMPARE(form.Replays->List->count(), 3);
 
         form.yesNoAnswers = {false, true, true, true};

@@ -17,7 +17,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
 #include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -59,17 +63,19 @@ QStringList rowsOf(const StatisticsTable& table) {
     return rows;
 }
 
-// The stand-in game: asked for statistics it names the first player after the file and prints the
-// known figures; a damaged file gets the game's reason, "flood" an endless answer, "raving" 50 MB of
-// errors. Started plainly it
-// records a match after a moment, unless told not to by a file "norecord".
+// The stand-in game: asked for statistics it notes the file in "asked" and names the first player after
+// it and prints the known figures; a damaged file gets the game's reason, "flood" an endless answer,
+// "raving" 50 MB of errors, and "slow" waits for a file "go" first, its process id in "waiting".
+// Started plainly it records a match after a moment, unless told not to by a file "norecord".
 const QByteArray standIn =
     "#!/bin/sh\n"
     "if [ \"$1\" = --statistics ]; then\n"
+    "  echo \"$2\" >> asked\n"
     "  case \"$2\" in\n"
     "    replays/broken.zrp) echo \"$2: the file is truncated\" >&2; exit 1;;\n"
     "    replays/flood.zrp) yes 'score 1 1'; exit 0;;\n"
     "    replays/raving.zrp) yes 'no such luck' | head -c 50000000 >&2; exit 1;;\n"
+    "    replays/slow.zrp) echo $$ > waiting; while [ ! -e go ]; do sleep 0.02; done;;\n"
     "  esac\n"
     "  printf 'zarbo-statistics 1\\nnames\\t%s\\tDravenka\\n' \"$(basename \"$2\" .zrp)\"\n"
     "  cat figures\n"
@@ -253,9 +259,11 @@ class LauncherStatisticsTest : public QObject {
         writeReplay(game.filePath("replays/older.zrp"), 1767261000);
         StatisticsForm form(game.path());
         QCOMPARE(form.Replays->Statistics->text(), QString("Statistika"));
+        QVERIFY(waitForReplays(form));
         form.Replays->List->setCurrentRow(1);
         QVERIFY(form.Replays->Statistics->isEnabled());
         form.Replays->Statistics->click();
+        QVERIFY(waitFor([&] { return !form.titles.isEmpty(); }));
         QCOMPARE(form.titles, QStringList{"Statistika zápasu older.zrp"});
         QCOMPARE(form.tables[0].players, (QStringList{"older", "Dravenka"}));
         QCOMPARE(rowsOf(form.tables[0]).first(), QString("Skóre | 5 | 3"));
@@ -264,6 +272,7 @@ class LauncherStatisticsTest : public QObject {
         QCOMPARE(form.Replays->Statistics->text(), QString("Statistics"));
         form.Replays->List->setCurrentRow(0);
         form.Replays->Statistics->click();
+        QVERIFY(waitFor([&] { return form.titles.size() == 2; }));
         QCOMPARE(form.titles.last(), QString("Statistics of the match newer.zrp"));
         QCOMPARE(form.tables.last().players.first(), QString("newer"));
         QCOMPARE(rowsOf(form.tables.last())[timeAliveRow], QString("Time alive | 120.5 s | 20.6 s"));
@@ -272,6 +281,8 @@ class LauncherStatisticsTest : public QObject {
         // A file the page cannot read has no statistics to ask for.
         writeFile(game.filePath("replays/cut.zrp"), "ZRPY");
         form.Replays->Refresh();
+        QVERIFY(waitForReplays(form));
+        QCOMPARE(form.Replays->List->count(), 3);
         for (int row = 0; row < form.Replays->List->count(); ++row) {
             form.Replays->List->setCurrentRow(row);
             const bool cut = form.Replays->List->currentItem()->text().startsWith("cut.zrp");
@@ -300,9 +311,124 @@ class LauncherStatisticsTest : public QObject {
             installGame(game.path());
         StatisticsForm form(game.path());
         form.english->click();
-        form.ShowReplayStatistics(file);
+        form.ShowReplayStatistics(file.toUtf8());
+        QVERIFY(waitFor([&] { return !form.messages.isEmpty(); }));
         QCOMPARE(form.messages, QStringList{message});
         QVERIFY(form.tables.isEmpty());
+    }
+
+    // While the game works the statistics out, the form goes on: its events run, and it shows the table
+    // once the game has answered.
+    void theFormGoesOnWhileTheGameWorksOutTheStatistics() {
+        QTemporaryDir game;
+        installGame(game.path());
+        StatisticsForm form(game.path());
+        form.ShowReplayStatistics("slow.zrp");
+        QVERIFY(form.titles.isEmpty());
+        QVERIFY(form.messages.isEmpty());
+        QVERIFY(waitFor([&] { return QFile::exists(game.filePath("waiting")); }));
+        bool answered = false;
+        QTimer::singleShot(0, &form, [&] { answered = true; });
+        QVERIFY(waitFor([&] { return answered; }));
+        QVERIFY(form.titles.isEmpty());
+        writeFile(game.filePath("go"), "");
+        QVERIFY(waitFor([&] { return !form.titles.isEmpty(); }));
+        QCOMPARE(form.titles, QStringList{"Statistika zápasu slow.zrp"});
+        QCOMPARE(form.tables[0].players, (QStringList{"slow", "Dravenka"}));
+        QCOMPARE(rowsOf(form.tables[0]).last(), QString("Nejdelší řada zabití | 59 | 60"));
+        QVERIFY(form.messages.isEmpty());
+    }
+
+    // Escape closes the form while the game still works: the game is stopped, nothing is shown.
+    void closingTheFormStopsTheGameThatWorksOutStatistics() {
+        QTemporaryDir game;
+        installGame(game.path());
+        StatisticsForm form(game.path());
+        form.show();
+        form.ShowReplayStatistics("slow.zrp");
+        QVERIFY(waitFor([&] { return readFile(game.filePath("waiting")).endsWith("\n"); }));
+        const pid_t waiting = readFile(game.filePath("waiting")).trimmed().toInt();
+        QVERIFY(waiting > 0);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+        QVERIFY2(kill(waiting, 0) != 0 && errno == ESRCH, "the game was stopped and collected");
+        QCoreApplication::processEvents();
+        QVERIFY(form.titles.isEmpty());
+        QVERIFY(form.messages.isEmpty());
+    }
+
+    // Asked for another match while the game still works on one, the form stops that game and shows
+    // the other match alone.
+    void aSecondAskStopsTheGameStillWorkingOnTheFirst() {
+        QTemporaryDir game;
+        installGame(game.path());
+        StatisticsForm form(game.path());
+        form.ShowReplayStatistics("slow.zrp");
+        QVERIFY(waitFor([&] { return readFile(game.filePath("waiting")).endsWith("\n"); }));
+        const pid_t waiting = readFile(game.filePath("waiting")).trimmed().toInt();
+        form.ShowReplayStatistics("other.zrp");
+        QVERIFY2(kill(waiting, 0) != 0 && errno == ESRCH, "the first game was stopped and collected");
+        QVERIFY(waitFor([&] { return !form.titles.isEmpty(); }));
+        writeFile(game.filePath("go"), "");
+        QCoreApplication::processEvents();
+        QCOMPARE(form.titles, QStringList{"Statistika zápasu other.zrp"});
+        QVERIFY(form.messages.isEmpty());
+    }
+
+    // A file's statistics are asked of the game once, shown again at once in either language, and asked
+    // again when the file's size or time has changed.
+    void aMatchsStatisticsAreKeptUntilItsFileChanges() {
+        QTemporaryDir game;
+        installGame(game.path());
+        writeReplay(game.filePath("replays/a.zrp"), 1767261600);
+        StatisticsForm form(game.path());
+        const auto asked = [&] { return readFile(game.filePath("asked")).count('\n'); };
+        form.ShowReplayStatistics("a.zrp");
+        QVERIFY(waitFor([&] { return form.titles.size() == 1; }));
+        writeFile(game.filePath("figures"), "score 9 9\n");
+        form.english->click();
+        form.ShowReplayStatistics("a.zrp");
+        QCOMPARE(form.titles.size(), 2);
+        QCOMPARE(rowsOf(form.tables[1]).first(), QString("Score | 5 | 3"));
+        QCOMPARE(rowsOf(form.tables[1]).size(), statisticsRows);
+        QCOMPARE(asked(), 1);
+
+        const QString path = game.filePath("replays/a.zrp");
+        writeReplay(path, 1767261601);
+        form.ShowReplayStatistics("a.zrp");
+        QVERIFY(waitFor([&] { return form.titles.size() == 3; }));
+        QCOMPARE(rowsOf(form.tables[2]), QStringList{"Score | 9 | 9"});
+        QCOMPARE(asked(), 2);
+        writeFile(game.filePath("figures"), "score 8 8\n");
+        QFile replay(path);
+        QVERIFY(replay.open(QIODevice::Append));
+        replay.write("x");
+        replay.close();
+        const utimbuf same{1767261601, 1767261601};
+        QVERIFY(utime(QFile::encodeName(path).constData(), &same) == 0);
+        form.ShowReplayStatistics("a.zrp");
+        QVERIFY(waitFor([&] { return form.titles.size() == 4; }));
+        QCOMPARE(rowsOf(form.tables[3]), QStringList{"Score | 8 | 8"});
+        QCOMPARE(asked(), 3);
+        QVERIFY(form.messages.isEmpty());
+    }
+
+    // The game is asked about the file by its own bytes, which need not be UTF-8.
+    void aFileNamedInBytesThatAreNotUtf8HasItsStatistics() {
+        QTemporaryDir game;
+        installGame(game.path());
+        const QByteArray path = QFile::encodeName(game.filePath("replays")) + "/z\xE1pas.zrp";
+        const int made = open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(made >= 0);
+        close(made);
+        StatisticsForm form(game.path());
+        form.ShowReplayStatistics("z\xE1pas.zrp");
+        const bool shown = waitFor([&] { return !form.titles.isEmpty(); });
+        unlink(path.constData()); // a name Qt cannot give back, which QTemporaryDir would not find
+        QVERIFY(shown);
+        QCOMPARE(form.titles, QStringList{QString("Statistika zápasu z\uFFFDpas.zrp")});
+        QCOMPARE(form.tables[0].players, (QStringList{"zápas", "Dravenka"}));
+        QCOMPARE(readFile(game.filePath("asked")), "replays/z\xE1pas.zrp\n");
     }
 
     // The stand-in records replays/new.zrp a moment after it starts; an older match lies there already.
@@ -343,6 +469,7 @@ class LauncherStatisticsTest : public QObject {
         QVERIFY(form.messages.isEmpty());
         // The button still shows the old match when asked.
         form.Replays->Statistics->click();
+        QVERIFY(waitFor([&] { return !form.titles.isEmpty(); }));
         QCOMPARE(form.titles, QStringList{"Statistika zápasu old.zrp"});
     }
 };

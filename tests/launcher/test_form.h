@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Unit1.h"
+#include "replays_page.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -58,6 +59,11 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 2
         QTest::qWait(20);
     }
     return true;
+}
+
+// Whether the Replays page's reading of its folder has ended within the time.
+inline bool waitForReplays(const TForm1& form) {
+    return waitFor([&] { return !form.Replays->Reading(); });
 }
 
 // Keeps the current directory of the test process for the scope, since Start changes it.
