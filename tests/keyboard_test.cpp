@@ -1,4 +1,5 @@
 // The match's view of the keyboard: masked held keys and the event record that decides firing.
+#include "entities/entity.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "match/match.h"

@@ -1,6 +1,7 @@
 // The match loop on a small level: its start sound, when items regrow, and what ends it.
 #include "match/match.h"
 
+#include "app/live_match.h"
 #include "entities/entity.h"
 #include "input/keyboard.h"
 #include "map/tilemap.h"

@@ -1,5 +1,6 @@
 // Pads through the real path: a virtual pad plugged into SDL 2, read by the game through SDL's 1.2
 // layer, steering a fighter in the match loop.
+#include "app/live_match.h"
 #include "input/controls.h"
 #include "input/devices.h"
 #include "input/keyboard.h"

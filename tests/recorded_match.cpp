@@ -1,6 +1,8 @@
 // Playing and replaying matches for the replay tests.
 #include "recorded_match.h"
 
+#include "app/live_match.h"
+#include "entities/entity.h"
 #include "input/controls.h"
 #include "map/tilemap.h"
 #include "match/match.h"
@@ -54,7 +56,6 @@ namespace {
 
 RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int frames, bool computers,
                         const std::function<void()>& afterFrame) {
-    stopReplay();
     clearWorld();
     std::snprintf(settings.name1, sizeof settings.name1, "%s", "Ada");
     std::snprintf(settings.name2, sizeof settings.name2, "%s", "Bob");

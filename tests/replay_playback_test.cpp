@@ -1,5 +1,6 @@
 // Playing a recording again gives the same world in every frame, whatever the world held before, and
 // only the recorded commands steer it.
+#include "entities/entity.h"
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
@@ -35,7 +36,6 @@ namespace {
 class ReplayPlaybackTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        stopReplay();
         frameCounter = 0;
         clearWorld();
     }
@@ -115,8 +115,6 @@ TEST_F(ReplayPlaybackTest, EndsWhereTheRecordingEndsAndOnlyItsCommandsSteer) {
     playReplayHeadless(match.replay, [&framesPlayed](int32_t frame) { framesPlayed = frame + 1; });
     EXPECT_EQ(framesPlayed, 400);
     EXPECT_EQ(frameCounter, 400);
-    PlayerCommand none[2];
-    EXPECT_FALSE(nextReplayCommands(none)) << "a finished replay lets go of the commands";
 
     // One command changed, in a frame where the second player is in play to take it: the world is the
     // same up to that frame and differs from it on.

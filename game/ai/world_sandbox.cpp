@@ -4,7 +4,6 @@
 #include "entities/entity.h"
 #include "entities/jump_pad.h"
 #include "map/tilemap.h"
-#include "match/match.h"
 #include "startup/random.h"
 #include "startup/sound.h"
 

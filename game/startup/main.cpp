@@ -1,7 +1,9 @@
 // Zarbo's entry point: the command line, settings, SDL, assets, the intro, one match with its victory screen.
+#include "app/live_match.h"
 #include "input/controls.h"
 #include "input/devices.h"
 #include "input/pad.h"
+#include "match/frame_loop.h"
 #include "match/match.h"
 #include "render/font.h"
 #include "replay/playback.h"
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
     gameFont = loadImage("gfx/myfont.gif", 1);
     loadAssets();
     if (replay) {
-        if (!watchReplay(*replay)) {
+        FrameWatcher nobody;
+        if (!watchReplay(*replay, nobody)) {
             std::fputs("Problem: the replay holds no level\n", stderr);
             return 1;
         }

@@ -1,6 +1,8 @@
 // The headless match: the match's own start and frame step without the drawing, the show and the wait.
 #include "headless_match.h"
 
+#include "app/live_match.h"
+#include "entities/entity.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "map/tilemap.h"

@@ -1,6 +1,7 @@
 // Match scenes on the shipped game folder for the frame benchmarks and the drawn-frame test.
 #include "frame_scenes.h"
 
+#include "app/live_match.h"
 #include "entities/bomb.h"
 #include "entities/bullet.h"
 #include "entities/gib.h"
