@@ -17,6 +17,7 @@
 #include "frame_scenes.h"
 #include "render/blit.h"
 #include "render/font.h"
+#include "render/scene.h"
 #include "startup/assets.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,11 @@ TEST_F(ReplayPlaybackTest, AReplayDrawsEveryFrameAsTheMatchDrewIt) {
         drawMatchFrame();
         drawn.push_back(screenHash());
     };
-    const RecordedMatch match = playRandomMatch("maps/factory.map", 21, 900, draw);
+    // The match draws from a fresh process's animation count; its length is no whole number of the
+    // animation's 30-frame cycle, so a replay that went on counting from the match's last frame would
+    // draw its animated items out of step.
+    tileAnimCounter = 0;
+    const RecordedMatch match = playRandomMatch("maps/factory.map", 21, 917, draw);
     const std::vector<uint64_t> played = drawn;
     drawn.clear();
     const ReplayRead read = decodeReplay(encodeReplay(match.replay));
