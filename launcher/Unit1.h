@@ -1,8 +1,8 @@
 // The launcher's one form: the players' choices, settings.ini and starting the game.
 #pragma once
 
+#include "files/options.h"
 #include "settings_file.h"
-#include "startup/options.h"
 
 #include <QFileDialog>
 #include <QPixmap>

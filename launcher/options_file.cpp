@@ -1,8 +1,8 @@
 // Reading and writing options.ini for the launcher with the game's parser and formatter.
 #include "options_file.h"
 
+#include "files/file_read.h"
 #include "settings_file.h"
-#include "startup/file_read.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // careful writer.
 #pragma once
 
-#include "startup/options.h"
+#include "files/options.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 // The Replays page: reading every file of replays/, listing it, and playing or deleting the chosen one.
 #include "replays_page.h"
 
+#include "files/options.h"
 #include "form_layout.h"
 #include "replay/replay_file.h"
 #include "replays_texts.h"
-#include "startup/options.h"
 #include "windows1250.h"
 
 #include <QDateTime>

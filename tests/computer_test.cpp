@@ -10,11 +10,11 @@
 #include "entities/effect.h"
 #include "entities/entity.h"
 #include "entities/grenade.h"
+#include "files/settings.h"
 #include "headless_match.h"
 #include "match/match.h"
 #include "players/player.h"
-#include "startup/random.h"
-#include "startup/settings.h"
+#include "random/random.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

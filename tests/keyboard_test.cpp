@@ -5,8 +5,8 @@
 #include "match/match.h"
 #include "match/pause.h"
 
+#include "files/options.h"
 #include "key_sets.h"
-#include "startup/options.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

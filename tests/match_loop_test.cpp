@@ -2,17 +2,17 @@
 // source, the viewer, headless) gives the world it gave when it was recorded, and the viewer's keys act
 // in the match and on the victory screen after it.
 #include "entities/entity.h"
+#include "files/settings.h"
 #include "match/frame_loop.h"
 #include "match/live_clock.h"
 #include "match/match.h"
+#include "platform/assets.h"
 #include "recorded_match.h"
 #include "render/blit.h"
 #include "render/font.h"
 #include "replay/playback.h"
 #include "replay/watch.h"
 #include "replay/world_digest.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

@@ -1,7 +1,7 @@
 // options.ini and the command line: choices read, nonsense named and left out, defaults otherwise.
-#include "startup/command_line.h"
-#include "startup/file_read.h"
-#include "startup/options.h"
+#include "app/command_line.h"
+#include "files/file_read.h"
+#include "files/options.h"
 
 #include "test_support.h"
 

@@ -3,16 +3,16 @@
 
 #include "app/live_match.h"
 #include "entities/entity.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "input/controls.h"
 #include "map/tilemap.h"
 #include "match/frame_loop.h"
 #include "match/match.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "replay/playback.h"
 #include "replay/world_digest.h"
-#include "startup/options.h"
-#include "startup/random.h"
-#include "startup/settings.h"
 #include "world_fixture.h"
 
 #include <algorithm>

@@ -1,6 +1,9 @@
 // Playing a recording again gives the same world in every frame, whatever the world held before, and
 // only the recorded commands steer it.
+#include "app/command_line.h"
 #include "entities/entity.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
@@ -8,17 +11,14 @@
 #include "replay/playback.h"
 #include "replay/replay_file.h"
 #include "replay/world_digest.h"
-#include "startup/command_line.h"
-#include "startup/options.h"
-#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
 #include "frame_scenes.h"
+#include "platform/assets.h"
 #include "render/blit.h"
 #include "render/font.h"
 #include "render/scene.h"
-#include "startup/assets.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "map/level_start.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "platform/assets.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "render/scene.h"
 #include "replay/world_digest.h"
-#include "startup/assets.h"
-#include "startup/random.h"
 #include "world_fixture.h"
 
 #include <SDL.h>

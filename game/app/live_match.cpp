@@ -6,8 +6,8 @@
 #include "match/frame_loop.h"
 #include "match/live_clock.h"
 #include "match/match.h"
-#include "match/victory.h"
 #include "replay/recorder.h"
+#include "screens/victory.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "ai/computer.h"
 #include "ai/move_map.h"
 #include "ai/world_sandbox.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "input/devices.h"
 #include "input/keyboard.h"
 #include "input/pad.h"
 #include "map/tilemap.h"
-#include "startup/options.h"
-#include "startup/settings.h"
 
 #include <memory>
 #include <optional>

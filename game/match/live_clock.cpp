@@ -4,7 +4,7 @@
 #include "input/keyboard.h"
 #include "match/pacing.h"
 #include "match/pause.h"
-#include "startup/assets.h"
+#include "platform/assets.h"
 
 #include <SDL.h>
 

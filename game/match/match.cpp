@@ -2,17 +2,17 @@
 #include "match/match.h"
 
 #include "entities/entity.h"
+#include "files/settings.h"
 #include "input/keyboard.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
+#include "platform/assets.h"
+#include "platform/sound.h"
 #include "players/drawing.h"
 #include "players/movement.h"
 #include "players/player.h"
 #include "render/blit.h"
 #include "render/scene.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
-#include "startup/sound.h"
 
 #include <cstdio>
 #include <cstdlib>

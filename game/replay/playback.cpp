@@ -2,14 +2,14 @@
 #include "replay/playback.h"
 
 #include "entities/entity.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "platform/sound.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "render/scene.h"
-#include "startup/options.h"
-#include "startup/random.h"
-#include "startup/settings.h"
-#include "startup/sound.h"
 #include "statistics/match_statistics.h"
 #include "statistics/statistics_text.h"
 

@@ -1,9 +1,9 @@
 // The recording of the match: the header from the settings, options and seed; commands frame by frame.
 #include "replay/recorder.h"
 
+#include "files/options.h"
+#include "files/settings.h"
 #include "players/player.h"
-#include "startup/options.h"
-#include "startup/settings.h"
 
 #include <cerrno>
 #include <cstdio>

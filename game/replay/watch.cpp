@@ -2,15 +2,15 @@
 #include "replay/watch.h"
 
 #include "entities/entity.h"
+#include "files/settings.h"
 #include "input/keyboard.h"
 #include "match/match.h"
 #include "match/pacing.h"
-#include "match/victory.h"
+#include "platform/assets.h"
+#include "platform/video.h"
 #include "render/blit.h"
 #include "replay/playback.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
-#include "startup/video.h"
+#include "screens/victory.h"
 
 #include "render/font.h"
 

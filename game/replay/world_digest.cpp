@@ -12,9 +12,9 @@
 #include "map/level_start.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "platform/assets.h"
 #include "players/player.h"
-#include "startup/assets.h"
-#include "startup/random.h"
+#include "random/random.h"
 
 #include <cstring>
 #include <initializer_list>

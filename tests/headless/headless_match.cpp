@@ -3,14 +3,14 @@
 
 #include "app/live_match.h"
 #include "entities/entity.h"
+#include "files/settings.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "map/tilemap.h"
 #include "match/frame_loop.h"
 #include "match/match.h"
 #include "players/player.h"
-#include "startup/random.h"
-#include "startup/settings.h"
+#include "random/random.h"
 #include "statistics/match_statistics.h"
 
 #include <algorithm>

@@ -6,14 +6,14 @@
 #include "entities/bullet.h"
 #include "entities/gib.h"
 #include "entities/grenade.h"
+#include "files/settings.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "platform/assets.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "render/font.h"
 #include "render/scene.h"
-#include "startup/assets.h"
-#include "startup/random.h"
-#include "startup/settings.h"
 
 #include <cstdio>
 

@@ -1,20 +1,20 @@
 // The victory screen: the same kind of frame as the match, on maps/win1, with no player input.
-#include "match/victory.h"
+#include "screens/victory.h"
 
 #include "entities/entity.h"
+#include "files/settings.h"
 #include "input/keyboard.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "platform/assets.h"
+#include "platform/sound.h"
 #include "players/drawing.h"
 #include "players/movement.h"
 #include "players/player.h"
 #include "render/blit.h"
 #include "render/font.h"
 #include "render/scene.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
-#include "startup/sound.h"
 
 #include <cstdio>
 #include <initializer_list>
