@@ -380,6 +380,31 @@ TEST_F(ComputerSteeringTest, ARouteNotesWhetherItPassesAMarkedCellOnTheWay) {
     }
 }
 
+// Ending on a deadly cell costs more than walking anywhere else in reach, so no place worth going to is
+// reached through one; a hazard cell costs a little, less than a deadly one.
+TEST_F(ComputerSteeringTest, ARouteIntoADeadlyCellCostsMoreThanAnyWalkAndAHazardALittle) {
+    loadTextLevel(rowsFrom(20, {"", "################################"}));
+    const MoveMap map = buildMoveMap();
+    const int from = 20 * mapColumns + 8;
+    const int deadly = 20 * mapColumns + 11;
+    const int hazard = 20 * mapColumns + 5;
+    const std::vector<Harm> none(mapCells, Harm::none);
+    std::vector<Harm> harm = none;
+    harm[deadly] = Harm::deadly;
+    harm[hazard] = Harm::hazard;
+    const Routes clear = planRoutes(map, from, MoveGear::none, none, 3000);
+    const Routes harmed = planRoutes(map, from, MoveGear::none, harm, 3000);
+    int dearestWalk = 0;
+    for (int column = 0; column < mapColumns; ++column)
+        dearestWalk = std::max(dearestWalk, clear.cost[20 * mapColumns + column]);
+    ASSERT_GT(dearestWalk, 0);
+    ASSERT_GE(clear.cost[deadly], 0);
+    ASSERT_GE(clear.cost[hazard], 0);
+    EXPECT_GT(harmed.cost[deadly] - clear.cost[deadly], dearestWalk);
+    EXPECT_GT(harmed.cost[hazard], clear.cost[hazard]);
+    EXPECT_LT(harmed.cost[hazard] - clear.cost[hazard], harmed.cost[deadly] - clear.cost[deadly]);
+}
+
 TEST_F(ComputerSteeringTest,
        ItRunsFromUnderAFighterThatFallsOrIsCloseAboveButNotOneKeepingStillHigherOrOnALadder) {
     // A floor on row 16, and a ladder's cell at column 7 of row 14.

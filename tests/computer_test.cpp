@@ -13,6 +13,7 @@
 #include "files/settings.h"
 #include "headless_match.h"
 #include "match/match.h"
+#include "players/movement.h"
 #include "players/player.h"
 #include "random/random.h"
 #include "test_support.h"
@@ -21,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -231,6 +234,119 @@ TEST_F(ComputerTest, ItForeseesAJumpingFighterComingDownOnIt) {
             EXPECT_LT(landing.y, self.y) << c.what;
             EXPECT_FALSE(underFoot(self, seen, before)) << c.what << ": the old look already saw it";
         }
+    }
+}
+
+// Plays `self` pressing what `presses` gives for each frame and `other` holding `otherWay` (-1 left, 1
+// right, 0 nothing) for `frames` frames through the player update; whether `self` was stomped.
+bool stompedPressing(Player& self, Player& other, const std::function<PlayerCommand(int)>& presses,
+                     int otherWay, int frames) {
+    for (int frame = 0; frame < frames && self.respawnTimer <= 0; ++frame) {
+        updatePlayer(other, otherWay<0, otherWay> 0, false, false);
+        const PlayerCommand command = presses(frame);
+        updatePlayer(self, command.left, command.right, command.jump, false);
+    }
+    return self.respawnTimer > 0;
+}
+
+// Seen at (x, y) going (vx, vy) since the look before.
+std::pair<SeenFighter, SeenFighter> looksAt(double x, double y, double vx, double vy) {
+    SeenFighter seen;
+    seen.inPlay = true;
+    seen.x = x;
+    seen.y = y;
+    SeenFighter before = seen;
+    before.x -= vx;
+    before.y -= vy;
+    return {seen, before};
+}
+
+// A fighter flying across as fast as one runs comes down on whoever runs on ahead of it; running back
+// under it passes it. The dodge plays both ways and takes the one it comes down on later, or never.
+TEST_F(ComputerTest, ItRunsOutFromUnderAFallingFighterTheWayThatMissesIt) {
+    struct Case {
+        const char* what;
+        double dx, dy; // the other, from the fighter standing at column 10 of row 19
+        double vx, vy; // its speed since the look before
+        bool right;    // the way that misses it
+        bool awayDies; // whether running away from where it was seen gets the fighter stomped
+    };
+    const Case cases[] = {
+        {"flying right from just behind it, up on the left", -7, -60, 1.9, 3, false, true},
+        {"flying left from just behind it, up on the right", 7, -60, -1.9, 3, true, true},
+        {"dropping straight down a little to its right", 2, -40, 0, 1, false, false},
+        {"dropping straight down a little to its left", -2, -40, 0, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        for (int run = 0; run < 2; ++run) {
+            clearWorld();
+            loadTextLevel(rowsFrom(20, {"################################"}));
+            Player& self = addPlayer(cellX(10), cellY(19));
+            Player& other = addPlayer(self.x + c.dx, self.y + c.dy);
+            other.vx = c.vx;
+            other.vy = c.vy;
+            other.facing = c.vx < 0 ? 1 : 0;
+            const auto [seen, before] = looksAt(other.x, other.y, c.vx, c.vy);
+            const PlayerCommand aside = runAside(self, leadPath(seen, before, 40), 0, 40, seen);
+            ASSERT_NE(aside.right, aside.left) << c.what;
+            if (run == 0) {
+                EXPECT_EQ(aside.right, c.right) << c.what;
+                // The way it takes misses the other in the game itself.
+                EXPECT_FALSE(stompedPressing(
+                    self, other, [&](int) { return aside; }, c.vx < 0 ? -1 : c.vx > 0, 60))
+                    << c.what;
+            } else if (c.awayDies) {
+                // The way away from where the other was seen is the way it comes down on it.
+                PlayerCommand away;
+                away.right = seen.x < self.x;
+                away.left = !away.right;
+                EXPECT_TRUE(stompedPressing(
+                    self, other, [&](int) { return away; }, c.vx < 0 ? -1 : 1, 60))
+                    << c.what;
+            }
+        }
+    }
+}
+
+// Jumping up into a fighter coming down is a stomp as much as standing under one: a move that would rise
+// into the other's fall is put off, one that takes the fighter from under it is not.
+TEST_F(ComputerTest, AMoveThatRisesIntoAFallingFighterIsPutOff) {
+    Move jumpUp{};
+    jumpUp.frames = 40;
+    jumpUp.jumpFrames = 10;
+    Move walkRight{};
+    walkRight.frames = 30;
+    walkRight.direction = 1;
+    walkRight.holdFrames = 20;
+    struct Case {
+        const char* what;
+        const Move* move;
+        int played;    // frames of the move already pressed
+        double dx, dy; // the other, from the fighter at rest at column 10 of row 19, falling
+        bool meets;
+    };
+    const Case cases[] = {
+        {"a straight jump under a fighter coming down", &jumpUp, 0, 1, -70, true},
+        {"a walk out from under it", &walkRight, 0, 1, -70, false},
+        {"a straight jump beside a fighter coming down two cells across", &jumpUp, 0, 40, -70, false},
+        {"a straight jump under a fighter coming down from high up", &jumpUp, 0, -3, -110, true},
+    };
+    for (const Case& c : cases) {
+        clearWorld();
+        loadTextLevel(rowsFrom(20, {"################################"}));
+        Player& self = addPlayer(cellX(10), cellY(19));
+        Player& other = addPlayer(self.x + c.dx, self.y + c.dy);
+        other.vy = 1;
+        const auto [seen, before] = looksAt(other.x, other.y, 0, 1);
+        EXPECT_EQ(moveMeetsFall(self, *c.move, c.played, leadPath(seen, before, 40), 0, 40), c.meets)
+            << c.what;
+        // And so it is in the game.
+        const Move& move = *c.move;
+        EXPECT_EQ(stompedPressing(
+                      self, other, [&](int frame) { return moveCommand(move, c.played + frame); }, 0,
+                      move.frames - c.played),
+                  c.meets)
+            << c.what;
     }
 }
 

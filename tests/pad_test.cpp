@@ -208,15 +208,40 @@ TEST_F(PadTest, TwoPadsOfOneNameGoOneToEachPlayer) {
     choosePads(true);
     EXPECT_EQ(playerPads[0], 0);
     EXPECT_EQ(playerPads[1], 1);
-    second.setAxis(padLeftX, -30000);
-    PlayerCommand commands[2];
-    readFrame(commands);
-    EXPECT_FALSE(commands[0].left);
-    EXPECT_TRUE(commands[1].left);
-    first.setButton(padA, true);
-    readFrame(commands);
-    EXPECT_TRUE(commands[0].jump);
-    EXPECT_FALSE(commands[1].jump);
+    // Each step adds to what the steps before it hold.
+    struct Step {
+        const char* what;
+        std::function<void()> events;
+        PlayerCommand first, second;
+    } steps[] = {
+        {"the second pad's stick left",
+         [&] { second.setAxis(padLeftX, -30000); },
+         {},
+         {true, false, false, false}},
+        {"the first pad's jump",
+         [&] { first.setButton(padA, true); },
+         {false, false, true, false},
+         {true, false, false, false}},
+        {"the second pad's fire",
+         [&] { second.setButton(padB, true); },
+         {false, false, true, false},
+         {true, false, false, true}},
+        {"the first pad's fire",
+         [&] { first.setButton(padX, true); },
+         {false, false, true, true},
+         {true, false, false, false}},
+        {"the second pad's fire let go and its other fire pressed",
+         [&] { second.setButton(padB, false), second.setButton(padX, true); },
+         {false, false, true, false},
+         {true, false, false, true}},
+    };
+    for (const Step& step : steps) {
+        step.events();
+        PlayerCommand commands[2];
+        readFrame(commands);
+        EXPECT_TRUE(commands[0] == step.first) << step.what;
+        EXPECT_TRUE(commands[1] == step.second) << step.what;
+    }
 }
 
 // The match loop on a floor with a spawn point at each end.

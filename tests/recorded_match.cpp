@@ -12,6 +12,7 @@
 #include "players/player.h"
 #include "random/random.h"
 #include "replay/playback.h"
+#include "replay/replay_file.h"
 #include "replay/world_digest.h"
 #include "world_fixture.h"
 
@@ -21,6 +22,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -168,9 +170,20 @@ std::vector<std::filesystem::path> shippedLevels() {
     return levels;
 }
 
-const GuardMatch guardMatches[6] = {{"arena.map", 101, 3600},   {"castle.map", 202, 3600},
-                                    {"caves.map", 303, 3600},   {"factory.map", 404, 3600},
-                                    {"icepeak.map", 505, 3600}, {"volcano.map", 606, 3600}};
+const GuardMatch guardMatches[8] = {
+    {"arena", "arena.map", false, true, 101, 3600, "kills.stomp"},
+    {"castle", "castle.map", false, true, 202, 3600, "kills.stomp"},
+    {"caves", "caves.map", false, true, 303, 3600, "kills.stomp items.parachute"},
+    {"factory", "factory.map", false, true, 404, 3600, "kills.gun deaths.crusher"},
+    {"icepeak", "icepeak.map", false, true, 505, 3600, "kills.stomp deaths.own_bomb"},
+    {"volcano", "volcano.map", false, true, 606, 3600, "kills.stomp deaths.own_bomb deaths.hazard"},
+    {"falls", "harms.map", true, false, 784, 12000,
+     "deaths.fall deaths.hazard deaths.crusher deaths.own_bomb deaths.own_explosive_body kills.blow "
+     "kills.grenade kills.gun kills.stomp kills.explosive_body items.parachute"},
+    {"blasts", "harms.map", true, false, 56, 12000,
+     "deaths.fall deaths.hazard deaths.crusher deaths.own_grenade deaths.own_bomb deaths.own_explosive_body "
+     "kills.bomb kills.gun kills.stomp kills.explosive_body"},
+};
 
 std::filesystem::path guardFolder() {
     return std::filesystem::path(ZARBO_SOURCE_DIR) / "tests" / "replays";
@@ -206,15 +219,69 @@ std::vector<uint64_t> trailFrames(const std::vector<uint64_t>& digests) {
     return low;
 }
 
+namespace {
+
+// The level the seeded steering meets every harm on: a platform with every item and both spawn points,
+// eleven cells above a floor on the left (a step off it is a fatal fall) and ten above one on the
+// right (survived), a gap between the two floors to fall out of the level through, spikes and lava on
+// the floors and a crusher over each.
+const std::vector<std::string> harmsLevel = rowsFrom(10, {
+                                                             "     s 1 3 4 2 7 6 5 8 7 1 s",
+                                                             "    ########################",
+                                                             "        v                v",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "",
+                                                             "                    M       ~",
+                                                             "          ~~    ################",
+                                                             "##############",
+                                                         });
+
+std::filesystem::path levelFileOf(const GuardMatch& guard, const std::filesystem::path& scratch) {
+    if (!guard.drawnLevel)
+        return std::filesystem::path(GAME_DIR) / "maps" / guard.level;
+    const std::filesystem::path path = scratch / guard.level;
+    std::ofstream(path, std::ios::binary) << textLevelFile(harmsLevel);
+    return path;
+}
+
+} // namespace
+
 void recordGuardMatches(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("zarbo-guard-levels-" + std::to_string(getpid()));
+    std::filesystem::create_directories(scratch);
     for (const GuardMatch& guard : guardMatches) {
-        RecordedMatch match = playComputerMatch(std::filesystem::path(GAME_DIR) / "maps" / guard.level,
-                                                guard.seed, guard.frames);
+        const std::filesystem::path level = levelFileOf(guard, scratch);
+        RecordedMatch match = guard.computers ? playComputerMatch(level, guard.seed, guard.frames)
+                                              : playRandomMatch(level, guard.seed, guard.frames);
         // The recording names the level as the launcher would, inside the game folder.
         match.replay.settings.levelPath = std::string("maps/") + guard.level;
-        const std::string stem = std::filesystem::path(guard.level).stem().string();
-        std::ofstream(folder / (stem + ".zrp"), std::ios::binary) << encodeReplay(match.replay);
-        std::ofstream(folder / (stem + ".trail"), std::ios::binary) << trailText(match.digests);
+        std::ofstream(folder / (std::string(guard.name) + ".zrp"), std::ios::binary)
+            << encodeReplay(match.replay);
+        std::ofstream(folder / (std::string(guard.name) + ".trail"), std::ios::binary)
+            << trailText(match.digests);
     }
+    std::filesystem::remove_all(scratch);
+}
+
+bool retraceGuardMatches(const std::filesystem::path& folder) {
+    bool all = true;
+    for (const GuardMatch& guard : guardMatches) {
+        const std::filesystem::path recording = folder / (std::string(guard.name) + ".zrp");
+        const ReplayRead read = readReplayFile(recording.c_str());
+        if (!read.replay) {
+            std::fprintf(stderr, "%s: %s\n", recording.c_str(), read.fault.c_str());
+            all = false;
+            continue;
+        }
+        std::ofstream(folder / (std::string(guard.name) + ".trail"), std::ios::binary)
+            << trailText(replayDigests(*read.replay));
+    }
+    return all;
 }

@@ -35,14 +35,20 @@ int32_t firstDifferingFrame(const std::vector<uint64_t>& expected, const std::ve
 // The shipped levels in the game folder, by name.
 std::vector<std::filesystem::path> shippedLevels();
 
-// The recorded matches kept under tests/replays that guard the rules of play: one per shipped level,
-// between two computer players.
+// The recorded matches kept under tests/replays that guard the rules of play: one per shipped level
+// between two hard computer players, and two on a level drawn for the harms those never meet (falls of
+// every kind, spikes, lava, crushers, every weapon's kill), played by the seeded steering of
+// playRandomMatch. tests/replays/README.md says which harms each holds.
 struct GuardMatch {
-    const char* level; // file name in the game folder's maps/
+    const char* name;  // the files NAME.zrp and NAME.trail
+    const char* level; // file name in the game folder's maps/, or of the drawn level
+    bool drawnLevel;   // the level drawn in recorded_match.cpp rather than a shipped one
+    bool computers;    // two hard computers, else the seeded steering
     uint32_t seed;
     int frames;
+    const char* holds; // statistics keys, space-separated, that count something in the match
 };
-extern const GuardMatch guardMatches[6];
+extern const GuardMatch guardMatches[8];
 
 // Where the guard recordings live in the source tree.
 std::filesystem::path guardFolder();
@@ -63,3 +69,7 @@ std::vector<uint64_t> trailFrames(const std::vector<uint64_t>& digests);
 
 // Records every guard match into `folder` as NAME.zrp and NAME.trail.
 void recordGuardMatches(const std::filesystem::path& folder);
+
+// Writes each guard's trail in `folder` afresh from its recording there, replayed: for a change to the
+// digest alone, which leaves every recorded command as it was. False when a recording cannot be read.
+bool retraceGuardMatches(const std::filesystem::path& folder);

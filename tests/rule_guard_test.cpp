@@ -15,7 +15,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ std::string fileText(const std::filesystem::path& path) {
 
 // Names the guard match in test output instead of dumping its bytes.
 void PrintTo(const GuardMatch& guard, std::ostream* out) {
-    *out << guard.level;
+    *out << guard.name;
 }
 
 namespace {
@@ -44,7 +46,7 @@ class RuleGuardTest : public ::testing::TestWithParam<GuardMatch> {
 };
 
 TEST_P(RuleGuardTest, ReplaysToTheRecordedWorldInEveryFrame) {
-    const std::string stem = std::filesystem::path(GetParam().level).stem().string();
+    const std::string stem = GetParam().name;
     const ReplayRead read = readReplayFile((guardFolder() / (stem + ".zrp")).c_str());
     ASSERT_TRUE(read.replay) << stem << ": " << read.fault;
     const Trail trail = parseTrail(fileText(guardFolder() / (stem + ".trail")));
@@ -59,9 +61,30 @@ TEST_P(RuleGuardTest, ReplaysToTheRecordedWorldInEveryFrame) {
     EXPECT_EQ(read.replay->score2, players[1]->score) << stem;
 }
 
+// Each guard holds the harms it is kept for: a guard recorded again after a change of rules may no
+// longer meet them.
+TEST_P(RuleGuardTest, HoldsTheHarmsItIsListedFor) {
+    const std::string name = GetParam().name;
+    const ReplayRead read = readReplayFile((guardFolder() / (name + ".zrp")).c_str());
+    ASSERT_TRUE(read.replay) << name << ": " << read.fault;
+    std::map<std::string, int> counts;
+    std::istringstream lines(replayStatisticsText(*read.replay));
+    std::string key;
+    int first = 0;
+    int second = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        if (fields >> key >> first >> second)
+            counts[key] = first + second;
+    }
+    std::istringstream holds(GetParam().holds);
+    while (holds >> key) {
+        ASSERT_EQ(counts.count(key), 1u) << name << ": no statistic " << key;
+        EXPECT_GT(counts[key], 0) << name << ": " << key;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, RuleGuardTest, ::testing::ValuesIn(guardMatches),
-                         [](const ::testing::TestParamInfo<GuardMatch>& guard) {
-                             return std::filesystem::path(guard.param.level).stem().string();
-                         });
+                         [](const ::testing::TestParamInfo<GuardMatch>& guard) { return guard.param.name; });
 
 } // namespace

@@ -1,5 +1,6 @@
-// The world digest sees every part of the play state: any one value changed changes it, and nothing
-// outside the play state (a picture's address, a drawing counter) does.
+// The world digest sees every part of the world's state (replay/world_state.h lists it): any one value
+// changed changes it, and nothing outside it (a picture, a drawing counter) does. The table of changes
+// below is kept apart from that list, field by field, so that a value the list leaves out shows here.
 #include "entities/bomb.h"
 #include "entities/bullet.h"
 #include "entities/crusher.h"
@@ -14,8 +15,13 @@
 #include "platform/assets.h"
 #include "players/player.h"
 #include "random/random.h"
+#include "recorded_match.h"
 #include "render/scene.h"
+#include "replay/playback.h"
+#include "replay/replay_file.h"
 #include "replay/world_digest.h"
+#include "files/settings.h"
+#include "test_support.h"
 #include "world_fixture.h"
 
 #include <SDL.h>
@@ -102,8 +108,6 @@ std::vector<Change> changes() {
     list.push_back({"effect framesLeft", [] { ++first<Effect>().framesLeft; }});
     list.push_back({"effect delay", [] { ++first<Effect>().delay; }});
     list.push_back({"effect countdown", [] { ++first<Effect>().countdown; }});
-    list.push_back({"effect sheet", [] { first<Effect>().sheet = images[weaponSheet]; }});
-    list.push_back({"grenade sheet", [] { first<Grenade>().sheet = images[blastSheet]; }});
     list.push_back({"grenade bodyPiece", [] { first<Grenade>().bodyPiece ^= true; }});
     list.push_back({"one entity fewer", [] { removeEntity(first<Gib>().prev); }});
     list.push_back({"wall layer", [] { tileMap.wall[mapCells - 1] ^= 1; }});
@@ -172,6 +176,44 @@ TEST_F(WorldDigestTest, IgnoresWhatIsNotPlayState) {
     first<Effect>().sheet = images[blastSheet];
     ++tileAnimCounter;
     EXPECT_EQ(worldDigest(), before);
+    // No pictures at all, as in a run without them.
+    first<Effect>().sheet = nullptr;
+    for (Grenade* grenade : entitiesOf<Grenade>())
+        grenade->sheet = nullptr;
+    EXPECT_EQ(worldDigest(), before);
+}
+
+// A recorded match full of grenades and blasts replayed with the game's pictures loaded, as a windowed
+// run has them, and without, as a headless one: the same world digest in every frame.
+TEST(WorldDigestPicturesTest, AMatchGivesOneDigestWithPicturesOrWithout) {
+    const ReplayRead read = readReplayFile((guardFolder() / "blasts.zrp").c_str());
+    ASSERT_TRUE(read.replay) << read.fault;
+    openTestScreen();
+    freeLoadedAssets();
+    int framesWithPictures = 0; // frames in which an effect or a grenade is in the world
+    const std::vector<uint64_t> without = replayDigests(*read.replay);
+    std::vector<uint64_t> with;
+    {
+        // The pictures alone: the sounds are not the world's either, and need the mixer.
+        const int soundsOn = settings.soundsOn;
+        settings.soundsOn = 0;
+        CurrentDirectory here(GAME_DIR);
+        loadAssets();
+        settings.soundsOn = soundsOn;
+    }
+    ASSERT_NE(images[blastSheet], nullptr);
+    ASSERT_NE(images[weaponSheet], nullptr);
+    ASSERT_NE(images[fighterSheet], nullptr);
+    playReplayHeadless(*read.replay, [&](int32_t) {
+        with.push_back(worldDigest());
+        framesWithPictures += !entitiesOf<Effect>().empty() || !entitiesOf<Grenade>().empty();
+    });
+    freeLoadedAssets();
+    frameCounter = 0;
+    clearWorld();
+    EXPECT_GT(framesWithPictures, 100);
+    ASSERT_EQ(with.size(), read.replay->commands[0].size());
+    EXPECT_EQ(firstDifferingFrame(without, with), -1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ai/computer.h"
 
 #include "ai/aim.h"
+#include "ai/bullet_dodge.h"
 #include "ai/cell_centre.h"
 #include "ai/chance.h"
 #include "ai/dodge.h"
@@ -79,6 +80,12 @@ constexpr int restlessRetry = 15;
 constexpr int escapeEvery = 8;
 // How far ahead it follows a jumping fighter's flight for where it comes down.
 constexpr int landingAhead = 20;
+// A bullet that will hit it within this many updates is worth a jump over it.
+constexpr int bulletAhead = 40;
+// How far ahead it plays its own run out from under a fighter that may land on it, each way.
+constexpr int dodgeAhead = 40;
+// A move under way is played against a falling fighter only while the two are this close.
+constexpr int fallWatchReach = 6 * cellSize;
 // A move under way is checked against the harm to come this often.
 constexpr int recheckEvery = 4;
 // The frames a bullet takes to cross the screen, 3 pixels a frame.
@@ -119,6 +126,7 @@ struct Computer {
     Attack attackHere = Attack::none; // how it can hurt the other fighter from the cell it chose to stay on
     int offsetHere = 0;               // and how far right of that cell's centre it stands for it
     int jumpPress = 0;                // updates the jump press of a jump shot is still held
+    BulletWatch bullets;
 };
 
 Computer computers[2];
@@ -415,6 +423,30 @@ bool moveTurnsDeadly(const Computer& computer, int player) {
                       computer.runner.played());
 }
 
+// Whether the move under way, played on from here, comes up under the other fighter as it comes down
+// (climbing or jumping into a falling fighter is a stomp). Looked at every few frames while the other
+// fighter is near, and before the move's first press.
+bool moveMeetsFall(const Computer& computer, const Player& self, const SeenFighter& seen,
+                   const SeenFighter& before) {
+    const int played = computer.runner.played();
+    if (computer.runningMove < 0 || played % recheckEvery != 0 || (played == 0 && !atRestOnCentre(self)) ||
+        !seen.inPlay || std::hypot(seen.x - self.x, seen.y - self.y) > fallWatchReach)
+        return false;
+    return moveMeetsFall(self, computer.map->moves[computer.runningMove], played,
+                         leadPath(seen, before, computer.reactionFrames + dodgeAhead),
+                         computer.reactionFrames, dodgeAhead);
+}
+
+// Whether to jump now over a bullet coming at it: standing on the ground in a bullet's way, when a
+// straight jump from here lands back here and takes it over every bullet it has seen.
+bool jumpsBullet(const Player& self, const std::vector<SeenBullet>& bullets) {
+    if (bullets.empty() || self.vy != 0 || !bulletComing(self, bullets, bulletAhead))
+        return false;
+    const std::vector<int16_t> heights = straightJumpHeights(self.x, self.y, self.gear);
+    return !heights.empty() && heights.back() == static_cast<int16_t>(self.y) &&
+           jumpClears(self, bullets, heights);
+}
+
 // Off every standing cell with no move under way: thrown by a jump pad, knocked off a move, falling or
 // stuck. It presses its way back to a standing cell, looking again every few frames.
 PlayerCommand steerOffStanding(Computer& computer, const Player& self, int player) {
@@ -450,6 +482,15 @@ PlayerCommand steer(Computer& computer, const Player& self, const SeenFighter& s
         return {};
     }
     if (computer.runner.busy()) {
+        if (moveMeetsFall(computer, self, seen, before)) {
+            // Given up for now, and not counted as a miss: the way is taken up again once it is clear.
+            computer.runner.stop();
+            computer.expectedCell = -1;
+            computer.runningMove = -1;
+            computer.thinkIn = 0;
+            computer.offFrames = 0;
+            return steerOffStanding(computer, self, player);
+        }
         if (!moveTurnsDeadly(computer, player))
             return computer.runner.step(self);
         // Given up: away from the harm by whatever presses the sandbox finds safe.
@@ -592,16 +633,24 @@ PlayerCommand computerCommand(int player) {
         computer.thinkIn = 0;
         return {};
     }
+    const std::vector<SeenBullet> bullets = computer.bullets.look(player, computer.reactionFrames);
     PlayerCommand command;
     const SeenFighter& coming = path[computer.reactionFrames];
     const SeenFighter landing = landingOn(self, path, computer.reactionFrames, landingAhead);
     const bool above = underFoot(self, coming, before);
-    if (above || landing.inPlay) {
+    if (computer.jumpPress == 0 && jumpsBullet(self, bullets)) {
+        // Over the bullet; the way it was going is taken up afresh.
+        computer.runner.stop();
+        computer.expectedCell = -1;
+        command.jump = true;
+        computer.jumpPress = jumpPressFrames(self.gear) - 1;
+    } else if (above || landing.inPlay) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
         // from the one above it while there is one, so that it never turns back and forth between two.
         computer.runner.stop();
         computer.expectedCell = -1;
-        command = runAside(self, above ? seen : landing);
+        const std::vector<SeenFighter> fall = leadPath(seen, before, computer.reactionFrames + dodgeAhead);
+        command = runAside(self, fall, computer.reactionFrames, dodgeAhead, above ? seen : landing);
     } else {
         command = steer(computer, self, seen, before, aimed, player);
     }
