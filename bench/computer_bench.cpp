@@ -3,8 +3,8 @@
 // and, when it stands, its route planning), and the frame's drawing and world step that it comes with.
 // Run with --benchmark_repetitions=9 --benchmark_report_aggregates_only=true for the medians.
 #include "ai/computer.h"
+#include "files/settings.h"
 #include "match/match.h"
-#include "startup/settings.h"
 
 #include "frame_scenes.h"
 #include "headless_match.h"

@@ -2,11 +2,11 @@
 // the entity pass, the item regrowth and both player updates) on a quiet shipped level and in a busy
 // moment, the scene with every cell full, and one copy of a frame's worth of memory as the yardstick.
 // bench/report.py runs them and prints the medians and their ratios to the copy.
+#include "files/settings.h"
 #include "map/level_start.h"
 #include "match/match.h"
 #include "render/blit.h"
 #include "render/scene.h"
-#include "startup/settings.h"
 
 #include "frame_scenes.h"
 

@@ -1,7 +1,7 @@
 // The entry point of the benchmarks that draw: the game's window on SDL's memory-only driver, opened from
 // inside the game folder with its pictures loaded, so every frame draws what the player would see.
-#include "startup/settings.h"
-#include "startup/video.h"
+#include "files/settings.h"
+#include "platform/video.h"
 
 #include "frame_scenes.h"
 

@@ -3,6 +3,7 @@
 
 #include "controls_page.h"
 #include "controls_texts.h"
+#include "files/file_read.h"
 #include "form_layout.h"
 #include "game_start.h"
 #include "language_texts.h"
@@ -12,7 +13,7 @@
 #include "replays_page.h"
 #include "replays_texts.h"
 #include "settings_file.h"
-#include "startup/file_read.h"
+#include "files/file_read.h"
 #include "statistics_run.h"
 #include "statistics_texts.h"
 #include "statistics_view.h"

@@ -3,10 +3,10 @@
 #include "controls_page.h"
 
 #include "controls_texts.h"
+#include "files/options.h"
 #include "form_layout.h"
 #include "key_symbols.h"
 #include "pad_list.h"
-#include "startup/options.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Reading and writing options.ini for the launcher with the game's reader and the lines it keeps.
 #include "options_file.h"
 
+#include "files/file_read.h"
 #include "files/file_write.h"
-#include "startup/file_read.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // careful writer, keeping the lines the game does not use.
 #pragma once
 
-#include "startup/options_in_use.h"
+#include "files/options_in_use.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Who steers each player, chosen on the Game page: a person at the keys, or the computer at a level.
 #pragma once
 
-#include "startup/options.h"
+#include "files/options.h"
 
 class QComboBox;
 class QLabel;

@@ -2,10 +2,10 @@
 // chosen ones.
 #include "replays_page.h"
 
+#include "files/options.h"
 #include "form_layout.h"
 #include "replay/replay_file.h"
 #include "replays_texts.h"
-#include "startup/options.h"
 #include "windows1250.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // The asset list: which lines fill which slots, and the messages for what is missing.
-#include "startup/assets.h"
+#include "platform/assets.h"
 
-#include "startup/settings.h"
+#include "files/settings.h"
 #include "test_support.h"
 
 #include <SDL_mixer.h>

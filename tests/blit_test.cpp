@@ -1,7 +1,7 @@
 // Tiles, sprite frames and clipping, drawn onto the real 16-bit screen of the dummy driver.
 #include "render/blit.h"
 
-#include "startup/assets.h"
+#include "platform/assets.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "match/match.h"
 #include "players/movement.h"
 #include "players/player.h"
-#include "startup/settings.h"
+#include "files/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "map/tilemap.h"
 #include "players/movement.h"
 #include "players/player.h"
-#include "startup/random.h"
+#include "random/random.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>

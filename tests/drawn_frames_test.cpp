@@ -6,11 +6,11 @@
 // and look at them before committing.
 #include "frame_scenes.h"
 
-#include "map/level_start.h"
 #include "input/keyboard.h"
+#include "map/level_start.h"
 #include "match/match.h"
+#include "platform/assets.h"
 #include "render/font.h"
-#include "startup/assets.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "entities/effect.h"
 #include "entities/grenade.h"
 #include "entities/jump_pad.h"
-#include "startup/assets.h"
+#include "platform/assets.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

@@ -1,9 +1,9 @@
 // The sounds a fighter makes: which slot plays on which mixer channel for blows, kills, pickups and hazards.
+#include "platform/sound.h"
 #include "players/damage.h"
 #include "players/movement.h"
 #include "players/player.h"
 #include "sound_capture.h"
-#include "startup/sound.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>

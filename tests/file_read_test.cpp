@@ -1,5 +1,5 @@
 // Reading the game's files: bounds, missing files, and files that are not regular files at all.
-#include "startup/file_read.h"
+#include "files/file_read.h"
 
 #include "test_support.h"
 

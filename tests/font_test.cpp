@@ -2,7 +2,7 @@
 // glyph.
 #include "render/font.h"
 
-#include "startup/assets.h"
+#include "platform/assets.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "entities/effect.h"
 #include "entities/entity.h"
 #include "entities/gib.h"
+#include "platform/assets.h"
 #include "players/damage.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "sound_capture.h"
-#include "startup/assets.h"
-#include "startup/random.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>

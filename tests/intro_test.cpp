@@ -1,9 +1,9 @@
 // The intro's turns: the title half and the word of each language, and the pause at the turning point.
-#include "startup/intro.h"
+#include "screens/intro.h"
 
+#include "files/settings.h"
+#include "platform/assets.h"
 #include "render/font.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
 // The match's view of the keyboard: masked held keys and the event record that decides firing.
+#include "entities/entity.h"
 #include "input/controls.h"
 #include "input/keyboard.h"
 #include "match/match.h"
 #include "match/pause.h"
 
+#include "files/options.h"
 #include "key_sets.h"
-#include "startup/options.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "input/keyboard.h"
 #include "key_sets.h"
 #include "map/tilemap.h"
-#include "startup/assets.h"
+#include "platform/assets.h"
 #include "test_support.h"
 
 #include <SDL_mixer.h>

@@ -1,18 +1,19 @@
 // The match loop on a small level: its start sound, when items regrow, and what ends it.
 #include "match/match.h"
 
+#include "app/live_match.h"
 #include "entities/entity.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "input/keyboard.h"
 #include "map/tilemap.h"
 #include "match/pacing.h"
-#include "match/victory.h"
+#include "platform/assets.h"
 #include "players/player.h"
 #include "render/font.h"
 #include "replay/recorder.h"
 #include "replay/replay_file.h"
-#include "startup/assets.h"
-#include "startup/options.h"
-#include "startup/settings.h"
+#include "screens/victory.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

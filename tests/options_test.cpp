@@ -1,8 +1,8 @@
 // options.ini and the command line: choices read, nonsense named and left out, defaults otherwise.
-#include "startup/command_line.h"
-#include "startup/file_read.h"
-#include "startup/options.h"
-#include "startup/options_in_use.h"
+#include "app/command_line.h"
+#include "files/file_read.h"
+#include "files/options.h"
+#include "files/options_in_use.h"
 
 #include "test_support.h"
 

@@ -1,7 +1,7 @@
 // Frame pacing worked out on simulated ticks: when frames leave the wait, with no real sleeping.
 #include "match/pacing.h"
 
-#include "startup/settings.h"
+#include "files/settings.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,14 @@
 // Pads through the real path: a virtual pad plugged into SDL 2, read by the game through SDL's 1.2
 // layer, steering a fighter in the match loop.
+#include "app/live_match.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "input/controls.h"
 #include "input/devices.h"
 #include "input/keyboard.h"
 #include "input/pad.h"
 #include "match/match.h"
 #include "players/player.h"
-#include "startup/options.h"
-#include "startup/settings.h"
 #include "test_support.h"
 #include "virtual_pad.h"
 #include "world_fixture.h"

@@ -1,5 +1,5 @@
 // Picture headers: the format from the signature, the size from the header, and files that are refused.
-#include "startup/picture_header.h"
+#include "files/picture_header.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Fighters and status bars drawn on a real surface from fixture sheets.
 #include "players/drawing.h"
 
+#include "files/settings.h"
+#include "platform/assets.h"
 #include "players/player.h"
 #include "render/font.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

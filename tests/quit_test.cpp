@@ -1,6 +1,6 @@
 // A request to close the game (the close box, Ctrl+C, SIGTERM) ends it with status 0 wherever it waits.
 #include "input/keyboard.h"
-#include "startup/intro.h"
+#include "screens/intro.h"
 
 #include "test_support.h"
 

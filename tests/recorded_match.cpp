@@ -1,16 +1,19 @@
 // Playing and replaying matches for the replay tests.
 #include "recorded_match.h"
 
+#include "app/live_match.h"
+#include "entities/entity.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "input/controls.h"
 #include "map/tilemap.h"
+#include "match/frame_loop.h"
 #include "match/match.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "replay/playback.h"
 #include "replay/replay_file.h"
 #include "replay/world_digest.h"
-#include "startup/options.h"
-#include "startup/random.h"
-#include "startup/settings.h"
 #include "world_fixture.h"
 
 #include <algorithm>
@@ -50,13 +53,56 @@ struct Steering {
     }
 };
 
-} // namespace
+// The steering above for a set number of frames; with computers chosen, the players' own controls
+// decide instead, after the same draws.
+class SteeringSource : public CommandSource {
+  public:
+    SteeringSource(uint32_t seed, int frames, bool computers)
+        : dice_(seed * 7 + 3), framesLeft_(frames), computers_(computers) {}
+    bool hasFrames() const override { return framesLeft_ > 0; }
+    void next(PlayerCommand commands[2]) override {
+        for (Steering& keys : steering_)
+            if (dice_() % 20 == 0)
+                keys.change(dice_);
+        const unsigned fire = dice_() % 4;
+        commands[0] = steering_[0].now(*players[0], *players[1]);
+        commands[1] = steering_[1].now(*players[1], *players[0]);
+        commands[0].fire = fire == 1;
+        commands[1].fire = fire == 2;
+        if (computers_)
+            readCommands(commands);
+        --framesLeft_;
+    }
 
-namespace {
+  private:
+    std::mt19937 dice_;
+    Steering steering_[2];
+    int framesLeft_;
+    bool computers_;
+};
+
+// Keeps each frame's commands as a replay would, and the world digest after each step.
+class MatchKeeper : public FrameWatcher {
+  public:
+    MatchKeeper(RecordedMatch& match, const std::function<void()>& afterFrame)
+        : match_(match), afterFrame_(afterFrame) {}
+    void taken(const PlayerCommand commands[2]) override {
+        for (int player = 0; player < 2; ++player)
+            match_.replay.commands[player].push_back(commands[player]);
+    }
+    void advanced() override {
+        match_.digests.push_back(worldDigest());
+        if (afterFrame_)
+            afterFrame_();
+    }
+
+  private:
+    RecordedMatch& match_;
+    const std::function<void()>& afterFrame_;
+};
 
 RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int frames, bool computers,
                         const std::function<void()>& afterFrame) {
-    stopReplay();
     clearWorld();
     std::snprintf(settings.name1, sizeof settings.name1, "%s", "Ada");
     std::snprintf(settings.name2, sizeof settings.name2, "%s", "Bob");
@@ -83,26 +129,10 @@ RecordedMatch playMatch(const std::filesystem::path& level, uint32_t seed, int f
     replay.optionsText = formatOptions(options);
     replay.levelBytes = fileBytes(level);
     replay.seed = seed;
-    std::mt19937 dice(seed * 7 + 3);
-    Steering steering[2];
-    for (int frame = 0; frame < frames; ++frame) {
-        for (Steering& keys : steering)
-            if (dice() % 20 == 0)
-                keys.change(dice);
-        const unsigned fire = dice() % 4;
-        PlayerCommand commands[2] = {steering[0].now(*players[0], *players[1]),
-                                     steering[1].now(*players[1], *players[0])};
-        commands[0].fire = fire == 1;
-        commands[1].fire = fire == 2;
-        if (computers)
-            readCommands(commands);
-        advanceMatch(commands[0], commands[1]);
-        for (int player = 0; player < 2; ++player)
-            replay.commands[player].push_back(commands[player]);
-        match.digests.push_back(worldDigest());
-        if (afterFrame)
-            afterFrame();
-    }
+    SteeringSource source(seed, frames, computers);
+    HeadlessClock clock;
+    MatchKeeper keeper(match, afterFrame);
+    playFrames(playedMatch, source, clock, keeper);
     replay.score1 = players[0]->score;
     replay.score2 = players[1]->score;
     return match;

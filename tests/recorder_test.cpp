@@ -2,9 +2,9 @@
 // scores the match ended with, and the size of a long match.
 #include "replay/recorder.h"
 
+#include "files/settings.h"
 #include "players/player.h"
 #include "replay/replay_file.h"
-#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 

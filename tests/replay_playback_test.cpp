@@ -1,5 +1,9 @@
 // Playing a recording again gives the same world in every frame, whatever the world held before, and
 // only the recorded commands steer it.
+#include "app/command_line.h"
+#include "entities/entity.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
@@ -7,16 +11,14 @@
 #include "replay/playback.h"
 #include "replay/replay_file.h"
 #include "replay/world_digest.h"
-#include "startup/command_line.h"
-#include "startup/options.h"
-#include "startup/settings.h"
 #include "test_support.h"
 #include "world_fixture.h"
 
 #include "frame_scenes.h"
+#include "platform/assets.h"
 #include "render/blit.h"
 #include "render/font.h"
-#include "startup/assets.h"
+#include "render/scene.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +37,6 @@ namespace {
 class ReplayPlaybackTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        stopReplay();
         frameCounter = 0;
         clearWorld();
     }
@@ -82,7 +83,11 @@ TEST_F(ReplayPlaybackTest, AReplayDrawsEveryFrameAsTheMatchDrewIt) {
         drawMatchFrame();
         drawn.push_back(screenHash());
     };
-    const RecordedMatch match = playRandomMatch("maps/factory.map", 21, 900, draw);
+    // The match draws from a fresh process's animation count; its length is no whole number of the
+    // animation's 30-frame cycle, so a replay that went on counting from the match's last frame would
+    // draw its animated items out of step.
+    tileAnimCounter = 0;
+    const RecordedMatch match = playRandomMatch("maps/factory.map", 21, 917, draw);
     const std::vector<uint64_t> played = drawn;
     drawn.clear();
     const ReplayRead read = decodeReplay(encodeReplay(match.replay));
@@ -115,8 +120,6 @@ TEST_F(ReplayPlaybackTest, EndsWhereTheRecordingEndsAndOnlyItsCommandsSteer) {
     playReplayHeadless(match.replay, [&framesPlayed](int32_t frame) { framesPlayed = frame + 1; });
     EXPECT_EQ(framesPlayed, 400);
     EXPECT_EQ(frameCounter, 400);
-    PlayerCommand none[2];
-    EXPECT_FALSE(nextReplayCommands(none)) << "a finished replay lets go of the commands";
 
     // One command changed, in a frame where the second player is in play to take it: the world is the
     // same up to that frame and differs from it on.

@@ -1,6 +1,7 @@
 // The recorded matches under tests/replays guard the rules of play: replayed, each must give the world
 // its recording gave in every frame. A change to any rule shows here with the first frame it changes.
 // When a rule is changed on purpose, build/tests/record_guards records them again.
+#include "entities/entity.h"
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
@@ -39,7 +40,6 @@ namespace {
 class RuleGuardTest : public ::testing::TestWithParam<GuardMatch> {
   protected:
     void TearDown() override {
-        stopReplay();
         frameCounter = 0;
         clearWorld();
     }

@@ -1,5 +1,5 @@
 // The window's scale factor: the largest whole multiple of 640 x 480 that leaves the desktop room to spare.
-#include "startup/scaling.h"
+#include "platform/scaling.h"
 
 #include <gtest/gtest.h>
 

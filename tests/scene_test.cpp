@@ -3,8 +3,8 @@
 
 #include "entities/entity.h"
 #include "map/tilemap.h"
+#include "platform/assets.h"
 #include "render/blit.h"
-#include "startup/assets.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Reading settings.ini: a table of file texts and the record each one gives.
-#include "startup/settings.h"
+#include "files/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The assets in the game folder: every file of the asset list loads, and the sheets have their layouts.
-#include "startup/assets.h"
+#include "platform/assets.h"
 
+#include "files/settings.h"
 #include "render/font.h"
-#include "startup/settings.h"
 #include "test_support.h"
 
 #include <SDL_image.h>

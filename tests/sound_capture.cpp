@@ -1,7 +1,7 @@
 // Hearing which sound slot the game plays on which mixer channel, with the dummy audio driver.
 #include "sound_capture.h"
 
-#include "startup/assets.h"
+#include "platform/assets.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Sounds play once on the mixer channel they are given, cutting off what that channel played.
-#include "startup/sound.h"
+#include "platform/sound.h"
 
-#include "startup/assets.h"
-#include "startup/options.h"
+#include "files/options.h"
+#include "platform/assets.h"
 #include "test_support.h"
 
 #include <SDL_mixer.h>

@@ -1,11 +1,11 @@
 // Creating players, spawn points, the respawn countdown and the game's random generator.
 #include "players/player.h"
 
+#include "files/settings.h"
 #include "map/level_start.h"
 #include "players/damage.h"
 #include "players/movement.h"
-#include "startup/random.h"
-#include "startup/settings.h"
+#include "random/random.h"
 #include "world_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Shared fixtures for tests: a dummy-driver screen, indexed fixture pictures, scratch folders.
 #include "test_support.h"
 
-#include "startup/assets.h"
+#include "platform/assets.h"
 
 #include <gtest/gtest.h>
 

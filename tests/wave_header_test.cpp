@@ -1,5 +1,5 @@
 // The RIFF/WAVE check: which sound files reach the mixer, and how long they play.
-#include "startup/wave_header.h"
+#include "files/wave_header.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 
 #include "entities/entity.h"
 #include "entities/gib.h"
+#include "files/settings.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
 #include "players/movement.h"
 #include "players/player.h"
-#include "startup/random.h"
-#include "startup/settings.h"
+#include "random/random.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -2,8 +2,8 @@
 // tables for the README and docs/computer.md. See tools/README.md for the tables and trial.
 #include "headless_match.h"
 #include "map/tilemap.h"
+#include "platform/assets.h"
 #include "players/player.h"
-#include "startup/assets.h"
 #include "statistics/match_statistics.h"
 #include "trial_fighters.h"
 #include "trials/scripted_player.h"

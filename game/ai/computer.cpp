@@ -16,9 +16,9 @@
 #include "ai/weapon_choice.h"
 #include "ai/weapon_plan.h"
 #include "ai/weapon_use.h"
+#include "files/settings.h"
 #include "map/tilemap.h"
 #include "players/player.h"
-#include "startup/settings.h"
 
 #include <algorithm>
 #include <cmath>

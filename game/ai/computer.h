@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ai/move_map.h"
+#include "files/options.h"
 #include "input/command.h"
-#include "startup/options.h"
 
 #include <cstdint>
 

@@ -8,7 +8,6 @@
 #include "entities/grenade.h"
 #include "entities/jump_pad.h"
 #include "map/tilemap.h"
-#include "match/match.h"
 
 #include <algorithm>
 #include <cstdlib>

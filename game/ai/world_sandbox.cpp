@@ -4,9 +4,8 @@
 #include "entities/entity.h"
 #include "entities/jump_pad.h"
 #include "map/tilemap.h"
-#include "match/match.h"
-#include "startup/random.h"
-#include "startup/sound.h"
+#include "platform/sound.h"
+#include "random/random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,14 +2,14 @@
 // above the block is solid; a player under its last 14 pixels of descent dies.
 #include "entities/crusher.h"
 
+#include "entities/entity.h"
 #include "entities/sounds.h"
 #include "map/tilemap.h"
-#include "match/match.h"
+#include "platform/assets.h"
+#include "platform/sound.h"
 #include "players/damage.h"
 #include "players/player.h"
 #include "render/blit.h"
-#include "startup/assets.h"
-#include "startup/sound.h"
 #include "statistics/match_statistics.h"
 
 namespace {

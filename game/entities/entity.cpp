@@ -4,6 +4,7 @@
 #include "render/blit.h"
 
 Entity* entityHead = nullptr;
+int32_t frameCounter;
 
 // The field defaults (alive 1, still, passable) are set where they are declared; linking comes last,
 // so a kind's constructor already finds itself on the list.

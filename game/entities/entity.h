@@ -35,6 +35,10 @@ inline int pixelGap(int32_t at, double playerAt) {
 // Head of the circular list; null when the world holds no entity.
 extern Entity* entityHead;
 
+// Frames run since the match, or the victory screen, began: the crushers and the regrowth of items
+// keep time by it.
+extern int32_t frameCounter;
+
 // Links a new entity in right after the head (the base constructor does this).
 void addEntity(Entity* entity);
 

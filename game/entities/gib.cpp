@@ -3,8 +3,8 @@
 
 #include "entities/grenade.h"
 #include "map/tilemap.h"
+#include "platform/assets.h"
 #include "render/blit.h"
-#include "startup/assets.h"
 
 #include <new>
 

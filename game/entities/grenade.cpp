@@ -4,11 +4,11 @@
 #include "entities/effect.h"
 #include "entities/sounds.h"
 #include "map/tilemap.h"
+#include "platform/assets.h"
+#include "platform/sound.h"
 #include "players/damage.h"
 #include "players/player.h"
 #include "render/blit.h"
-#include "startup/assets.h"
-#include "startup/sound.h"
 #include "statistics/match_statistics.h"
 
 namespace {

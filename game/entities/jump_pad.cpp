@@ -2,10 +2,10 @@
 #include "entities/jump_pad.h"
 
 #include "entities/sounds.h"
+#include "platform/assets.h"
+#include "platform/sound.h"
 #include "players/player.h"
 #include "render/blit.h"
-#include "startup/assets.h"
-#include "startup/sound.h"
 
 namespace {
 

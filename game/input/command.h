@@ -12,3 +12,14 @@ struct PlayerCommand {
 inline bool operator==(const PlayerCommand& a, const PlayerCommand& b) {
     return a.left == b.left && a.right == b.right && a.jump == b.jump && a.fire == b.fire;
 }
+
+// Where a match's commands come from, frame after frame: the players' keys, pads and computers, a
+// recording, an online peer. The match takes both players' commands from one source each frame.
+class CommandSource {
+  public:
+    virtual ~CommandSource() = default;
+    // Whether there is another frame to play: a recording runs out, the players at the screen never do.
+    virtual bool hasFrames() const = 0;
+    // Both players' commands for this frame, taken once the frame's events are in.
+    virtual void next(PlayerCommand commands[2]) = 0;
+};

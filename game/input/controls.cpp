@@ -1,17 +1,16 @@
-// The frame's commands: a replay's while one plays, else the computer for each player the options
-// give to it, and the player's pad or keys for the others.
+// The frame's commands: the computer for each player the options give to it, and the player's pad or
+// keys for the others.
 #include "input/controls.h"
 
 #include "ai/computer.h"
 #include "ai/move_map.h"
 #include "ai/world_sandbox.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "input/devices.h"
 #include "input/keyboard.h"
 #include "input/pad.h"
 #include "map/tilemap.h"
-#include "replay/playback.h"
-#include "startup/options.h"
-#include "startup/settings.h"
 
 #include <memory>
 #include <optional>
@@ -34,7 +33,7 @@ bool computerSteers(int player) {
 bool prepareControls(std::chrono::steady_clock::time_point until) {
     if (!prepareTried) {
         prepareTried = true;
-        if (replayPlaying() || (!computerSteers(0) && !computerSteers(1)))
+        if (!computerSteers(0) && !computerSteers(1))
             return false;
         const std::optional<std::string> bytes = readMapFile(settings.levelPath);
         const std::optional<SandboxLevel> level = bytes ? levelOfFile(*bytes) : std::nullopt;
@@ -46,8 +45,7 @@ bool prepareControls(std::chrono::steady_clock::time_point until) {
 }
 
 void startControls(uint32_t seed) {
-    // A replay hands out every command itself: its computers need no moves.
-    if (replayPlaying() || (!computerSteers(0) && !computerSteers(1)))
+    if (!computerSteers(0) && !computerSteers(1))
         return;
     // The prepared map serves when the level it was made from is the one started.
     levelMoves =
@@ -62,11 +60,13 @@ void startControls(uint32_t seed) {
 }
 
 void readCommands(PlayerCommand commands[2]) {
-    if (nextReplayCommands(commands))
-        return;
     for (int player = 0; player < 2; ++player)
         commands[player] = computerSteers(player) ? computerCommand(player)
                            : options.players[player].control == Control::pad
                                ? padCommand(playerPads[player])
                                : keyboardCommand(playerKeys[player]);
+}
+
+void PlayersControls::next(PlayerCommand commands[2]) {
+    readCommands(commands);
 }

@@ -18,3 +18,11 @@ void startControls(uint32_t seed);
 
 // Each player's command for this frame, once the frame's events have been drained.
 void readCommands(PlayerCommand commands[2]);
+
+// The players at the screen as the match's source of commands, read as readCommands reads them; they
+// never run out of frames.
+class PlayersControls : public CommandSource {
+  public:
+    bool hasFrames() const override { return true; }
+    void next(PlayerCommand commands[2]) override;
+};

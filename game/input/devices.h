@@ -2,8 +2,8 @@
 // opened, and each choice that cannot be kept replaced by a working one and named once on standard error.
 #pragma once
 
+#include "files/options.h"
 #include "input/key_settling.h"
-#include "startup/options.h"
 
 #include <optional>
 #include <string>

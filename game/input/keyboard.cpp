@@ -2,7 +2,7 @@
 #include "input/keyboard.h"
 
 #include "input/pad.h"
-#include "startup/video.h"
+#include "platform/video.h"
 
 #include <SDL.h>
 

@@ -5,9 +5,9 @@
 #include "entities/entity.h"
 #include "entities/gib.h"
 #include "entities/jump_pad.h"
-#include "map/tilemap.h"
 #include "input/keyboard.h"
-#include "startup/sound.h"
+#include "map/tilemap.h"
+#include "platform/sound.h"
 
 #include <new>
 

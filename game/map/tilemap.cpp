@@ -1,7 +1,7 @@
 // The tile map: reading a level file into its layers, the cell queries and item regrowth.
 #include "map/tilemap.h"
 
-#include "startup/file_read.h"
+#include "files/file_read.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,32 +1,24 @@
-// The match loop: draw, show, read the keyboard, pace, then advance the world and the players by one step.
+// The match: its start, its drawing and its world step, and the rule that ends it.
 #include "match/match.h"
 
 #include "entities/entity.h"
+#include "files/settings.h"
+#include "input/keyboard.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
-#include "input/controls.h"
-#include "input/keyboard.h"
-#include "match/pacing.h"
-#include "match/pause.h"
-#include "match/victory.h"
+#include "platform/assets.h"
+#include "platform/sound.h"
 #include "players/drawing.h"
 #include "players/movement.h"
 #include "players/player.h"
 #include "render/blit.h"
 #include "render/scene.h"
-#include "replay/recorder.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
-#include "startup/sound.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <utility>
 
-int32_t frameCounter;
 uint32_t matchSeed;
 
 namespace {
@@ -47,10 +39,11 @@ std::string loadLevelOrExit(const char* path, const char* shownName) {
     std::exit(0);
 }
 
-void startMatch() {
+std::string startSettingsLevel() {
     playSound(matchStartSound, 1);
-    startRecording(loadLevelOrExit(settings.levelPath, settings.levelPath), matchSeed);
+    std::string bytes = loadLevelOrExit(settings.levelPath, settings.levelPath);
     startLoadedMatch();
+    return bytes;
 }
 
 void startLoadedMatch() {
@@ -58,7 +51,6 @@ void startLoadedMatch() {
     // The player table keeps both players for the rest of the run.
     player1 = new Player;
     player2 = new Player;
-    startControls(matchSeed);
 }
 
 void drawMatchFrame() {
@@ -77,28 +69,18 @@ void advanceMatch(const PlayerCommand& first, const PlayerCommand& second) {
     ++frameCounter;
 }
 
-bool playMatchFrame() {
-    drawMatchFrame();
-    SDL_Flip(images[displaySlot]);
-    drainEvents();
-    // A paused match goes on from this same frame; Escape during the pause ends it with no frame more.
-    if (pauseRequested() && !holdPaused())
-        return false;
-    // Held keys are read before the wait: nothing takes events during it, so they read the same after.
-    PlayerCommand commands[2];
-    readCommands(commands);
-    recordCommands(commands);
-    waitFrame();
-    advanceMatch(commands[0], commands[1]);
-    return !keyState[keyEscape] && player1->score < settings.killLimit && player2->score < settings.killLimit;
+namespace {
+
+bool playedMatchOver() {
+    return keyState[keyEscape] || player1->score >= settings.killLimit ||
+           player2->score >= settings.killLimit;
 }
 
-void runMatch() {
-    startMatch();
-    saveRecordingAtExit();
-    while (playMatchFrame()) {
-    }
-    recordMatchEnd();
-    runVictoryScreen();
-    saveRecording();
+bool never() {
+    return false;
 }
+
+} // namespace
+
+const Stage playedMatch{drawMatchFrame, advanceMatch, playedMatchOver};
+const Stage recordedMatch{drawMatchFrame, advanceMatch, never};

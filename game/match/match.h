@@ -2,21 +2,20 @@
 #pragma once
 
 #include "input/command.h"
+#include "match/frame_loop.h"
 
 #include <cstdint>
 #include <string>
 
-// Frames run since the match began.
-extern int32_t frameCounter;
-
 // The seed the game's random sequence started from for this match.
 extern uint32_t matchSeed;
 
-// Plays the match's start sound, loads and starts the level of the settings, creates the two players
-// and starts their controls; ends the program when the level file is missing.
-void startMatch();
+// Plays the match's start sound, loads and starts the level of the settings and creates the two
+// players; gives the bytes the level was loaded from, and ends the program when the level file is
+// missing.
+std::string startSettingsLevel();
 
-// Starts the level already in the map, creates the two players and starts their controls.
+// Starts the level already in the map and creates the two players.
 void startLoadedMatch();
 
 // The drawing of a match frame: the scene, the status strip and both players.
@@ -26,14 +25,12 @@ void drawMatchFrame();
 // players under their commands.
 void advanceMatch(const PlayerCommand& first, const PlayerCommand& second);
 
-// One frame of the match: draw, show, read the events and the commands, pace, advance the world and
-// the players.
-// False when the match is over.
-bool playMatchFrame();
+// The match as it is played: over after a frame in which Escape is held or a score reached the kill
+// limit.
+extern const Stage playedMatch;
 
-// The whole match: its start, frames until it is over, then the victory screen; the match is recorded
-// and kept in replays/ when it is over or the game is closed.
-void runMatch();
+// The match as a recording plays it again: the recording's end is the match's end.
+extern const Stage recordedMatch;
 
 // Loads a level file and gives the bytes it was loaded from; when it cannot be read, reports it under
 // `shownName` and ends the program with status 0.

@@ -1,7 +1,7 @@
 // Frame pacing by SDL's millisecond ticks.
 #include "match/pacing.h"
 
-#include "startup/settings.h"
+#include "files/settings.h"
 
 #include <SDL.h>
 

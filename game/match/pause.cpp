@@ -1,11 +1,11 @@
 // The pause of a match: a mark over the frozen picture, and a wait for the key that ends it.
 #include "match/pause.h"
 
+#include "files/settings.h"
 #include "input/keyboard.h"
+#include "platform/assets.h"
 #include "render/blit.h"
 #include "render/font.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
 
 #include <SDL.h>
 

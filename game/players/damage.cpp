@@ -2,10 +2,10 @@
 #include "players/damage.h"
 
 #include "entities/gib.h"
+#include "platform/sound.h"
 #include "players/player.h"
 #include "players/sounds.h"
-#include "startup/random.h"
-#include "startup/sound.h"
+#include "random/random.h"
 #include "statistics/match_statistics.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Fighters drawn from their pose, facing and running step; status bars with score, health and name.
 #include "players/drawing.h"
 
+#include "files/settings.h"
+#include "platform/assets.h"
 #include "players/player.h"
 #include "render/blit.h"
 #include "render/font.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
 
 #include <cstdio>
 

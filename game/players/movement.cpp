@@ -2,12 +2,12 @@
 #include "players/movement.h"
 
 #include "map/tilemap.h"
+#include "platform/sound.h"
 #include "players/damage.h"
 #include "players/player.h"
 #include "players/sounds.h"
 #include "players/weapons.h"
 #include "render/blit.h"
-#include "startup/sound.h"
 #include "statistics/match_statistics.h"
 
 namespace {

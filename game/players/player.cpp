@@ -1,11 +1,11 @@
 // Creating players and putting them on spawn points.
 #include "players/player.h"
 
+#include "files/settings.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
+#include "random/random.h"
 #include "render/blit.h"
-#include "startup/random.h"
-#include "startup/settings.h"
 
 Player* players[maxPlayers];
 int32_t playerCount;

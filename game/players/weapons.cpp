@@ -5,9 +5,9 @@
 #include "entities/bullet.h"
 #include "entities/grenade.h"
 #include "map/tilemap.h"
+#include "platform/sound.h"
 #include "players/player.h"
 #include "players/sounds.h"
-#include "startup/sound.h"
 #include "statistics/match_statistics.h"
 
 #include <new>

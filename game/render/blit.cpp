@@ -1,7 +1,7 @@
 // Blits onto the display slot; every routine draws nothing for an empty image slot.
 #include "render/blit.h"
 
-#include "startup/assets.h"
+#include "platform/assets.h"
 
 #include <SDL.h>
 

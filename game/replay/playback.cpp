@@ -1,15 +1,15 @@
 // Playback of a recorded match: the commands come from the recording, everything else from the game.
 #include "replay/playback.h"
 
-#include "input/controls.h"
+#include "entities/entity.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "platform/sound.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "render/scene.h"
-#include "startup/options.h"
-#include "startup/random.h"
-#include "startup/settings.h"
-#include "startup/sound.h"
 #include "statistics/match_statistics.h"
 #include "statistics/statistics_text.h"
 
@@ -21,9 +21,6 @@
 namespace {
 
 constexpr int matchStartSound = 3;
-
-const Replay* playing;
-size_t nextFrame;
 
 template <size_t N> void copyText(char (&to)[N], const std::string& from) {
     std::snprintf(to, N, "%s", from.c_str());
@@ -53,7 +50,6 @@ void applyReplaySettings(const Replay& replay) {
 }
 
 bool startReplayMatch(const Replay& replay) {
-    stopReplay();
     applyReplaySettings(replay);
     // A level file shorter than the three layers leaves the rest of the map as it was; the game loads
     // its level into the empty map of a fresh run, so the replay clears the map first.
@@ -67,53 +63,42 @@ bool startReplayMatch(const Replay& replay) {
     matchSeed = replay.seed;
     seedRandom(replay.seed);
     playSound(matchStartSound, 1);
-    // Playing before the match starts, so that its controls know every command will come from here.
-    playing = &replay;
-    nextFrame = 0;
     startLoadedMatch();
     return true;
 }
 
-bool replayPlaying() {
-    return playing != nullptr;
+ReplaySource::ReplaySource(const Replay& replay)
+    : replay_(replay), frames_(std::min(replay.commands[0].size(), replay.commands[1].size())) {}
+
+bool ReplaySource::hasFrames() const {
+    return nextFrame_ < frames_;
 }
 
-bool nextReplayCommands(PlayerCommand commands[2]) {
-    if (!playing)
-        return false;
+void ReplaySource::next(PlayerCommand commands[2]) {
     for (int player = 0; player < 2; ++player) {
-        const std::vector<PlayerCommand>& recorded = playing->commands[player];
-        commands[player] = nextFrame < recorded.size() ? recorded[nextFrame] : PlayerCommand{};
+        const std::vector<PlayerCommand>& recorded = replay_.commands[player];
+        commands[player] = nextFrame_ < recorded.size() ? recorded[nextFrame_] : PlayerCommand{};
     }
-    ++nextFrame;
-    return true;
-}
-
-bool replayHasFrames() {
-    return playing && nextFrame < playing->commands[0].size() && nextFrame < playing->commands[1].size();
-}
-
-void stopReplay() {
-    playing = nullptr;
-    nextFrame = 0;
+    ++nextFrame_;
 }
 
 bool playReplayHeadless(const Replay& replay, const std::function<void(int32_t frame)>& afterFrame) {
     if (!startReplayMatch(replay))
         return false;
-    playReplayFrames(afterFrame);
+    playReplayFrames(replay, afterFrame);
     return true;
 }
 
-void playReplayFrames(const std::function<void(int32_t frame)>& afterFrame) {
-    for (int32_t frame = 0; replayHasFrames(); ++frame) {
-        PlayerCommand commands[2];
-        readCommands(commands);
-        advanceMatch(commands[0], commands[1]);
+void playReplayFrames(const Replay& replay, const std::function<void(int32_t frame)>& afterFrame) {
+    ReplaySource source(replay);
+    HeadlessClock clock;
+    int32_t frame = 0;
+    StepWatcher watcher([&] {
         if (afterFrame)
             afterFrame(frame);
-    }
-    stopReplay();
+        ++frame;
+    });
+    playFrames(recordedMatch, source, clock, watcher);
 }
 
 std::string replayStatisticsText(const Replay& replay) {
@@ -121,7 +106,7 @@ std::string replayStatisticsText(const Replay& replay) {
     // there through the game's own player update, which reports as play does.
     if (startReplayMatch(replay)) {
         resetStatistics();
-        playReplayFrames([](int32_t) { noteMatchFrame(); });
+        playReplayFrames(replay, [](int32_t) { noteMatchFrame(); });
     }
     const MatchStatistics counted = matchStatistics;
     resetStatistics();

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "input/command.h"
+#include "match/frame_loop.h"
 #include "replay/replay_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,25 +18,26 @@ void applyReplaySettings(const Replay& replay);
 // False when the recorded level is empty.
 bool startReplayMatch(const Replay& replay);
 
-// When a replay is playing, fills in its commands for the next frame and gives true; a replay that has
-// run out of frames gives nothing again.
-bool nextReplayCommands(PlayerCommand commands[2]);
+// A recording as the match's source of commands: its frames in order, until the shorter of the two
+// players' runs out.
+class ReplaySource : public CommandSource {
+  public:
+    explicit ReplaySource(const Replay& replay);
+    bool hasFrames() const override;
+    void next(PlayerCommand commands[2]) override;
 
-// Whether a replay hands out the players' commands (from its start until stopReplay).
-bool replayPlaying();
-
-// Whether a started replay still has match frames to play.
-bool replayHasFrames();
-
-// Ends the replay's hold on the players' commands.
-void stopReplay();
+  private:
+    const Replay& replay_;
+    size_t frames_;
+    size_t nextFrame_ = 0;
+};
 
 // Plays the whole recorded match with no window and no pacing, calling `afterFrame` with the frame's
 // number after each step of the world. False when the recorded level is empty.
 bool playReplayHeadless(const Replay& replay, const std::function<void(int32_t frame)>& afterFrame);
 
-// Plays the started replay's frames to its end as playReplayHeadless does.
-void playReplayFrames(const std::function<void(int32_t frame)>& afterFrame);
+// Plays the frames of the replay, started already, to its end as playReplayHeadless does.
+void playReplayFrames(const Replay& replay, const std::function<void(int32_t frame)>& afterFrame);
 
 // A recorded match's statistics in their text form, from a headless replay of it.
 std::string replayStatisticsText(const Replay& replay);

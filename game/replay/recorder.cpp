@@ -2,9 +2,9 @@
 #include "replay/recorder.h"
 
 #include "files/file_write.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "players/player.h"
-#include "startup/options.h"
-#include "startup/settings.h"
 
 #include <cerrno>
 #include <cstdio>

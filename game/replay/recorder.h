@@ -2,6 +2,7 @@
 #pragma once
 
 #include "input/command.h"
+#include "match/frame_loop.h"
 #include "replay/replay_file.h"
 
 #include <cstddef>
@@ -18,6 +19,18 @@ void recordCommands(const PlayerCommand commands[2]);
 
 // Counts one frame of the victory screen.
 void recordVictoryFrame();
+
+// Watches a played match: keeps each frame's commands as the match takes them.
+class MatchRecording : public FrameWatcher {
+  public:
+    void taken(const PlayerCommand commands[2]) override { recordCommands(commands); }
+};
+
+// Watches the victory screen after a played match: counts each of its frames.
+class VictoryRecording : public FrameWatcher {
+  public:
+    void advanced() override { recordVictoryFrame(); }
+};
 
 // Keeps the scores the match ended with: a kill on the victory screen after it counts for nothing.
 void recordMatchEnd();

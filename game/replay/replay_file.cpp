@@ -1,9 +1,9 @@
 // Replay files: a little-endian header, the run-length coded commands, the outcome and a CRC-32 of it all.
 #include "replay/replay_file.h"
 
+#include "files/file_read.h"
 #include "map/tilemap.h"
-#include "match/victory.h"
-#include "startup/file_read.h"
+#include "screens/victory.h"
 
 #include <algorithm>
 #include <array>

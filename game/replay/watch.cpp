@@ -1,16 +1,16 @@
 // Watching a replay: the match's own drawing and world step, paced at the recorded rate times the speed.
 #include "replay/watch.h"
 
-#include "input/controls.h"
+#include "entities/entity.h"
+#include "files/settings.h"
 #include "input/keyboard.h"
 #include "match/match.h"
 #include "match/pacing.h"
-#include "match/victory.h"
+#include "platform/assets.h"
+#include "platform/video.h"
 #include "render/blit.h"
 #include "replay/playback.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
-#include "startup/video.h"
+#include "screens/victory.h"
 
 #include "render/font.h"
 
@@ -39,12 +39,36 @@ std::string clock(size_t frames, int32_t fps) {
     return text;
 }
 
-struct Viewer {
+// The viewer's keys, its line and its pace, for the recorded match and the victory screen after it.
+class Viewer : public FrameClock {
+  public:
+    Viewer(int32_t fps, size_t frames) : recordedFps(fps), recordedFrames(frames) {}
+
+    // The victory screen's time is shown against its own recorded length.
+    void startPart(size_t frames) { recordedFrames = frames; }
+
+    // Escape was pressed: nothing more is played.
+    bool stopped = false;
+
+    void show(void (*draw)()) override {
+        drawFrame = draw;
+        present();
+    }
+
+    bool takeEvents() override {
+        takeKeys();
+        holdWhilePaused();
+        return !stopped;
+    }
+
+    void wait() override { waitFrame(); }
+
+  private:
     int32_t recordedFps;
     size_t recordedFrames;
+    void (*drawFrame)() = nullptr;
     bool paused = false;
     bool step = false;
-    bool stopped = false;
     int32_t speed = 1;
     uint32_t lineUntil = 0;
 
@@ -55,11 +79,10 @@ struct Viewer {
         settings.fps = recordedFps * speed;
     }
 
-    // The match's frame with, for a while after each key and all through a pause, a line across the
-    // bottom: the speed at the left, the word for a pause in the middle, the time watched of the whole
-    // at the right.
-    void show() const {
-        drawMatchFrame();
+    // The frame with, for a while after each key and all through a pause, a line across the bottom: the
+    // speed at the left, the word for a pause in the middle, the time watched of the whole at the right.
+    void present() const {
+        drawFrame();
         if (paused || SDL_GetTicks() < lineUntil) {
             fillBlack(0, lineTop, screenWidth, screenHeight - lineTop);
             const std::string pace = std::to_string(speed) + "x";
@@ -76,7 +99,7 @@ struct Viewer {
     }
 
     // Takes every waiting event; the viewer's keys act on key-down only.
-    void takeEvents() {
+    void takeKeys() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (takeWindowRequest(event) || event.type != SDL_KEYDOWN)
@@ -110,13 +133,13 @@ struct Viewer {
     // Waits while paused, until Space, a step or Escape, showing the line again as keys change it.
     void holdWhilePaused() {
         if (paused)
-            show();
+            present();
         while (paused && !step && !stopped) {
             SDL_Delay(pausePoll);
             const uint32_t shownUntil = lineUntil;
-            takeEvents();
+            takeKeys();
             if (lineUntil != shownUntil)
-                show();
+                present();
         }
         step = false;
     }
@@ -124,27 +147,17 @@ struct Viewer {
 
 } // namespace
 
-bool watchReplay(const Replay& replay) {
+bool watchReplay(const Replay& replay, FrameWatcher& watcher) {
     if (!startReplayMatch(replay))
         return false;
+    ReplaySource match(replay);
     Viewer viewer{settings.fps, std::min(replay.commands[0].size(), replay.commands[1].size())};
-    while (replayHasFrames() && !viewer.stopped) {
-        viewer.show();
-        viewer.takeEvents();
-        viewer.holdWhilePaused();
-        if (viewer.stopped)
-            break;
-        PlayerCommand commands[2];
-        readCommands(commands);
-        waitFrame();
-        advanceMatch(commands[0], commands[1]);
-    }
-    stopReplay();
+    playFrames(recordedMatch, match, viewer, watcher);
     if (viewer.stopped)
         return true;
-    // The victory screen reads Escape itself and ends there too.
     startVictoryScreen();
-    for (uint32_t frame = 0; frame < replay.victoryFrames && playVictoryFrame(); ++frame) {
-    }
+    IdleSource victory(replay.victoryFrames);
+    viewer.startPart(replay.victoryFrames);
+    playFrames(victoryScreen, victory, viewer, watcher);
     return true;
 }

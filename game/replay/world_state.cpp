@@ -13,7 +13,7 @@
 #include "map/tilemap.h"
 #include "match/match.h"
 #include "players/player.h"
-#include "startup/random.h"
+#include "random/random.h"
 
 #include <initializer_list>
 

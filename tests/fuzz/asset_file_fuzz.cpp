@@ -1,9 +1,9 @@
 // Fuzz target: any bytes as a picture, a sound or the level music, loaded the way the asset list loads them.
+#include "files/picture_header.h"
+#include "files/settings.h"
+#include "files/wave_header.h"
 #include "fuzz_screen.h"
-#include "startup/assets.h"
-#include "startup/picture_header.h"
-#include "startup/settings.h"
-#include "startup/wave_header.h"
+#include "platform/assets.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

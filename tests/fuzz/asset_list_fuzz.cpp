@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as seznam.dat, loaded in a scratch folder that holds nothing else.
+#include "files/settings.h"
 #include "fuzz_screen.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
+#include "platform/assets.h"
 
 #include <SDL.h>
 

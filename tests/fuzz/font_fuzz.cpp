@@ -1,7 +1,7 @@
 // Fuzz target: drawText with any bytes, at any position and alignment, in fonts of any small size.
 #include "fuzz_screen.h"
+#include "platform/assets.h"
 #include "render/font.h"
-#include "startup/assets.h"
 
 #include <SDL.h>
 

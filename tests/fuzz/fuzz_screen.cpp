@@ -1,7 +1,7 @@
 // The dummy-driver screen of the fuzz targets.
 #include "fuzz_screen.h"
 
-#include "startup/assets.h"
+#include "platform/assets.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as options.ini. What the launcher shows reads back the same when it writes the
 // file again, every line the game does not use is kept, and new choices read back as chosen.
-#include "startup/file_read.h"
-#include "startup/options_in_use.h"
+#include "files/file_read.h"
+#include "files/options_in_use.h"
 
 #include <algorithm>
 #include <cstddef>

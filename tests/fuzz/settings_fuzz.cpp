@@ -1,5 +1,5 @@
 // Fuzz target: any bytes as settings.ini give a record with terminated fields and values in range.
-#include "startup/settings.h"
+#include "files/settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 //                                         computer's deaths by crushers
 // With no levels named it plays every shipped level.
 #include "headless_match.h"
-#include "startup/assets.h"
+#include "platform/assets.h"
 
 #include <SDL.h>
 #include <unistd.h>

@@ -2,8 +2,8 @@
 // machine goes, between two players steered as the options say (a keyboard nobody touches stands still).
 #pragma once
 
+#include "files/options.h"
 #include "input/command.h"
-#include "startup/options.h"
 
 #include <cstdint>
 #include <functional>

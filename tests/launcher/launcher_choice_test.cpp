@@ -1,7 +1,7 @@
 // The Game page's person-or-computer choice: its words, options.ini as the game reads it, and failures.
+#include "files/options.h"
 #include "game_start.h"
 #include "ordinary_user.h"
-#include "startup/options.h"
 #include "test_form.h"
 
 #include <QComboBox>

@@ -1,18 +1,19 @@
 // Match scenes on the shipped game folder for the frame benchmarks and the drawn-frame test.
 #include "frame_scenes.h"
 
+#include "app/live_match.h"
 #include "entities/bomb.h"
 #include "entities/bullet.h"
 #include "entities/gib.h"
 #include "entities/grenade.h"
+#include "files/settings.h"
 #include "map/tilemap.h"
 #include "match/match.h"
+#include "platform/assets.h"
 #include "players/player.h"
+#include "random/random.h"
 #include "render/font.h"
 #include "render/scene.h"
-#include "startup/assets.h"
-#include "startup/random.h"
-#include "startup/settings.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // Sound playback through SDL_mixer; every request tolerates an empty slot or a closed device.
-#include "startup/sound.h"
+#include "platform/sound.h"
 
-#include "startup/assets.h"
-#include "startup/options.h"
+#include "files/options.h"
+#include "platform/assets.h"
 
 #include <SDL_mixer.h>
 

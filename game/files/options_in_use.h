@@ -2,7 +2,7 @@
 // launcher shows the first, and the second keeps every line the game does not use where it stands.
 #pragma once
 
-#include "startup/options.h"
+#include "files/options.h"
 
 #include <string>
 #include <vector>

@@ -1,24 +1,20 @@
 // The victory screen: the same kind of frame as the match, on maps/win1, with no player input.
-#include "match/victory.h"
+#include "screens/victory.h"
 
 #include "entities/entity.h"
+#include "files/settings.h"
+#include "input/keyboard.h"
 #include "map/level_start.h"
 #include "map/tilemap.h"
-#include "input/keyboard.h"
 #include "match/match.h"
-#include "match/pacing.h"
+#include "platform/assets.h"
+#include "platform/sound.h"
 #include "players/drawing.h"
 #include "players/movement.h"
 #include "players/player.h"
 #include "render/blit.h"
 #include "render/font.h"
 #include "render/scene.h"
-#include "replay/recorder.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
-#include "startup/sound.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <initializer_list>
@@ -77,7 +73,9 @@ void startVictoryScreen() {
     playSound(victorySound, 1);
 }
 
-bool playVictoryFrame() {
+namespace {
+
+void drawVictoryFrame() {
     drawImage(0, 0, images[statusBackground]);
     drawScene();
     drawText(images[displaySlot], gameFont, 320, 50, headline, centreHorizontally);
@@ -85,9 +83,9 @@ bool playVictoryFrame() {
              settings.language == 0 ? "stiskni escape" : "press escape", centreHorizontally);
     drawPlayer(*players[0]);
     drawPlayer(*players[1]);
-    SDL_Flip(images[displaySlot]);
-    drainEvents();
-    waitFrame();
+}
+
+void advanceVictory(const PlayerCommand&, const PlayerCommand&) {
     updateAll();
     if (frameCounter % 25 == 0)
         regrowItems();
@@ -96,15 +94,15 @@ bool playVictoryFrame() {
         if (players[i]->respawnTimer == 0)
             updatePlayer(*players[i], false, false, false, false);
     ++frameCounter;
-    recordVictoryFrame();
-    return !keyState[keyEscape] && frameCounter < victoryScreenFrames;
 }
 
-void runVictoryScreen() {
-    startVictoryScreen();
-    while (playVictoryFrame()) {
-    }
+bool victoryOver() {
+    return keyState[keyEscape] || frameCounter >= victoryScreenFrames;
 }
+
+} // namespace
+
+const Stage victoryScreen{drawVictoryFrame, advanceVictory, victoryOver};
 
 const char* victoryHeadline() {
     return headline;

@@ -1,8 +1,8 @@
 // Sharp, whole-factor scaling of the game's picture, asked of SDL's 1.2 layer through its environment.
-#include "startup/scaling.h"
+#include "platform/scaling.h"
 
+#include "files/options.h"
 #include "render/blit.h"
-#include "startup/options.h"
 
 #include <SDL.h>
 

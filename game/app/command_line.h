@@ -1,7 +1,7 @@
 // The game's command line: choices for players who start ./Zarbo themselves, over options.ini's.
 #pragma once
 
-#include "startup/options.h"
+#include "files/options.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,5 @@
 // The game's pseudo-random generator, the C standard's portable one: a seed fixes one sequence anywhere.
-#include "startup/random.h"
+#include "random/random.h"
 
 namespace {
 

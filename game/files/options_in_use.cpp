@@ -1,8 +1,8 @@
 // Reading options.ini as the game will use it, and writing new choices over the lines it uses.
-#include "startup/options_in_use.h"
+#include "files/options_in_use.h"
 
 #include "input/key_settling.h"
-#include "startup/file_read.h"
+#include "files/file_read.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The RIFF/WAVE chunk walk: every length is checked against the bytes that are really there.
-#include "startup/wave_header.h"
+#include "files/wave_header.h"
 
-#include "startup/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Reading and writing options.ini: "key=value" lines, later lines win, anything else is named and left out.
-#include "startup/options.h"
+#include "files/options.h"
 
-#include "startup/file_read.h"
+#include "files/file_read.h"
 
 #include <cerrno>
 #include <cstdio>

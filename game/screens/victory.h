@@ -1,6 +1,8 @@
 // The victory screen: the small fixed map maps/win1 with the winner, the loser and a headline.
 #pragma once
 
+#include "match/frame_loop.h"
+
 #include <cstdint>
 
 // The victory screen ends by itself after this many frames.
@@ -11,12 +13,9 @@ constexpr int32_t victoryScreenFrames = 2000;
 // the map is missing.
 void startVictoryScreen();
 
-// One frame of the victory screen: the world runs on and the players fall and stand without input.
-// False when the screen is over: Escape, or 2000 frames.
-bool playVictoryFrame();
-
-// The whole victory screen after a match.
-void runVictoryScreen();
+// The frames of the victory screen: the world runs on and the players fall and stand without input;
+// over after a frame in which Escape is held, or after 2000 frames.
+extern const Stage victoryScreen;
 
 // The headline of the screen as it stands (a Windows-1250 text).
 const char* victoryHeadline();

@@ -1,10 +1,10 @@
 // SDL start-up: video mode, caption and audio device; the exits for failures and quit requests.
-#include "startup/video.h"
+#include "platform/video.h"
 
+#include "files/settings.h"
+#include "platform/assets.h"
+#include "platform/scaling.h"
 #include "render/blit.h"
-#include "startup/assets.h"
-#include "startup/scaling.h"
-#include "startup/settings.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

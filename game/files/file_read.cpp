@@ -1,5 +1,5 @@
 // Bounded reads of regular files through a descriptor that was opened without blocking.
-#include "startup/file_read.h"
+#include "files/file_read.h"
 
 #include <algorithm>
 #include <cerrno>

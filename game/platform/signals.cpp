@@ -1,5 +1,5 @@
 // Signal dispositions of the game: write faults ignored, a hang-up handled as a request to close.
-#include "startup/signals.h"
+#include "platform/signals.h"
 
 #include <csignal>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Picture headers of the four formats the game decodes, read from the file's bytes with every offset checked.
-#include "startup/picture_header.h"
+#include "files/picture_header.h"
 
-#include "startup/file_bytes.h"
+#include "files/file_bytes.h"
 
 namespace {
 

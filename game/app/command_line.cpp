@@ -1,5 +1,5 @@
 // Parsing the game's command line.
-#include "startup/command_line.h"
+#include "app/command_line.h"
 
 const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
                          "       ./Zarbo --replay FILE | --statistics FILE | --list-pads\n"

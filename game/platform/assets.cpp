@@ -1,10 +1,10 @@
 // Loading the asset list: image lines, then sound lines, between lines that begin with "#".
-#include "startup/assets.h"
+#include "platform/assets.h"
 
-#include "startup/file_read.h"
-#include "startup/picture_header.h"
-#include "startup/settings.h"
-#include "startup/wave_header.h"
+#include "files/file_read.h"
+#include "files/picture_header.h"
+#include "files/settings.h"
+#include "files/wave_header.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,7 +1,7 @@
 // Reading settings.ini: keys found anywhere in a line, values at fixed offsets, later lines win.
-#include "startup/settings.h"
+#include "files/settings.h"
 
-#include "startup/file_read.h"
+#include "files/file_read.h"
 
 #include <algorithm>
 #include <cctype>

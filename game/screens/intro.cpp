@@ -1,11 +1,11 @@
 // The intro animation, paced by a fixed 10 ms wait per frame rather than the frame-rate limit.
-#include "startup/intro.h"
+#include "screens/intro.h"
 
+#include "files/settings.h"
+#include "platform/assets.h"
+#include "platform/video.h"
 #include "render/blit.h"
 #include "render/font.h"
-#include "startup/assets.h"
-#include "startup/settings.h"
-#include "startup/video.h"
 
 #include <SDL.h>
 

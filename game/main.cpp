@@ -1,21 +1,23 @@
 // Zarbo's entry point: the command line, settings, SDL, assets, the intro, one match with its victory screen.
+#include "app/command_line.h"
+#include "app/live_match.h"
+#include "files/options.h"
+#include "files/settings.h"
 #include "input/controls.h"
 #include "input/devices.h"
 #include "input/pad.h"
+#include "match/frame_loop.h"
 #include "match/match.h"
+#include "platform/assets.h"
+#include "platform/signals.h"
+#include "platform/sound.h"
+#include "platform/video.h"
+#include "random/random.h"
 #include "render/font.h"
 #include "replay/playback.h"
 #include "replay/replay_open.h"
 #include "replay/watch.h"
-#include "startup/assets.h"
-#include "startup/command_line.h"
-#include "startup/intro.h"
-#include "startup/options.h"
-#include "startup/random.h"
-#include "startup/settings.h"
-#include "startup/signals.h"
-#include "startup/sound.h"
-#include "startup/video.h"
+#include "screens/intro.h"
 
 #include <SDL.h>
 
@@ -79,7 +81,8 @@ int main(int argc, char** argv) {
     gameFont = loadImage("gfx/myfont.gif", 1);
     loadAssets();
     if (replay) {
-        if (!watchReplay(*replay)) {
+        FrameWatcher nobody;
+        if (!watchReplay(*replay, nobody)) {
             std::fputs("Problem: the replay holds no level\n", stderr);
             return 1;
         }
