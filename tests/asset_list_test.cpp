@@ -1,6 +1,8 @@
 // The asset list: which lines fill which slots, and the messages for what is missing.
 #include "platform/assets.h"
 
+#include "files/asset_list.h"
+
 #include "files/settings.h"
 #include "test_support.h"
 
@@ -9,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -301,6 +304,24 @@ TEST_F(AssetListTest, PicturesOfOtherFormatsOrTooLargeAreRefusedBeforeDecoding) 
     EXPECT_EQ(filledImageSlots(), "3 ");
     ASSERT_NE(images[3], nullptr);
     EXPECT_EQ(images[3]->w, 4096);
+}
+
+// The list's text alone, with no file loaded: what each line gives its slot, with odd line ends and a
+// table of a size that is not a round number.
+TEST(AssetListTextTest, EachLineGivesItsSlotAFileAndAMode) {
+    const AssetList list = readAssetList("intro\r\n#\r\na.bmp 2\r\n b.bmp 1\r\n\r\nc.gif\r\nd.png 1\r\n"
+                                         "e.png 1\r\n#\r\ns.wav 7\r\n\r\nt.wav\r\nu.wav\r\n#\r\nx.bmp 1\r\n",
+                                         5, 2);
+    ASSERT_EQ(list.images.size(), 5u);
+    const std::pair<const char*, int> images[] = {{"a.bmp", 2}, {"", 0}, {"", 0}, {"c.gif", 0}, {"d.png", 1}};
+    for (size_t slot = 0; slot < list.images.size(); ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(list.images[slot].path, images[slot].first);
+        EXPECT_EQ(list.images[slot].mode, images[slot].second);
+    }
+    ASSERT_EQ(list.sounds.size(), 2u);
+    EXPECT_EQ(list.sounds[0].path, "s.wav");
+    EXPECT_EQ(list.sounds[1].path, "");
 }
 
 } // namespace

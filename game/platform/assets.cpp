@@ -1,6 +1,7 @@
-// Loading the asset list: image lines, then sound lines, between lines that begin with "#".
+// Loading the pictures and sounds the asset list names into their slots.
 #include "platform/assets.h"
 
+#include "files/asset_list.h"
 #include "files/file_read.h"
 #include "files/picture_header.h"
 #include "files/settings.h"
@@ -12,7 +13,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 
 SDL_Surface* images[imageSlotCount];
@@ -115,24 +115,6 @@ void closeMusicSource() {
     musicBytes.shrink_to_fit();
 }
 
-// One line of the list, without its line end; a CR LF pair counts as one line end.
-bool readLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line))
-        return false;
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
-
-bool isSectionMark(const std::string& line) {
-    return !line.empty() && line[0] == '#';
-}
-
-// An empty line or one that begins with a space keeps its slot empty.
-bool reservesSlot(const std::string& line) {
-    return line.empty() || line[0] == ' ';
-}
-
 void loadSound(int slot, const std::string& path) {
     std::optional<std::string> bytes = readSoundFile(path.c_str());
     bool loaded = false;
@@ -173,34 +155,20 @@ void loadAssets() {
         std::fputs("Nebyl nalezen seznam.dat", stderr);
         return;
     }
-    std::istringstream list(*text);
-    std::string line;
-    while (readLine(list, line) && !isSectionMark(line)) {
-    }
-    // Lines beyond the table are read and ignored, so a long list never writes past it.
-    for (int slot = 0; readLine(list, line) && !isSectionMark(line); ++slot) {
-        if (slot >= displaySlot || reservesSlot(line))
+    const AssetList list = readAssetList(*text, displaySlot, soundSlotCount);
+    for (size_t slot = 0; slot < list.images.size(); ++slot) {
+        const AssetLine& line = list.images[slot];
+        if (line.path.empty())
             continue;
-        std::istringstream words(line);
-        std::string path;
-        int mode = 0;
-        if (!(words >> path))
-            continue;
-        words >> mode;
-        images[slot] = loadImage(path.c_str(), mode);
+        images[slot] = loadImage(line.path.c_str(), line.mode);
         if (!images[slot])
-            std::fprintf(stderr, "obrazek %s nenalezen", path.c_str());
+            std::fprintf(stderr, "obrazek %s nenalezen", line.path.c_str());
     }
     if (!settings.soundsOn)
         return;
-    for (int slot = 0; readLine(list, line) && !isSectionMark(line); ++slot) {
-        if (slot >= soundSlotCount || reservesSlot(line))
-            continue;
-        std::istringstream words(line);
-        std::string path;
-        if (words >> path)
-            loadSound(slot, path);
-    }
+    for (size_t slot = 0; slot < list.sounds.size(); ++slot)
+        if (!list.sounds[slot].path.empty())
+            loadSound(static_cast<int>(slot), list.sounds[slot].path);
 }
 
 void freeLoadedAssets() {
