@@ -90,6 +90,9 @@ constexpr int fallWatchReach = 6 * cellSize;
 constexpr int recheckEvery = 4;
 // The frames a bullet takes to cross the screen, 3 pixels a frame.
 constexpr int longestFlight = 640 / 3;
+// Once the other fighter has jumped this many of its bullets, it shoots only from where a bullet
+// reaches the other before a jump over the last one has come down: the next one meets the landing.
+constexpr int jumpedBeforeClosing = 2;
 
 struct Computer {
     bool active = false;
@@ -127,6 +130,8 @@ struct Computer {
     int offsetHere = 0;               // and how far right of that cell's centre it stands for it
     int jumpPress = 0;                // updates the jump press of a jump shot is still held
     BulletWatch bullets;
+    int shotsJumped = 0;     // of its bullets the other fighter jumped since either last came into play
+    bool otherRising = false; // the other fighter was seen going up at the look before
 };
 
 Computer computers[2];
@@ -246,6 +251,19 @@ void forgetDrops(std::vector<Attack>& attacks) {
     std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
 }
 
+// Against a fighter that jumps its bullets, leaves out the gun's attacks from where a bullet takes
+// longer to reach `seen` than a jump there stays in the air, less the time it takes to see the jump:
+// from nearer, a bullet fired when the jump is seen meets the fighter as it comes down.
+void dropJumpedShots(std::vector<Attack>& attacks, const Computer& computer, const SeenFighter& seen,
+                     const std::vector<int>& cells, int weapon) {
+    if (weapon != weaponGun || computer.shotsJumped < jumpedBeforeClosing || !seen.inPlay)
+        return;
+    const int airborne = static_cast<int>(straightJumpHeights(seen.x, seen.y, gearNone).size());
+    for (int cell : cells)
+        if (shotFrames(weapon, centreX(cell), seen.x) > airborne - computer.reactionFrames)
+            attacks[cell] = Attack::none;
+}
+
 // Chooses where to stand next and takes up the first move of the way there; no move when the best
 // place is where it stands.
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
@@ -275,6 +293,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
     dropCrossingCells(attacks, routes, reached, self.weapon);
+    dropJumpedShots(attacks, computer, seen, reached, self.weapon);
     if (!keepsStill)
         forgetDrops(attacks);
     // Read before the plans of other weapons below find their own places.
@@ -609,6 +628,13 @@ PlayerCommand computerCommand(int player) {
         leadPath(seen, before, computer.reactionFrames + std::max(flight, landingAhead));
     SeenFighter aimed = flight >= 0 ? path[computer.reactionFrames + flight] : seen;
     computer.lastSeen = seen;
+    // A fighter seen going up off the row one of its bullets flies along has jumped it.
+    const bool rising = seen.inPlay && before.inPlay && seen.y < before.y;
+    if (rising && !computer.otherRising && shotAt(bulletsOf(player), before.x, before.y))
+        ++computer.shotsJumped;
+    computer.otherRising = rising;
+    if (!seen.inPlay)
+        computer.shotsJumped = 0;
     if (++computer.trailIn >= trailEvery) {
         computer.trailIn = 0;
         if (!seen.inPlay)
@@ -631,6 +657,7 @@ PlayerCommand computerCommand(int player) {
         computer.offFrames = 0;
         computer.quietFrames = 0;
         computer.thinkIn = 0;
+        computer.shotsJumped = 0;
         return {};
     }
     const std::vector<SeenBullet> bullets = computer.bullets.look(player, computer.reactionFrames);
