@@ -132,6 +132,7 @@ struct Computer {
     BulletWatch bullets;
     int shotsJumped = 0;     // of its bullets the other fighter jumped since either last came into play
     bool otherRising = false; // the other fighter was seen going up at the look before
+    bool closingJump = false; // the jump under way over a bullet carries it toward the other fighter
 };
 
 Computer computers[2];
@@ -254,13 +255,17 @@ void forgetDrops(std::vector<Attack>& attacks) {
 // Against a fighter that jumps its bullets, leaves out the gun's attacks from where a bullet takes
 // longer to reach `seen` than a jump there stays in the air, less the time it takes to see the jump:
 // from nearer, a bullet fired when the jump is seen meets the fighter as it comes down.
+bool outranged(const Computer& computer, int weapon, double x, const SeenFighter& seen) {
+    if (weapon != weaponGun || computer.shotsJumped < jumpedBeforeClosing || !seen.inPlay)
+        return false;
+    const int airborne = static_cast<int>(straightJumpHeights(seen.x, seen.y, gearNone).size());
+    return shotFrames(weapon, x, seen.x) > airborne - computer.reactionFrames;
+}
+
 void dropJumpedShots(std::vector<Attack>& attacks, const Computer& computer, const SeenFighter& seen,
                      const std::vector<int>& cells, int weapon) {
-    if (weapon != weaponGun || computer.shotsJumped < jumpedBeforeClosing || !seen.inPlay)
-        return;
-    const int airborne = static_cast<int>(straightJumpHeights(seen.x, seen.y, gearNone).size());
     for (int cell : cells)
-        if (shotFrames(weapon, centreX(cell), seen.x) > airborne - computer.reactionFrames)
+        if (outranged(computer, weapon, centreX(cell), seen))
             attacks[cell] = Attack::none;
 }
 
@@ -658,6 +663,7 @@ PlayerCommand computerCommand(int player) {
         computer.quietFrames = 0;
         computer.thinkIn = 0;
         computer.shotsJumped = 0;
+        computer.closingJump = false;
         return {};
     }
     const std::vector<SeenBullet> bullets = computer.bullets.look(player, computer.reactionFrames);
@@ -665,12 +671,21 @@ PlayerCommand computerCommand(int player) {
     const SeenFighter& coming = path[computer.reactionFrames];
     const SeenFighter landing = landingOn(self, path, computer.reactionFrames, landingAhead);
     const bool above = underFoot(self, coming, before);
-    if (computer.jumpPress == 0 && jumpsBullet(self, bullets)) {
+    if (self.vy == 0)
+        computer.closingJump = false;
+    if (computer.closingJump) {
+        // Over a bullet while too far for its own shots to tell: the jump carries it toward the other.
+        command.jump = computer.jumpPress > 0;
+        computer.jumpPress = std::max(computer.jumpPress - 1, 0);
+        command.right = seen.x > self.x;
+        command.left = seen.x < self.x;
+    } else if (computer.jumpPress == 0 && jumpsBullet(self, bullets)) {
         // Over the bullet; the way it was going is taken up afresh.
         computer.runner.stop();
         computer.expectedCell = -1;
         command.jump = true;
         computer.jumpPress = jumpPressFrames(self.gear) - 1;
+        computer.closingJump = outranged(computer, self.weapon, self.x, seen);
     } else if (above || landing.inPlay) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
         // from the one above it while there is one, so that it never turns back and forth between two.
