@@ -116,9 +116,9 @@ TEST_F(ComputerBulletTest, TheHardComputerJumpsTheBulletsFiredAtIt) {
 }
 
 // Two hard computers, each spawning beside a gun at either end of a floor walled in at both ends, the
-// guns thirteen cells apart: from there each sees every bullet of the other in time to jump it, so they must close in
-// to where a bullet fired at a jump meets its landing. Jumping each other's bullets from afar, they once
-// went two minutes on it with no kill.
+// guns thirteen cells apart: from there each sees every bullet of the other in time to jump it, so they must
+// close in to where a bullet fired at a jump meets its landing. Jumping each other's bullets from afar, they
+// once went two minutes on it with no kill.
 TEST_F(ComputerBulletTest, TwoHardComputersWithGunsAtEitherEndOfAFloorCloseInAndKill) {
     ScratchFolder folder;
     folder.write("level.map", textLevelFile(rowsFrom(19, {"#######s4            4s########",

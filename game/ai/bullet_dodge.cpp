@@ -61,11 +61,12 @@ std::vector<SeenBullet> BulletWatch::look(int32_t self, int noticeFrames) {
     std::vector<Tracked> now;
     std::vector<SeenBullet> seen;
     forEachBullet([&](Entity* entity) {
-        if (entity->owner == self) 
+        if (entity->owner == self)
             return;
         // The same bullet as at the look before when it stands one update's flight further on.
         auto before = std::find_if(tracked.begin(), tracked.end(), [&](const Tracked& old) {
-            return old.bullet == entity && std::abs(old.x + static_cast<int32_t>(entity->vx) - entity->x) <= 1;
+            return old.bullet == entity &&
+                   std::abs(old.x + static_cast<int32_t>(entity->vx) - entity->x) <= 1;
         });
         const int frames = before == tracked.end() ? 0 : before->frames + 1;
         now.push_back({entity, entity->x, frames});

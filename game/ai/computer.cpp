@@ -130,7 +130,7 @@ struct Computer {
     int offsetHere = 0;               // and how far right of that cell's centre it stands for it
     int jumpPress = 0;                // updates the jump press of a jump shot is still held
     BulletWatch bullets;
-    int shotsJumped = 0;     // of its bullets the other fighter jumped since either last came into play
+    int shotsJumped = 0;      // of its bullets the other fighter jumped since either last came into play
     bool otherRising = false; // the other fighter was seen going up at the look before
     bool closingJump = false; // the jump under way over a bullet carries it toward the other fighter
 };
@@ -252,9 +252,9 @@ void forgetDrops(std::vector<Attack>& attacks) {
     std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
 }
 
-// Against a fighter that jumps its bullets, leaves out the gun's attacks from where a bullet takes
-// longer to reach `seen` than a jump there stays in the air, less the time it takes to see the jump:
-// from nearer, a bullet fired when the jump is seen meets the fighter as it comes down.
+// Whether a shot with `weapon` from x is wasted on a fighter at `seen` that keeps jumping its bullets: a
+// bullet from there takes longer to reach it than a jump there stays in the air, less the time it takes
+// to see the jump. From nearer, a bullet fired when the jump is seen meets the fighter as it comes down.
 bool outranged(const Computer& computer, int weapon, double x, const SeenFighter& seen) {
     if (weapon != weaponGun || computer.shotsJumped < jumpedBeforeClosing || !seen.inPlay)
         return false;
@@ -262,6 +262,7 @@ bool outranged(const Computer& computer, int weapon, double x, const SeenFighter
     return shotFrames(weapon, x, seen.x) > airborne - computer.reactionFrames;
 }
 
+// Leaves out the attacks from the cells a shot from which is wasted, as outranged() has it.
 void dropJumpedShots(std::vector<Attack>& attacks, const Computer& computer, const SeenFighter& seen,
                      const std::vector<int>& cells, int weapon) {
     for (int cell : cells)
@@ -674,7 +675,8 @@ PlayerCommand computerCommand(int player) {
     if (self.vy == 0)
         computer.closingJump = false;
     if (computer.closingJump) {
-        // Over a bullet while too far for its own shots to tell: the jump carries it toward the other.
+        // Over a bullet from too far for its own shots to meet the other's landing: it holds toward the
+        // other in the air, so the jump itself closes the distance.
         command.jump = computer.jumpPress > 0;
         computer.jumpPress = std::max(computer.jumpPress - 1, 0);
         command.right = seen.x > self.x;
