@@ -1,5 +1,6 @@
 // The computer and bullets: it sees a bullet only once it has flown a reaction time, leads it along its
-// row, and jumps over one coming at it when the jump takes it clear.
+// row, and jumps over one coming at it when the jump takes it clear; two hard computers with guns close
+// in on each other rather than jump each other's bullets for good.
 #include "ai/bullet_dodge.h"
 #include "ai/jump_flight.h"
 #include "entities/bullet.h"
@@ -111,6 +112,22 @@ TEST_F(ComputerBulletTest, TheHardComputerJumpsTheBulletsFiredAtIt) {
         playHeadlessMatch((folder / "level.map").string(), sides, seed, 1000, 900, hooks);
         ASSERT_GE(fired, 10) << "seed " << seed;
         EXPECT_EQ(matchStatistics.players[0].hits, 0) << "seed " << seed << ", " << fired << " bullets";
+    }
+}
+
+// Two hard computers, each spawning beside a gun at either end of a floor walled in at both ends, the
+// guns thirteen cells apart: from there each sees every bullet of the other in time to jump it, so they must
+// close in to where a bullet fired at a jump meets its landing. Jumping each other's bullets from afar, they
+// once went two minutes on it with no kill.
+TEST_F(ComputerBulletTest, TwoHardComputersWithGunsAtEitherEndOfAFloorCloseInAndKill) {
+    ScratchFolder folder;
+    folder.write("level.map", textLevelFile(rowsFrom(19, {"#######s4            4s########",
+                                                          "################################"})));
+    const PlayerOptions sides[2] = {{Control::computer, Skill::hard}, {Control::computer, Skill::hard}};
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        const MatchFigures figures =
+            playHeadlessMatch((folder / "level.map").string(), sides, seed, 1000, 2 * 60 * 60);
+        EXPECT_GE(figures.deathFrames[0].size() + figures.deathFrames[1].size(), 6u) << "seed " << seed;
     }
 }
 

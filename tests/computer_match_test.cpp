@@ -1,6 +1,7 @@
 // Whole matches of the computer on every shipped level, headless: it kills a fighter who stands where
 // only a weapon reaches (a ladder, a pad) or walks back to a corner each life, hard beats easy, easy
-// still fights, and two normal computers both score and keep moving.
+// still fights, two hard computers keep killing each other, and two normal computers both score and
+// keep moving.
 #include "headless_match.h"
 #include "map/tilemap.h"
 #include "statistics/match_statistics.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -29,6 +31,9 @@ constexpr int spotFrames = 3 * 60 * fps;
 // Against a fighter out of every route's reach: a kill a minute, and never a minute without one.
 constexpr int spotKills = 3;
 constexpr int spotGapFrames = 60 * fps;
+// Two hard computers keep killing each other: never this long with neither dying.
+constexpr int duelFrames = 5 * 60 * fps;
+constexpr int duelGapFrames = 60 * fps;
 // Easy is slow, but never stands about with nothing pressed longer than this.
 constexpr int easyIdleFrames = 5 * fps;
 
@@ -128,6 +133,16 @@ TEST_P(ComputerMatchTest, EasyComputerMovesTakesWeaponsFiresAndKills) {
     EXPECT_GE(computer.shots, 3);
     EXPECT_GE(figures.score[1], 1);
     EXPECT_LE(figures.longestIdle[1], easyIdleFrames);
+}
+
+// Both hard computers see a bullet along a row in time to jump it; from afar neither can hit the other
+// (on caves with seed 1 they once stood eight cells apart trading bullets for good).
+TEST_P(ComputerMatchTest, TwoHardComputersKeepKillingEachOther) {
+    const MatchFigures figures = play(hard, hard, 1, 1000000, duelFrames);
+    std::vector<int> deaths = figures.deathFrames[0];
+    deaths.insert(deaths.end(), figures.deathFrames[1].begin(), figures.deathFrames[1].end());
+    std::sort(deaths.begin(), deaths.end());
+    EXPECT_LT(longestBetween(figures, deaths), duelGapFrames);
 }
 
 TEST_P(ComputerMatchTest, TwoNormalComputersBothScoreAndKeepMoving) {

@@ -28,29 +28,51 @@ bool flyingAt(const SeenBullet& bullet, double x) {
     return (bullet.vx > 0 && bullet.x < x + hitReach) || (bullet.vx < 0 && bullet.x > x - hitReach);
 }
 
+// Calls `visit` with every bullet in flight.
+template <typename Visit> void forEachBullet(Visit visit) {
+    Entity* entity = entityHead;
+    if (!entity)
+        return;
+    do {
+        if (dynamic_cast<const Bullet*>(entity) && entity->alive != 0 && entity->age == 0)
+            visit(entity);
+        entity = entity->next;
+    } while (entity != entityHead);
+}
+
 } // namespace
+
+std::vector<SeenBullet> bulletsOf(int32_t owner) {
+    std::vector<SeenBullet> shots;
+    forEachBullet([&](const Entity* bullet) {
+        if (bullet->owner == owner)
+            shots.push_back({bullet->x, bullet->y, bullet->vx});
+    });
+    return shots;
+}
+
+bool shotAt(const std::vector<SeenBullet>& bullets, double x, double y) {
+    return std::any_of(bullets.begin(), bullets.end(), [&](const SeenBullet& bullet) {
+        return flyingAt(bullet, x) && pixelGap(bullet.y, y) < hitReach && clearRow(bullet.x, x, bullet.y);
+    });
+}
 
 std::vector<SeenBullet> BulletWatch::look(int32_t self, int noticeFrames) {
     std::vector<Tracked> now;
     std::vector<SeenBullet> seen;
-    Entity* entity = entityHead;
-    if (entity) {
-        do {
-            const auto* bullet = dynamic_cast<const Bullet*>(entity);
-            if (bullet && entity->alive != 0 && entity->age == 0 && entity->owner != self) {
-                // The same bullet as at the look before when it stands one update's flight further on.
-                auto before = std::find_if(tracked.begin(), tracked.end(), [&](const Tracked& old) {
-                    return old.bullet == entity &&
-                           std::abs(old.x + static_cast<int32_t>(entity->vx) - entity->x) <= 1;
-                });
-                const int frames = before == tracked.end() ? 0 : before->frames + 1;
-                now.push_back({entity, entity->x, frames});
-                if (frames >= noticeFrames)
-                    seen.push_back({entity->x, entity->y, entity->vx});
-            }
-            entity = entity->next;
-        } while (entity != entityHead);
-    }
+    forEachBullet([&](Entity* entity) {
+        if (entity->owner == self)
+            return;
+        // The same bullet as at the look before when it stands one update's flight further on.
+        auto before = std::find_if(tracked.begin(), tracked.end(), [&](const Tracked& old) {
+            return old.bullet == entity &&
+                   std::abs(old.x + static_cast<int32_t>(entity->vx) - entity->x) <= 1;
+        });
+        const int frames = before == tracked.end() ? 0 : before->frames + 1;
+        now.push_back({entity, entity->x, frames});
+        if (frames >= noticeFrames)
+            seen.push_back({entity->x, entity->y, entity->vx});
+    });
     tracked = std::move(now);
     return seen;
 }

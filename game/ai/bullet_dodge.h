@@ -31,6 +31,12 @@ class BulletWatch {
     std::vector<Tracked> tracked;
 };
 
+// The bullets in flight that `owner` fired, where they are now: a fighter knows its own shots.
+std::vector<SeenBullet> bulletsOf(int32_t owner);
+
+// Whether any of `bullets` flies at a fighter whose centre is at (x, y), on its row with nothing between.
+bool shotAt(const std::vector<SeenBullet>& bullets, double x, double y);
+
 // Whether any of `bullets` hits `self`, keeping where it is, within `within` updates.
 bool bulletComing(const Player& self, const std::vector<SeenBullet>& bullets, int within);
 

@@ -90,6 +90,9 @@ constexpr int fallWatchReach = 6 * cellSize;
 constexpr int recheckEvery = 4;
 // The frames a bullet takes to cross the screen, 3 pixels a frame.
 constexpr int longestFlight = 640 / 3;
+// Once the other fighter has jumped this many of its bullets, it shoots only from where a bullet
+// reaches the other before a jump over the last one has come down: the next one meets the landing.
+constexpr int jumpedBeforeClosing = 2;
 
 struct Computer {
     bool active = false;
@@ -127,6 +130,9 @@ struct Computer {
     int offsetHere = 0;               // and how far right of that cell's centre it stands for it
     int jumpPress = 0;                // updates the jump press of a jump shot is still held
     BulletWatch bullets;
+    int shotsJumped = 0;      // of its bullets the other fighter jumped since either last came into play
+    bool otherRising = false; // the other fighter was seen going up at the look before
+    bool closingJump = false; // the jump under way over a bullet carries it toward the other fighter
 };
 
 Computer computers[2];
@@ -246,6 +252,24 @@ void forgetDrops(std::vector<Attack>& attacks) {
     std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
 }
 
+// Whether a shot with `weapon` from x is wasted on a fighter at `seen` that keeps jumping its bullets: a
+// bullet from there takes longer to reach it than a jump there stays in the air, less the time it takes
+// to see the jump. From nearer, a bullet fired when the jump is seen meets the fighter as it comes down.
+bool outranged(const Computer& computer, int weapon, double x, const SeenFighter& seen) {
+    if (weapon != weaponGun || computer.shotsJumped < jumpedBeforeClosing || !seen.inPlay)
+        return false;
+    const int airborne = static_cast<int>(straightJumpHeights(seen.x, seen.y, gearNone).size());
+    return shotFrames(weapon, x, seen.x) > airborne - computer.reactionFrames;
+}
+
+// Leaves out the attacks from the cells a shot from which is wasted, as outranged() has it.
+void dropJumpedShots(std::vector<Attack>& attacks, const Computer& computer, const SeenFighter& seen,
+                     const std::vector<int>& cells, int weapon) {
+    for (int cell : cells)
+        if (outranged(computer, weapon, centreX(cell), seen))
+            attacks[cell] = Attack::none;
+}
+
 // Chooses where to stand next and takes up the first move of the way there; no move when the best
 // place is where it stands.
 void plan(Computer& computer, const Player& self, const SeenFighter& seen, int player) {
@@ -275,6 +299,7 @@ void plan(Computer& computer, const Player& self, const SeenFighter& seen, int p
     std::vector<Attack> attacks = computer.weaponPlan.attacks(self.weapon, targets, reached);
     dropSwappingCells(attacks, self.weapon);
     dropCrossingCells(attacks, routes, reached, self.weapon);
+    dropJumpedShots(attacks, computer, seen, reached, self.weapon);
     if (!keepsStill)
         forgetDrops(attacks);
     // Read before the plans of other weapons below find their own places.
@@ -609,6 +634,13 @@ PlayerCommand computerCommand(int player) {
         leadPath(seen, before, computer.reactionFrames + std::max(flight, landingAhead));
     SeenFighter aimed = flight >= 0 ? path[computer.reactionFrames + flight] : seen;
     computer.lastSeen = seen;
+    // A fighter seen going up off the row one of its bullets flies along has jumped it.
+    const bool rising = seen.inPlay && before.inPlay && seen.y < before.y;
+    if (rising && !computer.otherRising && shotAt(bulletsOf(player), before.x, before.y))
+        ++computer.shotsJumped;
+    computer.otherRising = rising;
+    if (!seen.inPlay)
+        computer.shotsJumped = 0;
     if (++computer.trailIn >= trailEvery) {
         computer.trailIn = 0;
         if (!seen.inPlay)
@@ -631,6 +663,8 @@ PlayerCommand computerCommand(int player) {
         computer.offFrames = 0;
         computer.quietFrames = 0;
         computer.thinkIn = 0;
+        computer.shotsJumped = 0;
+        computer.closingJump = false;
         return {};
     }
     const std::vector<SeenBullet> bullets = computer.bullets.look(player, computer.reactionFrames);
@@ -638,12 +672,22 @@ PlayerCommand computerCommand(int player) {
     const SeenFighter& coming = path[computer.reactionFrames];
     const SeenFighter landing = landingOn(self, path, computer.reactionFrames, landingAhead);
     const bool above = underFoot(self, coming, before);
-    if (computer.jumpPress == 0 && jumpsBullet(self, bullets)) {
+    if (self.vy == 0)
+        computer.closingJump = false;
+    if (computer.closingJump) {
+        // Over a bullet from too far for its own shots to meet the other's landing: it holds toward the
+        // other in the air, so the jump itself closes the distance.
+        command.jump = computer.jumpPress > 0;
+        computer.jumpPress = std::max(computer.jumpPress - 1, 0);
+        command.right = seen.x > self.x;
+        command.left = seen.x < self.x;
+    } else if (computer.jumpPress == 0 && jumpsBullet(self, bullets)) {
         // Over the bullet; the way it was going is taken up afresh.
         computer.runner.stop();
         computer.expectedCell = -1;
         command.jump = true;
         computer.jumpPress = jumpPressFrames(self.gear) - 1;
+        computer.closingJump = outranged(computer, self.weapon, self.x, seen);
     } else if (above || landing.inPlay) {
         // Out from under a fighter that may land on it; the way it was going is taken up afresh. Away
         // from the one above it while there is one, so that it never turns back and forth between two.
