@@ -42,9 +42,10 @@ constexpr int easyIdleFrames = 5 * fps;
 // floor's edge beside the shaft; icepeak's (6,4), which only a shot from a jetpack's flight beside it
 // reaches; castle's (25,4) and volcano's (23,3), where the ways to the places the weapon in hand hurts
 // from pass another weapon's item), jump pads (arena's (1,18) throws the fighter up a shaft across a row
-// the gun sweeps only now and then), a corner it walks back to, a spawn point by a wall (caves' (29,19),
-// where the club's knock leaves it off every centre). Only a shot from a jump, a grenade's arc, a bomb or
-// a blow from beside a centre reaches them.
+// the gun sweeps only now and then; factory's (7,13) and (25,13), whose throws lift it off the row the
+// bullets fly along over and over, which must not be taken for jumps over them), a corner it walks back
+// to, a spawn point by a wall (caves' (29,19), where the club's knock leaves it off every centre). Only a
+// shot from a jump, a grenade's arc, a bomb or a blow from beside a centre reaches them.
 struct Spot {
     int column;
     int row;
@@ -54,7 +55,7 @@ const std::map<std::string, std::vector<Spot>> hardSpots = {
     {"arena", {{30, 18, false}, {1, 18, false}, {10, 12, false}, {10, 19, false}, {10, 3, false}}},
     {"castle", {{7, 4, false}, {25, 4, false}, {7, 10, false}}},
     {"caves", {{12, 18, false}, {12, 19, false}, {29, 19, false}}},
-    {"factory", {{7, 5, false}, {19, 20, false}, {19, 16, false}}},
+    {"factory", {{7, 5, false}, {19, 20, false}, {19, 16, false}, {7, 13, false}, {25, 13, false}}},
     {"icepeak", {{24, 5, false}, {6, 4, false}}},
     {"volcano", {{10, 3, false}, {23, 3, false}, {10, 7, false}, {5, 12, true}}},
 };

@@ -131,6 +131,7 @@ struct Computer {
     int jumpPress = 0;                // updates the jump press of a jump shot is still held
     BulletWatch bullets;
     int shotsJumped = 0;      // of its bullets the other fighter jumped since either last came into play
+                              // or the other was last seen hurt
     bool otherRising = false; // the other fighter was seen going up at the look before
     bool closingJump = false; // the jump under way over a bullet carries it toward the other fighter
 };
@@ -154,6 +155,12 @@ int seenCell(const SeenFighter& seen) {
     if (!seen.inPlay || column < 0 || column >= mapColumns || row < 0 || row >= mapRows)
         return -1;
     return row * mapColumns + column;
+}
+
+// Whether a fighter seen at `seen` is on a jump pad's cell, where the pad throws it up.
+bool onPad(const SeenFighter& seen) {
+    const int cell = seenCell(seen);
+    return cell >= 0 && jumpPadIn(cell);
 }
 
 // What a weapon item is worth to `self`: any weapon to an empty hand, the best first; another one when
@@ -634,12 +641,16 @@ PlayerCommand computerCommand(int player) {
         leadPath(seen, before, computer.reactionFrames + std::max(flight, landingAhead));
     SeenFighter aimed = flight >= 0 ? path[computer.reactionFrames + flight] : seen;
     computer.lastSeen = seen;
-    // A fighter seen going up off the row one of its bullets flies along has jumped it.
+    // A fighter seen going up off the row one of its bullets flies along has jumped it, unless a jump
+    // pad under it threw it: that rise comes whatever it presses, so it tells nothing of dodging, and a
+    // shot from afar still meets it each time the pad holds it.
     const bool rising = seen.inPlay && before.inPlay && seen.y < before.y;
-    if (rising && !computer.otherRising && shotAt(bulletsOf(player), before.x, before.y))
+    if (rising && !computer.otherRising && !onPad(before) && shotAt(bulletsOf(player), before.x, before.y))
         ++computer.shotsJumped;
     computer.otherRising = rising;
-    if (!seen.inPlay)
+    // Seen hurt, the other fighter does not jump all it is sent; the count starts over, as it does when
+    // either fighter comes into play again.
+    if (!seen.inPlay || (before.inPlay && seen.health < before.health))
         computer.shotsJumped = 0;
     if (++computer.trailIn >= trailEvery) {
         computer.trailIn = 0;

@@ -177,18 +177,42 @@ std::vector<Harm> readThreats(int32_t self, int32_t noticeAge) {
     return harm;
 }
 
-void addRestingPads(HarmTimes& times) {
+namespace {
+
+// The cell a jump pad stands in; -1 for one off the map.
+int padCell(const Entity& pad) {
+    const int column = pad.x / cellSize;
+    const int row = pad.y / cellSize - 1;
+    if (column < 0 || column >= mapColumns || row < 0 || row >= mapRows)
+        return -1;
+    return row * mapColumns + column;
+}
+
+// Calls `visit` with every jump pad in play.
+template <typename Visit> void forEachPad(Visit visit) {
     Entity* entity = entityHead;
     if (!entity)
         return;
     do {
         const auto* pad = dynamic_cast<const JumpPad*>(entity);
-        if (pad && entity->alive != 0 && pad->age > 0) {
-            const int column = pad->x / cellSize;
-            const int row = pad->y / cellSize - 1;
-            if (column >= 0 && column < mapColumns && row >= 0 && row < mapRows)
-                times.add(row * mapColumns + column, 0, pad->age + padSpare);
-        }
+        if (pad && entity->alive != 0)
+            visit(*pad);
         entity = entity->next;
     } while (entity != entityHead);
+}
+
+} // namespace
+
+void addRestingPads(HarmTimes& times) {
+    forEachPad([&](const JumpPad& pad) {
+        const int cell = padCell(pad);
+        if (pad.age > 0 && cell >= 0)
+            times.add(cell, 0, pad.age + padSpare);
+    });
+}
+
+bool jumpPadIn(int cell) {
+    bool found = false;
+    forEachPad([&](const JumpPad& pad) { found = found || padCell(pad) == cell; });
+    return found;
 }

@@ -59,3 +59,6 @@ HarmTimes foreseeHarm(int32_t self, int32_t noticeAge);
 // made its moves over ready pads: a move over a resting one lands elsewhere, so a route waits for the
 // pad as it waits for harm to pass.
 void addRestingPads(HarmTimes& times);
+
+// Whether a jump pad stands in `cell`: a fighter there is thrown up whatever it presses.
+bool jumpPadIn(int cell);
