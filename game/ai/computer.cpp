@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -259,21 +260,29 @@ void forgetDrops(std::vector<Attack>& attacks) {
     std::replace(attacks.begin(), attacks.end(), Attack::dropping, Attack::none);
 }
 
-// Whether a shot with `weapon` from x is wasted on a fighter at `seen` that keeps jumping its bullets: a
-// bullet from there takes longer to reach it than a jump there stays in the air, less the time it takes
-// to see the jump. From nearer, a bullet fired when the jump is seen meets the fighter as it comes down.
-bool outranged(const Computer& computer, int weapon, double x, const SeenFighter& seen) {
+// The most frames a shot with `weapon` may take to reach a fighter at `seen` that keeps jumping its
+// bullets: as long as a jump there stays in the air, less the time it takes to see the jump. From nearer,
+// a bullet fired when the jump is seen meets the fighter as it comes down; from farther it is wasted.
+// No bound for another weapon, or before the fighter has jumped enough of them.
+int longestUsefulShot(const Computer& computer, int weapon, const SeenFighter& seen) {
     if (weapon != weaponGun || computer.shotsJumped < jumpedBeforeClosing || !seen.inPlay)
-        return false;
+        return std::numeric_limits<int>::max();
     const int airborne = static_cast<int>(straightJumpHeights(seen.x, seen.y, gearNone).size());
-    return shotFrames(weapon, x, seen.x) > airborne - computer.reactionFrames;
+    return airborne - computer.reactionFrames;
 }
 
-// Leaves out the attacks from the cells a shot from which is wasted, as outranged() has it.
+// Whether a shot with `weapon` from x is wasted on a fighter at `seen`, as longestUsefulShot() has it.
+bool outranged(const Computer& computer, int weapon, double x, const SeenFighter& seen) {
+    return shotFrames(weapon, x, seen.x) > longestUsefulShot(computer, weapon, seen);
+}
+
+// Leaves out the attacks from the cells a shot from which is wasted, as longestUsefulShot() has it; the
+// other fighter's jump is played once for all of them.
 void dropJumpedShots(std::vector<Attack>& attacks, const Computer& computer, const SeenFighter& seen,
                      const std::vector<int>& cells, int weapon) {
+    const int longest = longestUsefulShot(computer, weapon, seen);
     for (int cell : cells)
-        if (outranged(computer, weapon, centreX(cell), seen))
+        if (shotFrames(weapon, centreX(cell), seen.x) > longest)
             attacks[cell] = Attack::none;
 }
 
