@@ -30,14 +30,10 @@ bool flyingAt(const SeenBullet& bullet, double x) {
 
 // Calls `visit` with every bullet in flight.
 template <typename Visit> void forEachBullet(Visit visit) {
-    Entity* entity = entityHead;
-    if (!entity)
-        return;
-    do {
-        if (dynamic_cast<const Bullet*>(entity) && entity->alive != 0 && entity->age == 0)
-            visit(entity);
-        entity = entity->next;
-    } while (entity != entityHead);
+    forEachEntity([&](Entity& entity) {
+        if (dynamic_cast<const Bullet*>(&entity) && entity.alive != 0 && entity.age == 0)
+            visit(&entity);
+    });
 }
 
 } // namespace

@@ -147,14 +147,10 @@ bool HarmTimes::deadlyDuring(int cell, int from, int to) const {
 
 HarmTimes foreseeHarm(int32_t self, int32_t noticeAge) {
     HarmTimes times;
-    Entity* entity = entityHead;
-    if (!entity)
-        return times;
-    do {
-        if (entity->alive != 0)
-            foreseeEntity(times, *entity, entity->owner == self || entity->age >= noticeAge);
-        entity = entity->next;
-    } while (entity != entityHead);
+    forEachEntity([&](const Entity& entity) {
+        if (entity.alive != 0)
+            foreseeEntity(times, entity, entity.owner == self || entity.age >= noticeAge);
+    });
     return times;
 }
 
@@ -166,14 +162,10 @@ std::vector<Harm> readThreats(int32_t self, int32_t noticeAge) {
         else if (tileMap.attribute[cell] == attrDeadly)
             harm[cell] = Harm::deadly;
     }
-    Entity* entity = entityHead;
-    if (!entity)
-        return harm;
-    do {
-        if (entity->alive != 0)
-            markEntity(harm, *entity, entity->owner == self || entity->age >= noticeAge);
-        entity = entity->next;
-    } while (entity != entityHead);
+    forEachEntity([&](const Entity& entity) {
+        if (entity.alive != 0)
+            markEntity(harm, entity, entity.owner == self || entity.age >= noticeAge);
+    });
     return harm;
 }
 
@@ -190,15 +182,11 @@ int padCell(const Entity& pad) {
 
 // Calls `visit` with every jump pad in play.
 template <typename Visit> void forEachPad(Visit visit) {
-    Entity* entity = entityHead;
-    if (!entity)
-        return;
-    do {
-        const auto* pad = dynamic_cast<const JumpPad*>(entity);
-        if (pad && entity->alive != 0)
+    forEachEntity([&](const Entity& entity) {
+        const auto* pad = dynamic_cast<const JumpPad*>(&entity);
+        if (pad && entity.alive != 0)
             visit(*pad);
-        entity = entity->next;
-    } while (entity != entityHead);
+    });
 }
 
 } // namespace

@@ -39,6 +39,18 @@ extern Entity* entityHead;
 // keep time by it.
 extern int32_t frameCounter;
 
+// Calls `visit` with every entity in list order, head first, for looking only: `visit` neither adds nor
+// removes one.
+template <typename Visit> void forEachEntity(Visit visit) {
+    Entity* entity = entityHead;
+    if (!entity)
+        return;
+    do {
+        visit(*entity);
+        entity = entity->next;
+    } while (entity != entityHead);
+}
+
 // Links a new entity in right after the head (the base constructor does this).
 void addEntity(Entity* entity);
 

@@ -76,14 +76,10 @@ void visitWorldState(WorldStateVisitor& visit) {
     for (int32_t i = 0; i < playerCount && i < maxPlayers; ++i)
         visitPlayer(visit, *players[i]);
     int32_t entities = 0;
-    if (entityHead) {
-        const Entity* entity = entityHead;
-        do {
-            visitEntity(visit, *entity);
-            ++entities;
-            entity = entity->next;
-        } while (entity != entityHead);
-    }
+    forEachEntity([&](const Entity& entity) {
+        visitEntity(visit, entity);
+        ++entities;
+    });
     visit.value(entities);
     visit.bytes(tileMap.wall, sizeof tileMap.wall);
     visit.bytes(tileMap.item, sizeof tileMap.item);
