@@ -70,17 +70,18 @@ class KeysWindowTest(unittest.TestCase):
 
                 # Player 1's own keys: J runs it to the left wall, I jumps.
                 server.key_down("j")
-                x1, _ = game.wait_for("player 1 at the left wall", self.standing(P1, 1, left_x))
+                game.wait_for("player 1 at the left wall", self.standing(P1, 1, left_x))
                 server.key_up("j")
-                # Held until seen in the air: a short press may fall between the frames of a busy machine. A
-                # screenshot may have caught it a pixel or two before it came to rest against the wall.
+                # Held until seen in the air: a short press may fall between the frames of a busy machine. The
+                # jump is looked for anywhere by the wall: the screenshot that first found the fighter there
+                # may have caught it still running, some pixels before it came to rest against the wall.
                 server.key_down("i")
-                game.wait_for("player 1 in the air", self.standing(P1, 1, range(x1 - 2, x1 + 3), in_air))
+                game.wait_for("player 1 in the air", self.standing(P1, 1, left_x, in_air))
                 server.key_up("i")
-                game.wait_for("player 1 landing", self.standing(P1, 1, range(x1 - 2, x1 + 3)))
+                game.wait_for("player 1 landing", self.standing(P1, 1, left_x))
                 # L turns it round and runs it right.
                 server.key_down("l")
-                game.wait_for("player 1 facing right", self.standing(P1, 0, range(x1 - 2, 20 * RIGHT_WALL - 30)))
+                game.wait_for("player 1 facing right", self.standing(P1, 0, range(left_x.start, 20 * RIGHT_WALL - 30)))
                 server.key_up("l")
 
                 # Escape ends the match and, pressed again, the victory screen.
