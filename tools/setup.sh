@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick time openbox
   python3 python3-pil python3-numpy fonts-dejavu-core
   qt6-base-dev qt6-translations-l10n
+  libenet-dev
   clang libclang-rt-14-dev
 )
 
