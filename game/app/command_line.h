@@ -14,6 +14,7 @@ struct CommandLine {
     std::optional<Skill> skill; // for the computers named here, or every computer when none is
     std::string replayPath;     // a recorded match to watch instead of playing one
     std::string statisticsPath; // a recorded match whose statistics to print
+    std::string checkLevelPath; // a level file whose level check to print
 };
 
 CommandLine parseCommandLine(int argc, const char* const argv[]);

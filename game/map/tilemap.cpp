@@ -36,14 +36,18 @@ std::optional<std::string> readMapFile(const char* path) {
 }
 
 bool loadMapBytes(const std::string& bytes) {
+    return mapBytesInto(bytes, tileMap);
+}
+
+bool mapBytesInto(const std::string& bytes, TileMap& layers) {
     size_t offset = 0;
-    for (uint16_t* layer : {tileMap.wall, tileMap.item, tileMap.attribute}) {
+    for (uint16_t* layer : {layers.wall, layers.item, layers.attribute}) {
         if (!readLayer(bytes, offset, layer)) {
             return false;
         }
         offset += mapCells * 2;
     }
-    std::fill(std::begin(tileMap.regrowTimer), std::end(tileMap.regrowTimer), int16_t{0});
+    std::fill(std::begin(layers.regrowTimer), std::end(layers.regrowTimer), int16_t{0});
     return true;
 }
 

@@ -69,7 +69,8 @@ LevelCheckResult parseLevelCheck(const QByteArray& output, int exitCode) {
         if (kind == "reach") {
             int column = 0;
             int row = 0;
-            if (words.size() != 3 || !cellNumber(words[1], columns, column) || !cellNumber(words[2], rows, row))
+            if (words.size() != 3 || !cellNumber(words[1], columns, column) ||
+                !cellNumber(words[2], rows, row))
                 return failed(where + " is not a cell on the map");
             result.reachable[row * columns + column] = true;
         } else if (kind == "error" || kind == "warning") {
@@ -125,14 +126,16 @@ void LevelCheckRun::start(const QByteArray& mapBytes) {
             finish(failed("the game's answer is too long"));
     });
     connect(game_, &QProcess::readyReadStandardError, this, [this] {
-        errors_ += game_->readAllStandardError().left(std::max<qsizetype>(0, mostReasonChars - errors_.size()));
+        errors_ +=
+            game_->readAllStandardError().left(std::max<qsizetype>(0, mostReasonChars - errors_.size()));
     });
     connect(game_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             finish(failed("the game could not be started: " + game_->errorString()));
     });
-    connect(game_, &QProcess::finished, this,
-            [this](int exitCode, QProcess::ExitStatus status) { ended(exitCode, status != QProcess::NormalExit); });
+    connect(game_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        ended(exitCode, status != QProcess::NormalExit);
+    });
     deadline_.start(answerMs);
     game_->start();
 }
