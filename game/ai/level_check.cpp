@@ -91,6 +91,8 @@ LevelReach levelReach(const MoveMap& map, const TileMap& layers, const SandboxLe
                 problems.push_back({cell, true, "a fighter dies on this spawn point"});
             else if (landing.to < 0 || !map.standing[landing.to])
                 problems.push_back({cell, true, "a fighter never comes to rest from this spawn point"});
+            else if (map.firstMove[landing.to] == map.firstMove[landing.to + 1])
+                problems.push_back({cell, true, "a fighter can never leave this spawn point"});
             else if (!leavesAlive(map, landing.to))
                 problems.push_back({cell, true, "this spawn point can only be left to die"});
             else {

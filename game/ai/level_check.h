@@ -19,8 +19,8 @@ struct LevelReach {
 // the level start left them), `level` what its sandbox plays on; the world is set aside while the
 // spawn points are tried, and put back. Reachable means on foot, without gear, from where a fighter lands after appearing on some spawn
 // point: a standing cell some chain of moves ends in, or a cell such a move passes through. Errors:
-// a spawn point where the fighter dies or never comes to rest, a spawn point that can only be left
-// to die, a spawn point from which no other one can be reached or which no other one leads to (a
+// a spawn point where the fighter dies or never comes to rest, a spawn point that cannot be left, or
+// can be left only to die, a spawn point from which no other one can be reached or which no other one leads to (a
 // fighter there could never meet the other, or never come back), and a pickup or item source that
 // no fighter can reach.
 LevelReach levelReach(const MoveMap& map, const TileMap& layers, const SandboxLevel& level);

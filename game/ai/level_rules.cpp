@@ -40,7 +40,7 @@ class Rules {
         if (spawnPoints_ < 2)
             found_.push_back(
                 {-1, true,
-                 "the level has " + std::to_string(spawnPoints_) + " spawn points and needs at least 2"});
+                 "the level needs at least 2 spawn points and has " + std::to_string(spawnPoints_)});
     }
 
   private:
