@@ -156,7 +156,7 @@ TEST_F(LevelFileCheckTest, LevelRulesNameEachCellThatBreaksOne) {
           {11, 11, 0, 38, 8},
           // A crusher with exactly two free rows, its own among them.
           {25, 1, 0, 33, 0},
-          {25, 4, 1, 0, 0},
+          {25, 3, 1, 0, 0},
           // Spawn points over floor two rows down, over a ladder two rows down, and inside a ladder cell
           // with nothing under it.
           {20, 8, 0, 0, 2},

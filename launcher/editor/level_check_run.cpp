@@ -91,6 +91,8 @@ LevelCheckResult parseLevelCheck(const QByteArray& output, int exitCode) {
 LevelCheckRun::LevelCheckRun(const QString& gameFolder, QObject* parent)
     : QObject(parent), gameFolder_(gameFolder) {
     deadline_.setSingleShot(true);
+    // A coarse timer may end a check up to a twentieth early.
+    deadline_.setTimerType(Qt::PreciseTimer);
     connect(&deadline_, &QTimer::timeout, this, [this] { finish(failed("the level check took too long")); });
 }
 
