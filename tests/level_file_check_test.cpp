@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,8 +17,7 @@ namespace {
 
 // The layers a level file of these rows holds.
 TileMap layersOf(const std::vector<std::string>& rows) {
-    static TileMap layers;
-    std::memset(&layers, 0, sizeof layers);
+    TileMap layers{};
     EXPECT_TRUE(mapBytesInto(textLevelFile(rows), layers));
     return layers;
 }
