@@ -2,7 +2,8 @@
 #include "app/command_line.h"
 
 const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
-                         "       ./Zarbo --replay FILE | --statistics FILE | --check-level FILE | --list-pads\n"
+                         "       ./Zarbo --replay FILE | --statistics FILE | --list-pads\n"
+                         "       ./Zarbo --check-level FILE\n"
                          "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
                          "  --computer 1|2|both  the computer steers player 1, player 2 or both\n"
                          "  --level LEVEL        how well the computer plays: easy, normal or hard\n"
