@@ -118,6 +118,14 @@ struct Played {
 struct Candidate {
     Move move;
     int32_t played;
+    int32_t footPattern; // its place among the patterns on foot; -1 for a flight
+};
+
+// Where a pattern on foot ended when played from a pixel to one side of the centre without gear.
+struct SideEnd {
+    bool known;
+    bool fellFar; // past the parachute's opening point
+    int16_t to;
 };
 
 // Deaths are kept one per direction, so the computer knows which way an edge kills.
@@ -203,21 +211,24 @@ class MoveFinder {
     void noteAll(int from) {
         for (std::vector<Candidate>& ofGear : tried_)
             ofGear.clear();
+        for (std::vector<SideEnd>& ofSide : sideEnds_)
+            ofSide.assign(foot_.size(), SideEnd{false, false, 0});
         for (size_t i = 0; i < foot_.size(); ++i) {
             Move move = foot_[i];
             move.from = static_cast<int16_t>(from);
-            note(move, playedFoot_[i], tried_[0]);
+            const auto footPattern = static_cast<int32_t>(i);
+            note(move, playedFoot_[i], footPattern, tried_[0]);
             move.gear = MoveGear::parachute;
-            note(move, withParachute_[i], tried_[1]);
+            note(move, withParachute_[i], footPattern, tried_[1]);
             if (move.jumpFrames == 0) {
                 move.gear = MoveGear::jetpack;
-                note(move, playedFoot_[i], tried_[2]);
+                note(move, playedFoot_[i], footPattern, tried_[2]);
             }
         }
         for (size_t i = 0; i < flights_.size(); ++i) {
             Move move = flights_[i];
             move.from = static_cast<int16_t>(from);
-            note(move, playedFlights_[i], tried_[2]);
+            note(move, playedFlights_[i], -1, tried_[2]);
         }
     }
 
@@ -238,7 +249,7 @@ class MoveFinder {
     }
 
     // Keeps a played move as a candidate when it ends somewhere new: at rest on a standing cell, or dead.
-    void note(Move move, const Played& played, std::vector<Candidate>& tried) {
+    void note(Move move, const Played& played, int32_t footPattern, std::vector<Candidate>& tried) {
         const MoveTrace& trace = played.trace;
         if (trace.to == move.from || trace.to == moveNoRest || (trace.to >= 0 && !standing_[trace.to]))
             return;
@@ -247,13 +258,37 @@ class MoveFinder {
         move.endX = trace.endX;
         move.endY = trace.endY;
         noted_.push_back(played);
-        tried.push_back({move, static_cast<int32_t>(noted_.size() - 1)});
+        tried.push_back({move, static_cast<int32_t>(noted_.size() - 1), footPattern});
     }
 
     // A move counts only when started a pixel to either side of the centre it ends the same way: the
     // computer never stands exactly on the centre.
-    bool robust(const Move& move) {
-        return left_.trace(move, -1.0).to == move.to && right_.trace(move, 1.0).to == move.to;
+    bool robust(const Candidate& candidate) {
+        const int16_t to = candidate.move.to;
+        return sideEnd(candidate, 0) == to && sideEnd(candidate, 1) == to;
+    }
+
+    // Where the candidate ends when started a pixel left (side 0) or right (side 1) of the centre. A
+    // pattern on foot plays the same with any gear as without while its fall stays short of the
+    // parachute's opening point (no update reads a folded parachute before then), and always the same
+    // with a jetpack, whose only patterns on foot are walks (no update reads a jetpack that is never
+    // thrust). So its play with no gear, or with a parachute that never opened, is played once for every
+    // gear: a play that never settles reports its fall on the same side of the opening point as the whole
+    // play would.
+    int16_t sideEnd(const Candidate& candidate, int side) {
+        const Move& move = candidate.move;
+        MoveTracer& tracer = side == 0 ? left_ : right_;
+        const double offset = side == 0 ? -1.0 : 1.0;
+        if (candidate.footPattern < 0)
+            return tracer.trace(move, offset).to;
+        SideEnd& plain = sideEnds_[side][candidate.footPattern];
+        if (plain.known && (move.gear != MoveGear::parachute || !plain.fellFar))
+            return plain.to;
+        const MoveTrace trace = tracer.trace(move, offset);
+        const bool fellFar = trace.longestFall > parachuteOpensAfter;
+        if (move.gear != MoveGear::parachute || !fellFar)
+            plain = {true, fellFar, trace.to};
+        return trace.to;
     }
 
     // The fastest robust move for each end among those tried with one gear.
@@ -272,7 +307,7 @@ class MoveFinder {
             while (next < tried.size() && sameEnd(tried[next].move, tried[i].move))
                 ++next;
             for (size_t k = i; k < next; ++k)
-                if (robust(tried[k].move)) {
+                if (robust(tried[k])) {
                     keep(tried[k], map);
                     break;
                 }
@@ -308,12 +343,13 @@ class MoveFinder {
     std::vector<Played> playedFoot_;
     std::vector<Played> withParachute_;
     std::vector<Played> playedFlights_;
-    std::vector<Candidate> tried_[3]; // per gear
-    MoveTracer centre_;               // from the centre of the cell
-    MoveTracer left_;                 // a pixel to its left
-    MoveTracer right_;                // a pixel to its right
-    std::vector<int16_t> cells_;      // the cells of every pattern played from the present cell
-    std::vector<Played> noted_;       // the patterns of the candidates
+    std::vector<Candidate> tried_[3];  // per gear
+    std::vector<SideEnd> sideEnds_[2]; // per side, per pattern on foot: its play without gear
+    MoveTracer centre_;                // from the centre of the cell
+    MoveTracer left_;                  // a pixel to its left
+    MoveTracer right_;                 // a pixel to its right
+    std::vector<int16_t> cells_;       // the cells of every pattern played from the present cell
+    std::vector<Played> noted_;        // the patterns of the candidates
 };
 
 MoveMapBuild::MoveMapBuild() : MoveMapBuild(levelOfWorld()) {}
