@@ -107,6 +107,20 @@ std::vector<int> playingOrder(const std::vector<Move>& patterns) {
     return order;
 }
 
+// For each pattern, the most frames it presses alike with another from the same facing: a play of any
+// later pattern goes on from its states after no more updates than that.
+std::vector<int> deepestShares(const std::vector<Move>& patterns) {
+    std::vector<int> deepest(patterns.size(), 0);
+    for (size_t a = 0; a < patterns.size(); ++a)
+        for (size_t b = a + 1; b < patterns.size(); ++b)
+            if ((patterns[a].direction < 0) == (patterns[b].direction < 0)) {
+                const int shared = firstDifference(patterns[a], patterns[b]);
+                deepest[a] = std::max(deepest[a], shared);
+                deepest[b] = std::max(deepest[b], shared);
+            }
+    return deepest;
+}
+
 // A played pattern: how it ended, and where its cells lie in the finder's store of them.
 struct Played {
     MoveTrace trace;
@@ -119,6 +133,7 @@ struct Candidate {
     Move move;
     int32_t played;
     int32_t footPattern; // its place among the patterns on foot; -1 for a flight
+    int32_t shared;      // the most frames its pattern presses alike with another
 };
 
 // Where a pattern on foot ended when played from a pixel to one side of the centre without gear.
@@ -141,6 +156,8 @@ struct MovePatterns {
     std::vector<Move> flights = flightPatterns();
     std::vector<int> footOrder = playingOrder(foot);
     std::vector<int> flightOrder = playingOrder(flights);
+    std::vector<int> footShares = deepestShares(foot);
+    std::vector<int> flightShares = deepestShares(flights);
 };
 
 // Finds the moves of one cell after another, a pattern a step, so a build can stop between any two.
@@ -148,7 +165,8 @@ class MoveFinder {
   public:
     MoveFinder(const MovePatterns& patterns, const std::vector<bool>& standing)
         : standing_(standing), foot_(patterns.foot), flights_(patterns.flights),
-          footOrder_(patterns.footOrder), flightOrder_(patterns.flightOrder), playedFoot_(foot_.size()),
+          footOrder_(patterns.footOrder), flightOrder_(patterns.flightOrder),
+          footShares_(patterns.footShares), flightShares_(patterns.flightShares), playedFoot_(foot_.size()),
           withParachute_(foot_.size()), playedFlights_(flights_.size()) {}
 
     // The sandbox of the present piece of the build.
@@ -173,7 +191,7 @@ class MoveFinder {
                 noted_.clear();
             }
             const int pattern = footOrder_[next_];
-            playedFoot_[pattern] = play(foot_[pattern], from);
+            playedFoot_[pattern] = play(foot_[pattern], from, footShares_[pattern], true);
             // Played again with a parachute only when it falls far enough to open it.
             withParachute_[pattern] = playedFoot_[pattern].trace.longestFall <= parachuteOpensAfter
                                           ? playedFoot_[pattern]
@@ -183,7 +201,8 @@ class MoveFinder {
             return false;
         }
         case Stage::flights:
-            playedFlights_[flightOrder_[next_]] = play(flights_[flightOrder_[next_]], from);
+            playedFlights_[flightOrder_[next_]] =
+                play(flights_[flightOrder_[next_]], from, flightShares_[flightOrder_[next_]], false);
             if (++next_ == flightOrder_.size()) {
                 noteAll(from);
                 nextStage(Stage::keep);
@@ -217,24 +236,26 @@ class MoveFinder {
             Move move = foot_[i];
             move.from = static_cast<int16_t>(from);
             const auto footPattern = static_cast<int32_t>(i);
-            note(move, playedFoot_[i], footPattern, tried_[0]);
+            note(move, playedFoot_[i], footPattern, footShares_[i], tried_[0]);
             move.gear = MoveGear::parachute;
-            note(move, withParachute_[i], footPattern, tried_[1]);
+            note(move, withParachute_[i], footPattern, footShares_[i], tried_[1]);
             if (move.jumpFrames == 0) {
                 move.gear = MoveGear::jetpack;
-                note(move, playedFoot_[i], footPattern, tried_[2]);
+                note(move, playedFoot_[i], footPattern, footShares_[i], tried_[2]);
             }
         }
         for (size_t i = 0; i < flights_.size(); ++i) {
             Move move = flights_[i];
             move.from = static_cast<int16_t>(from);
-            note(move, playedFlights_[i], -1, tried_[2]);
+            note(move, playedFlights_[i], -1, flightShares_[i], tried_[2]);
         }
     }
 
-    Played play(Move move, int from) {
+    // Keeps its states as far as a later pattern can go on from them, and on foot for its play with a
+    // parachute too.
+    Played play(Move move, int from, int shared, bool onFoot) {
         move.from = static_cast<int16_t>(from);
-        return played(centre_.trace(move, 0));
+        return played(centre_.trace(move, 0, shared, onFoot));
     }
 
     // The pattern played last, played again with a parachute.
@@ -249,7 +270,8 @@ class MoveFinder {
     }
 
     // Keeps a played move as a candidate when it ends somewhere new: at rest on a standing cell, or dead.
-    void note(Move move, const Played& played, int32_t footPattern, std::vector<Candidate>& tried) {
+    void note(Move move, const Played& played, int32_t footPattern, int32_t shared,
+              std::vector<Candidate>& tried) {
         const MoveTrace& trace = played.trace;
         if (trace.to == move.from || trace.to == moveNoRest || (trace.to >= 0 && !standing_[trace.to]))
             return;
@@ -258,7 +280,7 @@ class MoveFinder {
         move.endX = trace.endX;
         move.endY = trace.endY;
         noted_.push_back(played);
-        tried.push_back({move, static_cast<int32_t>(noted_.size() - 1), footPattern});
+        tried.push_back({move, static_cast<int32_t>(noted_.size() - 1), footPattern, shared});
     }
 
     // A move counts only when started a pixel to either side of the centre it ends the same way: the
@@ -280,11 +302,11 @@ class MoveFinder {
         MoveTracer& tracer = side == 0 ? left_ : right_;
         const double offset = side == 0 ? -1.0 : 1.0;
         if (candidate.footPattern < 0)
-            return tracer.trace(move, offset).to;
+            return tracer.trace(move, offset, candidate.shared).to;
         SideEnd& plain = sideEnds_[side][candidate.footPattern];
         if (plain.known && (move.gear != MoveGear::parachute || !plain.fellFar))
             return plain.to;
-        const MoveTrace trace = tracer.trace(move, offset);
+        const MoveTrace trace = tracer.trace(move, offset, candidate.shared);
         const bool fellFar = trace.longestFall > parachuteOpensAfter;
         if (move.gear != MoveGear::parachute || !fellFar)
             plain = {true, fellFar, trace.to};
@@ -338,6 +360,8 @@ class MoveFinder {
     const std::vector<Move>& flights_;
     const std::vector<int>& footOrder_;
     const std::vector<int>& flightOrder_;
+    const std::vector<int>& footShares_;
+    const std::vector<int>& flightShares_;
     Stage stage_ = Stage::foot;
     size_t next_ = 0; // the next pattern (in playing order) or gear of the stage
     std::vector<Played> playedFoot_;

@@ -45,8 +45,10 @@ bool samePress(const PlayerCommand& a, const PlayerCommand& b) {
     return a.left == b.left && a.right == b.right && a.jump == b.jump && a.fire == b.fire;
 }
 
-// The first frame on which two moves press differently (maxMoveFrames when none does). What a move
-// presses changes only where a hold or the jump begins or ends, so only those frames are looked at.
+} // namespace
+
+// What a move presses changes only where a hold or the jump begins or ends, so only those frames are
+// looked at.
 int firstDifference(const Move& a, const Move& b) {
     int changes[] = {0,
                      a.holdFrom,
@@ -64,15 +66,15 @@ int firstDifference(const Move& a, const Move& b) {
     return maxMoveFrames;
 }
 
-} // namespace
-
 void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, double offset) {
     sandbox.resetEntities();
     Player& fighter = sandbox.fighter();
     const int32_t carried = gear == MoveGear::parachute ? gearParachute
                             : gear == MoveGear::jetpack ? gearJetpack
                                                         : gearNone;
-    const int32_t charge = gear == MoveGear::parachute ? parachuteFolded : gear == MoveGear::jetpack ? 500 : 0;
+    const int32_t charge = gear == MoveGear::parachute ? parachuteFolded
+                           : gear == MoveGear::jetpack ? 500
+                                                       : 0;
     placeSandboxFighter(fighter, cell % mapColumns * cellSize + cellSize / 2 + offset,
                         cell / mapColumns * cellSize + statusHeight + cellSize / 2, 0, 0, carried, charge);
     fighter.facing = facing;
@@ -111,7 +113,7 @@ void MoveTracer::restore(int frame) {
     kept_ = frame;
 }
 
-MoveTrace MoveTracer::trace(const Move& move, double offset) {
+MoveTrace MoveTracer::trace(const Move& move, double offset, int keepUntil, bool keepUnopened) {
     const Start start{move.from, move.gear, static_cast<int8_t>(move.direction < 0 ? 1 : 0), offset};
     int resume = 0;
     if (kept_ >= 0 && start.cell == start_.cell && start.gear == start_.gear &&
@@ -138,7 +140,7 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         }
     }
     restore(resume);
-    return playOn(move, resume);
+    return playOn(move, resume, keepUntil, keepUnopened);
 }
 
 MoveTrace MoveTracer::traceWithParachute() {
@@ -156,13 +158,13 @@ MoveTrace MoveTracer::traceWithParachute() {
     fighter.gear = gearParachute;
     fighter.gearCharge = parachuteFolded;
     fighter.pose = shared > 0 ? poseParachute : posePlain;
-    const MoveTrace trace = playOn(move, shared);
-    // The moments after the shared ones are the parachute's, not the last move's.
+    // Nothing goes on from the parachute's own states.
+    const MoveTrace trace = playOn(move, shared, shared, false);
     kept_ = shared;
     return trace;
 }
 
-MoveTrace MoveTracer::playOn(const Move& move, int resume) {
+MoveTrace MoveTracer::playOn(const Move& move, int resume, int keepUntil, bool keepUnopened) {
     Player& fighter = sandbox_->fighter();
     const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
     cells_.resize(resume);
@@ -195,7 +197,9 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
         const int16_t cell = cellOf(fighter);
         cells_.push_back(cell);
         stillFrames = fighter.vy == 0 && fighter.y == beforeY ? stillFrames + 1 : 0;
-        save(played, longestFall, stillFrames);
+        // The moments kept stay those after updates 0 to kept_, as both bounds keep a beginning.
+        if (played <= keepUntil || (keepUnopened && longestFall <= parachuteOpensAfter))
+            save(played, longestFall, stillFrames);
         if (atRest(fighter, played, inputEnd, stillFrames))
             return {cell, played, fighter.x, fighter.y, longestFall};
     }

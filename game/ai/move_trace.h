@@ -49,7 +49,12 @@ class MoveTracer {
 
     // Plays `move` (its from, gear and inputs) from `offset` pixels beside the centre of its cell. Harm
     // on the way (a hazard cell, a deadly fall, a deadly cell, leaving the screen) ends it as a death.
-    MoveTrace trace(const Move& move, double offset);
+    // The fighter's states are kept for the next play to go on from after updates up to `keepUntil`
+    // (a later play goes on from no update after the first frame it presses differently), and with
+    // `keepUnopened` also every one before the fall first passes the parachute's opening point, for
+    // traceWithParachute. Keeping less only makes a later play go on from an earlier state.
+    MoveTrace trace(const Move& move, double offset, int keepUntil = maxMoveFrames,
+                    bool keepUnopened = false);
 
     // Plays the move played last again with a folded parachute. Until the fall first goes past the
     // parachute's opening point the two differ only in the gear the fighter carries and the picture it
@@ -75,7 +80,7 @@ class MoveTracer {
     };
 
     // Plays `move` on from the fighter's state after `resume` updates, kept as moments_[resume].
-    MoveTrace playOn(const Move& move, int resume);
+    MoveTrace playOn(const Move& move, int resume, int keepUntil, bool keepUnopened);
     void save(int frame, int32_t longestFall, int32_t stillFrames);
     // Puts the fighter and the pads back as they were after `frame` updates of the last move.
     void restore(int frame);
@@ -97,6 +102,10 @@ class MoveTracer {
     WatchedBounce bounce_;              // since a pad last threw the fighter with the inputs over
     std::vector<WatchedBounce> proven_; // bounces proved endless, one for each pad and way of throw
 };
+
+// The first frame on which two moves press differently (maxMoveFrames when none does): a play of one
+// can go on from the other's state after at most that many updates.
+int firstDifference(const Move& a, const Move& b);
 
 // Plays one move from the start, on its own.
 MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset);
