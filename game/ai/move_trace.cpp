@@ -91,6 +91,7 @@ MoveTracer::MoveTracer(WorldSandbox& sandbox) : MoveTracer() {
 void MoveTracer::attach(WorldSandbox& sandbox) {
     sandbox_ = &sandbox;
     padAges_.resize(static_cast<size_t>(maxMoveFrames + 1) * sandbox.padCount());
+    padScratch_.resize(sandbox.padCount());
 }
 
 // Through data(): a level without pads keeps no ages, and indexing an empty vector is undefined.
@@ -121,6 +122,9 @@ MoveTrace MoveTracer::trace(const Move& move, double offset, int keepUntil, bool
         resume = std::min(kept_, firstDifference(move, last_));
     Player& fighter = sandbox_->fighter();
     if (resume == 0) {
+        // Tails are kept for one start cell at a time, so they take little memory.
+        if (start.cell != start_.cell)
+            tails_.clear();
         placeFighter(*sandbox_, move.from, move.gear, start.facing, offset);
         start_ = start;
         save(0, 0, 0);
@@ -173,25 +177,58 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume, int keepUntil, bool k
         moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
     // No throw with the inputs over yet.
     bounce_.thrown.pad = -1;
+    // The rest of the play from its inputs' end on, kept for later plays that come to the same state
+    // then, with the play's fall so far the same side of the parachute's opening point. What it does
+    // depends on that state alone: the updates press nothing and read only what the state holds, and the
+    // throws are watched afresh from there. A bounce proved endless is proved so at the same update of a
+    // later play (or sooner, by a bounce proved since), and either way the play never comes to rest and
+    // its fall stays the same side of the opening point. A play that reaches the last frame keeps no
+    // tail: a later one could come to the last frame before its longest fall.
+    bool keepsTail = false;
+    int32_t tailFall = 0;
+    const auto keepTail = [&](int16_t to, int played, double x, double y) {
+        if (keepsTail)
+            tails_.keep({to, static_cast<int16_t>(played - inputEnd), x, y, tailFall, 0, 0},
+                        cells_.data() + inputEnd, cells_.data() + cells_.size());
+    };
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
+        if (frame == inputEnd) {
+            sandbox_->savePads(padScratch_.data());
+            const PlayTail* tail = tails_.find(fighter, stillFrames, longestFall > parachuteOpensAfter,
+                                               padScratch_.data(), sandbox_->padCount());
+            if (!tail) {
+                keepsTail = true;
+            } else if (inputEnd + tail->updates <= maxMoveFrames) {
+                const int16_t* cells = tails_.cellsOf(*tail);
+                cells_.insert(cells_.end(), cells, cells + tail->cellCount);
+                const int frames = tail->to == moveNoRest ? maxMoveFrames : inputEnd + tail->updates;
+                return {tail->to, static_cast<int16_t>(frames), tail->endX, tail->endY,
+                        std::max(longestFall, tail->fall)};
+            }
+        }
         const PlayerCommand command = moveCommand(move, frame);
         const int thrower = sandbox_->updatePads();
         if (thrower >= 0 && frame >= inputEnd) {
             const PadThrow thrown = padThrowOf(thrower, fighter);
-            if (bouncesForEver(thrown, longestFall))
+            if (bouncesForEver(thrown, longestFall)) {
+                keepTail(moveNoRest, frame, fighter.x, fighter.y);
                 return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+            }
             bounce_.thrown = thrown;
             bounce_.steps.clear();
         }
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
+        if (frame >= inputEnd)
+            tailFall = std::max(tailFall, fighter.fallDistance);
         if (bounce_.thrown.pad >= 0)
             bounce_.steps.push_back({fighter.y, fighter.vy, fighter.fallDistance});
         if (harmed(fighter)) {
             harmed_ = true;
+            keepTail(moveDied, played, beforeX, beforeY);
             return {moveDied, played, beforeX, beforeY, longestFall};
         }
         const int16_t cell = cellOf(fighter);
@@ -200,8 +237,10 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume, int keepUntil, bool k
         // The moments kept stay those after updates 0 to kept_, as both bounds keep a beginning.
         if (played <= keepUntil || (keepUnopened && longestFall <= parachuteOpensAfter))
             save(played, longestFall, stillFrames);
-        if (atRest(fighter, played, inputEnd, stillFrames))
+        if (atRest(fighter, played, inputEnd, stillFrames)) {
+            keepTail(cell, played, fighter.x, fighter.y);
             return {cell, played, fighter.x, fighter.y, longestFall};
+        }
     }
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
 }

@@ -3,6 +3,7 @@
 
 #include "ai/move_map.h"
 #include "ai/pad_bounce.h"
+#include "ai/play_tails.h"
 #include "players/player.h"
 
 #include <cstdint>
@@ -37,7 +38,8 @@ void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, do
 // played before it for its first frames, from the same start, goes on from the state that one had
 // after them instead of playing them again: the update reads nothing but the fighter and the jump pads,
 // which are kept after every update. Playing patterns in the order of their inputs makes most of every
-// move such a shared beginning.
+// move such a shared beginning. A move whose inputs end with the fighter in the state an earlier move's
+// ended in ends as that one did, without playing on (play_tails.h).
 class MoveTracer {
   public:
     MoveTracer();
@@ -101,6 +103,10 @@ class MoveTracer {
 
     WatchedBounce bounce_;              // since a pad last threw the fighter with the inputs over
     std::vector<WatchedBounce> proven_; // bounces proved endless, one for each pad and way of throw
+    // How the plays from the present start cell went on once their inputs were over, by their state
+    // then: those that came to rest, were harmed, or were proved never to settle.
+    PlayTails tails_;
+    std::vector<int32_t> padScratch_; // the pads' rests at a play's inputs' end
 };
 
 // The first frame on which two moves press differently (maxMoveFrames when none does): a play of one
