@@ -108,16 +108,19 @@ std::vector<int> playingOrder(const std::vector<Move>& patterns) {
 }
 
 // For each pattern, the most frames it presses alike with another from the same facing: a play of any
-// later pattern goes on from its states after no more updates than that.
-std::vector<int> deepestShares(const std::vector<Move>& patterns) {
+// later pattern goes on from its states after no more updates than that. In playing order (by facing,
+// then by the presses frame by frame) the pattern sharing the longest beginning with one is next to it.
+std::vector<int> deepestShares(const std::vector<Move>& patterns, const std::vector<int>& order) {
     std::vector<int> deepest(patterns.size(), 0);
-    for (size_t a = 0; a < patterns.size(); ++a)
-        for (size_t b = a + 1; b < patterns.size(); ++b)
-            if ((patterns[a].direction < 0) == (patterns[b].direction < 0)) {
-                const int shared = firstDifference(patterns[a], patterns[b]);
-                deepest[a] = std::max(deepest[a], shared);
-                deepest[b] = std::max(deepest[b], shared);
-            }
+    for (size_t n = 1; n < order.size(); ++n) {
+        const Move& before = patterns[order[n - 1]];
+        const Move& after = patterns[order[n]];
+        if ((before.direction < 0) != (after.direction < 0))
+            continue;
+        const int shared = firstDifference(before, after);
+        deepest[order[n - 1]] = std::max(deepest[order[n - 1]], shared);
+        deepest[order[n]] = std::max(deepest[order[n]], shared);
+    }
     return deepest;
 }
 
@@ -156,8 +159,8 @@ struct MovePatterns {
     std::vector<Move> flights = flightPatterns();
     std::vector<int> footOrder = playingOrder(foot);
     std::vector<int> flightOrder = playingOrder(flights);
-    std::vector<int> footShares = deepestShares(foot);
-    std::vector<int> flightShares = deepestShares(flights);
+    std::vector<int> footShares = deepestShares(foot, footOrder);
+    std::vector<int> flightShares = deepestShares(flights, flightOrder);
 };
 
 // Finds the moves of one cell after another, a pattern a step, so a build can stop between any two.
