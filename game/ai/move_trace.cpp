@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -48,22 +47,23 @@ bool samePress(const PlayerCommand& a, const PlayerCommand& b) {
 } // namespace
 
 // What a move presses changes only where a hold or the jump begins or ends, so only those frames are
-// looked at.
+// looked at: the first of them where the two press differently.
 int firstDifference(const Move& a, const Move& b) {
-    int changes[] = {0,
-                     a.holdFrom,
-                     a.holdFrames,
-                     a.jumpFrom,
-                     a.jumpFrom + a.jumpFrames,
-                     b.holdFrom,
-                     b.holdFrames,
-                     b.jumpFrom,
-                     b.jumpFrom + b.jumpFrames};
-    std::sort(std::begin(changes), std::end(changes));
+    const int changes[] = {0,
+                           a.holdFrom,
+                           a.holdFrames,
+                           a.jumpFrom,
+                           a.jumpFrom + a.jumpFrames,
+                           b.holdFrom,
+                           b.holdFrames,
+                           b.jumpFrom,
+                           b.jumpFrom + b.jumpFrames};
+    int first = -1;
     for (int frame : changes)
-        if (frame >= 0 && !samePress(moveCommand(a, frame), moveCommand(b, frame)))
-            return frame;
-    return maxMoveFrames;
+        if (frame >= 0 && (first < 0 || frame < first) &&
+            !samePress(moveCommand(a, frame), moveCommand(b, frame)))
+            first = frame;
+    return first < 0 ? maxMoveFrames : first;
 }
 
 void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, double offset) {
