@@ -177,33 +177,35 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume, int keepUntil, bool k
         moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
     // No throw with the inputs over yet.
     bounce_.thrown.pad = -1;
-    // The rest of the play from its inputs' end on, kept for later plays that come to the same state
-    // then, with the play's fall so far the same side of the parachute's opening point. What it does
-    // depends on that state alone: the updates press nothing and read only what the state holds, and the
-    // throws are watched afresh from there. A bounce proved endless is proved so at the same update of a
-    // later play (or sooner, by a bounce proved since), and either way the play never comes to rest and
-    // its fall stays the same side of the opening point. A play that reaches the last frame keeps no
-    // tail: a later one could come to the last frame before its longest fall.
+    // The rest of the play from its inputs' end on (or from where it goes on, when that is later), kept
+    // for later plays that come to the same state there, with the play's fall so far the same side of
+    // the parachute's opening point. What it does depends on that state alone: the updates press
+    // nothing and read only what the state holds, and the throws are watched afresh from there. A bounce
+    // proved endless is proved so at the same update of a later play (or sooner, by a bounce proved
+    // since), and either way the play never comes to rest and its fall stays the same side of the
+    // opening point. A play that reaches the last frame keeps no tail: a later one could come to the
+    // last frame before its longest fall.
+    const int tailFrom = std::max(resume, inputEnd);
     bool keepsTail = false;
     int32_t tailFall = 0;
     const auto keepTail = [&](int16_t to, int played, double x, double y) {
         if (keepsTail)
-            tails_.keep({to, static_cast<int16_t>(played - inputEnd), x, y, tailFall, 0, 0},
-                        cells_.data() + inputEnd, cells_.data() + cells_.size());
+            tails_.keep({to, static_cast<int16_t>(played - tailFrom), x, y, tailFall, 0, 0},
+                        cells_.data() + tailFrom, cells_.data() + cells_.size());
     };
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
-        if (frame == inputEnd) {
+        if (frame == tailFrom) {
             sandbox_->savePads(padScratch_.data());
             const PlayTail* tail = tails_.find(fighter, stillFrames, longestFall > parachuteOpensAfter,
                                                padScratch_.data(), sandbox_->padCount());
             if (!tail) {
                 keepsTail = true;
-            } else if (inputEnd + tail->updates <= maxMoveFrames) {
+            } else if (tailFrom + tail->updates <= maxMoveFrames) {
                 const int16_t* cells = tails_.cellsOf(*tail);
                 cells_.insert(cells_.end(), cells, cells + tail->cellCount);
-                const int frames = tail->to == moveNoRest ? maxMoveFrames : inputEnd + tail->updates;
+                const int frames = tail->to == moveNoRest ? maxMoveFrames : tailFrom + tail->updates;
                 return {tail->to, static_cast<int16_t>(frames), tail->endX, tail->endY,
                         std::max(longestFall, tail->fall)};
             }
@@ -222,7 +224,7 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume, int keepUntil, bool k
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
-        if (frame >= inputEnd)
+        if (frame >= tailFrom)
             tailFall = std::max(tailFall, fighter.fallDistance);
         if (bounce_.thrown.pad >= 0)
             bounce_.steps.push_back({fighter.y, fighter.vy, fighter.fallDistance});
