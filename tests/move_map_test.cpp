@@ -203,6 +203,54 @@ TEST_F(MoveMapTest, AMovePlayedOnFromTheOneBeforeItEndsAsWhenPlayedAlone) {
     }
 }
 
+// A move whose inputs end with the fighter as an earlier move's left it (but for its stride and fuel)
+// ends and passes exactly as when played alone, later by the frames its inputs lasted longer: a walk
+// pressed against a wall, and a jetpack's thrust held under a ceiling.
+TEST_F(MoveMapTest, AMoveWhoseInputsEndAsAnEarlierOnesEndsAsWhenPlayedAlone) {
+    std::vector<std::string> rows(24, "");
+    rows[18] = "                     #";
+    rows[20] = "        #";
+    rows[21] = "################################";
+    loadTextLevel(rows);
+    auto move = [](int column, MoveGear gear, int direction, int hold, int jumpFrames) {
+        Move made{};
+        made.from = static_cast<int16_t>(cellAt(column, 20));
+        made.gear = gear;
+        made.direction = static_cast<int8_t>(direction);
+        made.holdFrames = static_cast<int16_t>(hold);
+        made.jumpFrames = static_cast<int16_t>(jumpFrames);
+        return made;
+    };
+    struct Case {
+        const char* what;
+        Move before;
+        Move move;
+    };
+    const Case cases[] = {
+        {"against a wall", move(10, MoveGear::none, -1, 30, 0), move(10, MoveGear::none, -1, 45, 0)},
+        {"under a ceiling", move(21, MoveGear::jetpack, 0, 0, 20), move(21, MoveGear::jetpack, 0, 0, 36)},
+    };
+    WorldSandbox sandbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MoveTracer alone(sandbox);
+        const MoveTrace expected = alone.trace(c.move, 0);
+        const std::vector<int16_t> cells = alone.cells();
+        MoveTracer tracer(sandbox);
+        const MoveTrace earlier = tracer.trace(c.before, 0);
+        const MoveTrace found = tracer.trace(c.move, 0);
+        EXPECT_EQ(found.to, earlier.to);
+        EXPECT_EQ(found.frames - earlier.frames,
+                  c.move.holdFrames + c.move.jumpFrames - c.before.holdFrames - c.before.jumpFrames);
+        EXPECT_EQ(found.to, expected.to);
+        EXPECT_EQ(found.frames, expected.frames);
+        EXPECT_EQ(found.endX, expected.endX);
+        EXPECT_EQ(found.endY, expected.endY);
+        EXPECT_EQ(found.longestFall, expected.longestFall);
+        EXPECT_EQ(tracer.cells(), cells);
+    }
+}
+
 // A walk or jump played again with a parachute, on from the walk's own state before its fall passes the
 // opening point, ends and passes exactly as when played alone with one; and the tracer still plays the
 // next walk on from the first, not from the parachute's states. From a ledge 11 rows up (a death on

@@ -107,6 +107,23 @@ std::vector<int> playingOrder(const std::vector<Move>& patterns) {
     return order;
 }
 
+// For each pattern, the most frames it presses alike with another from the same facing: a play of any
+// later pattern goes on from its states after no more updates than that. In playing order (by facing,
+// then by the presses frame by frame) the pattern sharing the longest beginning with one is next to it.
+std::vector<int> deepestShares(const std::vector<Move>& patterns, const std::vector<int>& order) {
+    std::vector<int> deepest(patterns.size(), 0);
+    for (size_t n = 1; n < order.size(); ++n) {
+        const Move& before = patterns[order[n - 1]];
+        const Move& after = patterns[order[n]];
+        if ((before.direction < 0) != (after.direction < 0))
+            continue;
+        const int shared = firstDifference(before, after);
+        deepest[order[n - 1]] = std::max(deepest[order[n - 1]], shared);
+        deepest[order[n]] = std::max(deepest[order[n]], shared);
+    }
+    return deepest;
+}
+
 // A played pattern: how it ended, and where its cells lie in the finder's store of them.
 struct Played {
     MoveTrace trace;
@@ -118,6 +135,15 @@ struct Played {
 struct Candidate {
     Move move;
     int32_t played;
+    int32_t footPattern; // its place among the patterns on foot; -1 for a flight
+    int32_t shared;      // the most frames its pattern presses alike with another
+};
+
+// Where a pattern on foot ended when played from a pixel to one side of the centre without gear.
+struct SideEnd {
+    bool known;
+    bool fellFar; // past the parachute's opening point
+    int16_t to;
 };
 
 // Deaths are kept one per direction, so the computer knows which way an edge kills.
@@ -133,6 +159,8 @@ struct MovePatterns {
     std::vector<Move> flights = flightPatterns();
     std::vector<int> footOrder = playingOrder(foot);
     std::vector<int> flightOrder = playingOrder(flights);
+    std::vector<int> footShares = deepestShares(foot, footOrder);
+    std::vector<int> flightShares = deepestShares(flights, flightOrder);
 };
 
 // Finds the moves of one cell after another, a pattern a step, so a build can stop between any two.
@@ -140,7 +168,8 @@ class MoveFinder {
   public:
     MoveFinder(const MovePatterns& patterns, const std::vector<bool>& standing)
         : standing_(standing), foot_(patterns.foot), flights_(patterns.flights),
-          footOrder_(patterns.footOrder), flightOrder_(patterns.flightOrder), playedFoot_(foot_.size()),
+          footOrder_(patterns.footOrder), flightOrder_(patterns.flightOrder),
+          footShares_(patterns.footShares), flightShares_(patterns.flightShares), playedFoot_(foot_.size()),
           withParachute_(foot_.size()), playedFlights_(flights_.size()) {}
 
     // The sandbox of the present piece of the build.
@@ -165,7 +194,7 @@ class MoveFinder {
                 noted_.clear();
             }
             const int pattern = footOrder_[next_];
-            playedFoot_[pattern] = play(foot_[pattern], from);
+            playedFoot_[pattern] = play(foot_[pattern], from, footShares_[pattern], true);
             // Played again with a parachute only when it falls far enough to open it.
             withParachute_[pattern] = playedFoot_[pattern].trace.longestFall <= parachuteOpensAfter
                                           ? playedFoot_[pattern]
@@ -175,7 +204,8 @@ class MoveFinder {
             return false;
         }
         case Stage::flights:
-            playedFlights_[flightOrder_[next_]] = play(flights_[flightOrder_[next_]], from);
+            playedFlights_[flightOrder_[next_]] =
+                play(flights_[flightOrder_[next_]], from, flightShares_[flightOrder_[next_]], false);
             if (++next_ == flightOrder_.size()) {
                 noteAll(from);
                 nextStage(Stage::keep);
@@ -203,27 +233,32 @@ class MoveFinder {
     void noteAll(int from) {
         for (std::vector<Candidate>& ofGear : tried_)
             ofGear.clear();
+        for (std::vector<SideEnd>& ofSide : sideEnds_)
+            ofSide.assign(foot_.size(), SideEnd{false, false, 0});
         for (size_t i = 0; i < foot_.size(); ++i) {
             Move move = foot_[i];
             move.from = static_cast<int16_t>(from);
-            note(move, playedFoot_[i], tried_[0]);
+            const auto footPattern = static_cast<int32_t>(i);
+            note(move, playedFoot_[i], footPattern, footShares_[i], tried_[0]);
             move.gear = MoveGear::parachute;
-            note(move, withParachute_[i], tried_[1]);
+            note(move, withParachute_[i], footPattern, footShares_[i], tried_[1]);
             if (move.jumpFrames == 0) {
                 move.gear = MoveGear::jetpack;
-                note(move, playedFoot_[i], tried_[2]);
+                note(move, playedFoot_[i], footPattern, footShares_[i], tried_[2]);
             }
         }
         for (size_t i = 0; i < flights_.size(); ++i) {
             Move move = flights_[i];
             move.from = static_cast<int16_t>(from);
-            note(move, playedFlights_[i], tried_[2]);
+            note(move, playedFlights_[i], -1, flightShares_[i], tried_[2]);
         }
     }
 
-    Played play(Move move, int from) {
+    // Keeps its states as far as a later pattern can go on from them, and on foot for its play with a
+    // parachute too.
+    Played play(Move move, int from, int shared, bool onFoot) {
         move.from = static_cast<int16_t>(from);
-        return played(centre_.trace(move, 0));
+        return played(centre_.trace(move, 0, shared, onFoot));
     }
 
     // The pattern played last, played again with a parachute.
@@ -238,7 +273,8 @@ class MoveFinder {
     }
 
     // Keeps a played move as a candidate when it ends somewhere new: at rest on a standing cell, or dead.
-    void note(Move move, const Played& played, std::vector<Candidate>& tried) {
+    void note(Move move, const Played& played, int32_t footPattern, int32_t shared,
+              std::vector<Candidate>& tried) {
         const MoveTrace& trace = played.trace;
         if (trace.to == move.from || trace.to == moveNoRest || (trace.to >= 0 && !standing_[trace.to]))
             return;
@@ -247,13 +283,37 @@ class MoveFinder {
         move.endX = trace.endX;
         move.endY = trace.endY;
         noted_.push_back(played);
-        tried.push_back({move, static_cast<int32_t>(noted_.size() - 1)});
+        tried.push_back({move, static_cast<int32_t>(noted_.size() - 1), footPattern, shared});
     }
 
     // A move counts only when started a pixel to either side of the centre it ends the same way: the
     // computer never stands exactly on the centre.
-    bool robust(const Move& move) {
-        return left_.trace(move, -1.0).to == move.to && right_.trace(move, 1.0).to == move.to;
+    bool robust(const Candidate& candidate) {
+        const int16_t to = candidate.move.to;
+        return sideEnd(candidate, 0) == to && sideEnd(candidate, 1) == to;
+    }
+
+    // Where the candidate ends when started a pixel left (side 0) or right (side 1) of the centre. A
+    // pattern on foot plays the same with any gear as without while its fall stays short of the
+    // parachute's opening point (no update reads a folded parachute before then), and always the same
+    // with a jetpack, whose only patterns on foot are walks (no update reads a jetpack that is never
+    // thrust). So its play with no gear, or with a parachute that never opened, is played once for every
+    // gear: a play that never settles reports its fall on the same side of the opening point as the whole
+    // play would.
+    int16_t sideEnd(const Candidate& candidate, int side) {
+        const Move& move = candidate.move;
+        MoveTracer& tracer = side == 0 ? left_ : right_;
+        const double offset = side == 0 ? -1.0 : 1.0;
+        if (candidate.footPattern < 0)
+            return tracer.trace(move, offset, candidate.shared).to;
+        SideEnd& plain = sideEnds_[side][candidate.footPattern];
+        if (plain.known && (move.gear != MoveGear::parachute || !plain.fellFar))
+            return plain.to;
+        const MoveTrace trace = tracer.trace(move, offset, candidate.shared);
+        const bool fellFar = trace.longestFall > parachuteOpensAfter;
+        if (move.gear != MoveGear::parachute || !fellFar)
+            plain = {true, fellFar, trace.to};
+        return trace.to;
     }
 
     // The fastest robust move for each end among those tried with one gear.
@@ -272,7 +332,7 @@ class MoveFinder {
             while (next < tried.size() && sameEnd(tried[next].move, tried[i].move))
                 ++next;
             for (size_t k = i; k < next; ++k)
-                if (robust(tried[k].move)) {
+                if (robust(tried[k])) {
                     keep(tried[k], map);
                     break;
                 }
@@ -303,17 +363,20 @@ class MoveFinder {
     const std::vector<Move>& flights_;
     const std::vector<int>& footOrder_;
     const std::vector<int>& flightOrder_;
+    const std::vector<int>& footShares_;
+    const std::vector<int>& flightShares_;
     Stage stage_ = Stage::foot;
     size_t next_ = 0; // the next pattern (in playing order) or gear of the stage
     std::vector<Played> playedFoot_;
     std::vector<Played> withParachute_;
     std::vector<Played> playedFlights_;
-    std::vector<Candidate> tried_[3]; // per gear
-    MoveTracer centre_;               // from the centre of the cell
-    MoveTracer left_;                 // a pixel to its left
-    MoveTracer right_;                // a pixel to its right
-    std::vector<int16_t> cells_;      // the cells of every pattern played from the present cell
-    std::vector<Played> noted_;       // the patterns of the candidates
+    std::vector<Candidate> tried_[3];  // per gear
+    std::vector<SideEnd> sideEnds_[2]; // per side, per pattern on foot: its play without gear
+    MoveTracer centre_;                // from the centre of the cell
+    MoveTracer left_;                  // a pixel to its left
+    MoveTracer right_;                 // a pixel to its right
+    std::vector<int16_t> cells_;       // the cells of every pattern played from the present cell
+    std::vector<Played> noted_;        // the patterns of the candidates
 };
 
 MoveMapBuild::MoveMapBuild() : MoveMapBuild(levelOfWorld()) {}

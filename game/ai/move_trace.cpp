@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 
 namespace {
 
@@ -45,26 +44,27 @@ bool samePress(const PlayerCommand& a, const PlayerCommand& b) {
     return a.left == b.left && a.right == b.right && a.jump == b.jump && a.fire == b.fire;
 }
 
-// The first frame on which two moves press differently (maxMoveFrames when none does). What a move
-// presses changes only where a hold or the jump begins or ends, so only those frames are looked at.
-int firstDifference(const Move& a, const Move& b) {
-    int changes[] = {0,
-                     a.holdFrom,
-                     a.holdFrames,
-                     a.jumpFrom,
-                     a.jumpFrom + a.jumpFrames,
-                     b.holdFrom,
-                     b.holdFrames,
-                     b.jumpFrom,
-                     b.jumpFrom + b.jumpFrames};
-    std::sort(std::begin(changes), std::end(changes));
-    for (int frame : changes)
-        if (frame >= 0 && !samePress(moveCommand(a, frame), moveCommand(b, frame)))
-            return frame;
-    return maxMoveFrames;
-}
-
 } // namespace
+
+// What a move presses changes only where a hold or the jump begins or ends, so only those frames are
+// looked at: the first of them where the two press differently.
+int firstDifference(const Move& a, const Move& b) {
+    const int changes[] = {0,
+                           a.holdFrom,
+                           a.holdFrames,
+                           a.jumpFrom,
+                           a.jumpFrom + a.jumpFrames,
+                           b.holdFrom,
+                           b.holdFrames,
+                           b.jumpFrom,
+                           b.jumpFrom + b.jumpFrames};
+    int first = -1;
+    for (int frame : changes)
+        if (frame >= 0 && (first < 0 || frame < first) &&
+            !samePress(moveCommand(a, frame), moveCommand(b, frame)))
+            first = frame;
+    return first < 0 ? maxMoveFrames : first;
+}
 
 void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, double offset) {
     sandbox.resetEntities();
@@ -72,7 +72,9 @@ void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, do
     const int32_t carried = gear == MoveGear::parachute ? gearParachute
                             : gear == MoveGear::jetpack ? gearJetpack
                                                         : gearNone;
-    const int32_t charge = gear == MoveGear::parachute ? parachuteFolded : gear == MoveGear::jetpack ? 500 : 0;
+    const int32_t charge = gear == MoveGear::parachute ? parachuteFolded
+                           : gear == MoveGear::jetpack ? 500
+                                                       : 0;
     placeSandboxFighter(fighter, cell % mapColumns * cellSize + cellSize / 2 + offset,
                         cell / mapColumns * cellSize + statusHeight + cellSize / 2, 0, 0, carried, charge);
     fighter.facing = facing;
@@ -89,6 +91,7 @@ MoveTracer::MoveTracer(WorldSandbox& sandbox) : MoveTracer() {
 void MoveTracer::attach(WorldSandbox& sandbox) {
     sandbox_ = &sandbox;
     padAges_.resize(static_cast<size_t>(maxMoveFrames + 1) * sandbox.padCount());
+    padScratch_.resize(sandbox.padCount());
 }
 
 // Through data(): a level without pads keeps no ages, and indexing an empty vector is undefined.
@@ -111,7 +114,7 @@ void MoveTracer::restore(int frame) {
     kept_ = frame;
 }
 
-MoveTrace MoveTracer::trace(const Move& move, double offset) {
+MoveTrace MoveTracer::trace(const Move& move, double offset, int keepUntil, bool keepUnopened) {
     const Start start{move.from, move.gear, static_cast<int8_t>(move.direction < 0 ? 1 : 0), offset};
     int resume = 0;
     if (kept_ >= 0 && start.cell == start_.cell && start.gear == start_.gear &&
@@ -119,6 +122,9 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         resume = std::min(kept_, firstDifference(move, last_));
     Player& fighter = sandbox_->fighter();
     if (resume == 0) {
+        // Tails are kept for one start cell at a time, so they take little memory.
+        if (start.cell != start_.cell)
+            tails_.clear();
         placeFighter(*sandbox_, move.from, move.gear, start.facing, offset);
         start_ = start;
         save(0, 0, 0);
@@ -138,7 +144,7 @@ MoveTrace MoveTracer::trace(const Move& move, double offset) {
         }
     }
     restore(resume);
-    return playOn(move, resume);
+    return playOn(move, resume, keepUntil, keepUnopened);
 }
 
 MoveTrace MoveTracer::traceWithParachute() {
@@ -156,13 +162,13 @@ MoveTrace MoveTracer::traceWithParachute() {
     fighter.gear = gearParachute;
     fighter.gearCharge = parachuteFolded;
     fighter.pose = shared > 0 ? poseParachute : posePlain;
-    const MoveTrace trace = playOn(move, shared);
-    // The moments after the shared ones are the parachute's, not the last move's.
+    // Nothing goes on from the parachute's own states.
+    const MoveTrace trace = playOn(move, shared, shared, false);
     kept_ = shared;
     return trace;
 }
 
-MoveTrace MoveTracer::playOn(const Move& move, int resume) {
+MoveTrace MoveTracer::playOn(const Move& move, int resume, int keepUntil, bool keepUnopened) {
     Player& fighter = sandbox_->fighter();
     const int inputEnd = std::max<int>(move.holdFrames, move.jumpFrom + move.jumpFrames);
     cells_.resize(resume);
@@ -171,33 +177,72 @@ MoveTrace MoveTracer::playOn(const Move& move, int resume) {
         moments_[resume].stillFrames; // updates in a row that left the height and vertical speed at 0
     // No throw with the inputs over yet.
     bounce_.thrown.pad = -1;
+    // The rest of the play from its inputs' end on (or from where it goes on, when that is later), kept
+    // for later plays that come to the same state there, with the play's fall so far the same side of
+    // the parachute's opening point. What it does depends on that state alone: the updates press
+    // nothing and read only what the state holds, and the throws are watched afresh from there. A bounce
+    // proved endless is proved so at the same update of a later play (or sooner, by a bounce proved
+    // since), and either way the play never comes to rest and its fall stays the same side of the
+    // opening point. A play that reaches the last frame keeps no tail: a later one could come to the
+    // last frame before its longest fall.
+    const int tailFrom = std::max(resume, inputEnd);
+    bool keepsTail = false;
+    int32_t tailFall = 0;
+    const auto keepTail = [&](int16_t to, int played, double x, double y) {
+        if (keepsTail)
+            tails_.keep({to, static_cast<int16_t>(played - tailFrom), x, y, tailFall, 0, 0},
+                        cells_.data() + tailFrom, cells_.data() + cells_.size());
+    };
     for (int frame = resume; frame < maxMoveFrames; ++frame) {
         const double beforeX = fighter.x;
         const double beforeY = fighter.y;
+        if (frame == tailFrom) {
+            sandbox_->savePads(padScratch_.data());
+            const PlayTail* tail = tails_.find(fighter, stillFrames, longestFall > parachuteOpensAfter,
+                                               padScratch_.data(), sandbox_->padCount());
+            if (!tail) {
+                keepsTail = true;
+            } else if (tailFrom + tail->updates <= maxMoveFrames) {
+                const int16_t* cells = tails_.cellsOf(*tail);
+                cells_.insert(cells_.end(), cells, cells + tail->cellCount);
+                const int frames = tail->to == moveNoRest ? maxMoveFrames : tailFrom + tail->updates;
+                return {tail->to, static_cast<int16_t>(frames), tail->endX, tail->endY,
+                        std::max(longestFall, tail->fall)};
+            }
+        }
         const PlayerCommand command = moveCommand(move, frame);
         const int thrower = sandbox_->updatePads();
         if (thrower >= 0 && frame >= inputEnd) {
             const PadThrow thrown = padThrowOf(thrower, fighter);
-            if (bouncesForEver(thrown, longestFall))
+            if (bouncesForEver(thrown, longestFall)) {
+                keepTail(moveNoRest, frame, fighter.x, fighter.y);
                 return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
+            }
             bounce_.thrown = thrown;
             bounce_.steps.clear();
         }
         updatePlayer(fighter, command.left, command.right, command.jump, command.fire);
         const auto played = static_cast<int16_t>(frame + 1);
         longestFall = std::max(longestFall, fighter.fallDistance);
+        if (frame >= tailFrom)
+            tailFall = std::max(tailFall, fighter.fallDistance);
         if (bounce_.thrown.pad >= 0)
             bounce_.steps.push_back({fighter.y, fighter.vy, fighter.fallDistance});
         if (harmed(fighter)) {
             harmed_ = true;
+            keepTail(moveDied, played, beforeX, beforeY);
             return {moveDied, played, beforeX, beforeY, longestFall};
         }
         const int16_t cell = cellOf(fighter);
         cells_.push_back(cell);
         stillFrames = fighter.vy == 0 && fighter.y == beforeY ? stillFrames + 1 : 0;
-        save(played, longestFall, stillFrames);
-        if (atRest(fighter, played, inputEnd, stillFrames))
+        // The moments kept stay those after updates 0 to kept_, as both bounds keep a beginning.
+        if (played <= keepUntil || (keepUnopened && longestFall <= parachuteOpensAfter))
+            save(played, longestFall, stillFrames);
+        if (atRest(fighter, played, inputEnd, stillFrames)) {
+            keepTail(cell, played, fighter.x, fighter.y);
             return {cell, played, fighter.x, fighter.y, longestFall};
+        }
     }
     return {moveNoRest, maxMoveFrames, fighter.x, fighter.y, longestFall};
 }

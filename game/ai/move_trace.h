@@ -3,6 +3,7 @@
 
 #include "ai/move_map.h"
 #include "ai/pad_bounce.h"
+#include "ai/play_tails.h"
 #include "players/player.h"
 
 #include <cstdint>
@@ -37,7 +38,8 @@ void placeFighter(WorldSandbox& sandbox, int cell, MoveGear gear, int facing, do
 // played before it for its first frames, from the same start, goes on from the state that one had
 // after them instead of playing them again: the update reads nothing but the fighter and the jump pads,
 // which are kept after every update. Playing patterns in the order of their inputs makes most of every
-// move such a shared beginning.
+// move such a shared beginning. A move whose inputs end with the fighter in the state an earlier move's
+// ended in ends as that one did, without playing on (play_tails.h).
 class MoveTracer {
   public:
     MoveTracer();
@@ -49,7 +51,12 @@ class MoveTracer {
 
     // Plays `move` (its from, gear and inputs) from `offset` pixels beside the centre of its cell. Harm
     // on the way (a hazard cell, a deadly fall, a deadly cell, leaving the screen) ends it as a death.
-    MoveTrace trace(const Move& move, double offset);
+    // The fighter's states are kept for the next play to go on from after updates up to `keepUntil`
+    // (a later play goes on from no update after the first frame it presses differently), and with
+    // `keepUnopened` also every one before the fall first passes the parachute's opening point, for
+    // traceWithParachute. Keeping less only makes a later play go on from an earlier state.
+    MoveTrace trace(const Move& move, double offset, int keepUntil = maxMoveFrames,
+                    bool keepUnopened = false);
 
     // Plays the move played last again with a folded parachute. Until the fall first goes past the
     // parachute's opening point the two differ only in the gear the fighter carries and the picture it
@@ -75,7 +82,7 @@ class MoveTracer {
     };
 
     // Plays `move` on from the fighter's state after `resume` updates, kept as moments_[resume].
-    MoveTrace playOn(const Move& move, int resume);
+    MoveTrace playOn(const Move& move, int resume, int keepUntil, bool keepUnopened);
     void save(int frame, int32_t longestFall, int32_t stillFrames);
     // Puts the fighter and the pads back as they were after `frame` updates of the last move.
     void restore(int frame);
@@ -96,7 +103,15 @@ class MoveTracer {
 
     WatchedBounce bounce_;              // since a pad last threw the fighter with the inputs over
     std::vector<WatchedBounce> proven_; // bounces proved endless, one for each pad and way of throw
+    // How the plays from the present start cell went on once their inputs were over, by their state
+    // then: those that came to rest, were harmed, or were proved never to settle.
+    PlayTails tails_;
+    std::vector<int32_t> padScratch_; // the pads' rests at a play's inputs' end
 };
+
+// The first frame on which two moves press differently (maxMoveFrames when none does): a play of one
+// can go on from the other's state after at most that many updates.
+int firstDifference(const Move& a, const Move& b);
 
 // Plays one move from the start, on its own.
 MoveTrace traceMove(WorldSandbox& sandbox, const Move& move, double offset);
