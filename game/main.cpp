@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     } else {
         readSettings();
         readOptions();
+        applyCommandLine(commandLine, settings);
         applyCommandLine(commandLine, options);
         askPadLayout();
     }

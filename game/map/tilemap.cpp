@@ -4,8 +4,6 @@
 #include "files/file_read.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <initializer_list>
 #include <iterator>
 
 TileMap tileMap;
@@ -17,31 +15,14 @@ static bool isSource(uint16_t attribute) {
     return attribute >= attrFirstSource && attribute <= attrLastSource;
 }
 
-// Fills one layer from the file's bytes at `offset`, as far as they reach, leaving the rest of the layer
-// as it was; it fails only when not one whole word is there.
-static bool readLayer(const std::string& bytes, size_t offset, uint16_t* layer) {
-    const size_t available = bytes.size() > offset ? bytes.size() - offset : 0;
-    const size_t words = std::min<size_t>(available, mapCells * 2) / 2;
-    for (size_t i = 0; i < words; ++i) {
-        const auto low = static_cast<unsigned char>(bytes[offset + 2 * i]);
-        const auto high = static_cast<unsigned char>(bytes[offset + 2 * i + 1]);
-        layer[i] = static_cast<uint16_t>(low | high << 8);
-    }
-    return words > 0;
-}
-
 std::optional<std::string> readMapFile(const char* path) {
     // Only the three layers are read; a FIFO or a device named as the level counts as missing.
     return readFileStart(path, mapFileBytes);
 }
 
 bool loadMapBytes(const std::string& bytes) {
-    size_t offset = 0;
-    for (uint16_t* layer : {tileMap.wall, tileMap.item, tileMap.attribute}) {
-        if (!readLayer(bytes, offset, layer)) {
-            return false;
-        }
-        offset += mapCells * 2;
+    if (!readMapLayers(bytes, tileMap)) {
+        return false;
     }
     std::fill(std::begin(tileMap.regrowTimer), std::end(tileMap.regrowTimer), int16_t{0});
     return true;
