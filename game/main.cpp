@@ -1,5 +1,6 @@
 // Zarbo's entry point: the command line, settings, SDL, assets, the intro, one match with its victory screen.
 #include "app/command_line.h"
+#include "app/level_check_command.h"
 #include "app/live_match.h"
 #include "files/options.h"
 #include "files/settings.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     ignoreWriteSignals();
+    if (!commandLine.checkLevelPath.empty())
+        return runLevelCheck(commandLine.checkLevelPath.c_str(), stdout);
     if (!commandLine.statisticsPath.empty()) {
         const std::optional<Replay> replay = readReplayOrReport(commandLine.statisticsPath.c_str());
         if (!replay)

@@ -404,8 +404,8 @@ TEST(OptionsTest, TheReadmesExampleIsReadAsMeant) {
 
 TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
     const std::string onePlayingOnly = "--computer and --level choose players for a match to play, not for "
-                                       "--replay, --statistics or --list-pads";
-    const std::string oneEndOnly = "--replay, --statistics and --list-pads go one at a time";
+                                       "--replay, --statistics, --check-level or --list-pads";
+    const std::string oneEndOnly = "--replay, --statistics, --check-level and --list-pads go one at a time";
     Options fromFile;
     fromFile.players[0] = {Control::computer, Skill::easy};
     struct Case {
@@ -441,6 +441,9 @@ TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
         {"a computer for the pad list", {"--list-pads", "--computer", "2"}, onePlayingOnly, {}, {}},
         {"two ends", {"--replay", "a.zrp", "--statistics", "a.zrp"}, oneEndOnly, {}, {}},
         {"the pad list and a replay", {"--list-pads", "--replay", "a.zrp"}, oneEndOnly, {}, {}},
+        {"a level check and statistics", {"--check-level", "a.map", "--statistics", "a.zrp"}, oneEndOnly, {}, {}},
+        {"a computer for the level check", {"--check-level", "a.map", "--computer", "1"}, onePlayingOnly, {}, {}},
+        {"a level check without its file", {"--check-level"}, "--check-level takes the path of a level file", {}, {}},
         {"help before a fault is help", {"--help", "--fast"}, "", {Control::computer, Skill::easy}, {}},
     };
     for (const Case& c : cases) {
@@ -480,7 +483,8 @@ TEST(CommandLineTest, MapPlaysThatFileInsteadOfTheSettingsLevel) {
         {"no path", {"--map"}, "--map takes the path of a level file", ""},
         {"for a replay",
          {"--map", "a.map", "--replay", "a.zrp"},
-         "--map chooses the level of a match to play, not for --replay, --statistics or --list-pads",
+         "--map chooses the level of a match to play, not for --replay, --statistics, --check-level or "
+         "--list-pads",
          ""},
     };
     for (const auto& c : cases) {

@@ -10,13 +10,9 @@
 
 namespace {
 
-std::string at(int cell) {
-    return std::to_string(cell % mapColumns) + "," + std::to_string(cell / mapColumns) + ": ";
-}
-
-bool holdsItem(int cell) {
-    const int item = tileMap.item[cell];
-    const int attribute = tileMap.attribute[cell];
+bool holdsItem(const TileMap& layers, int cell) {
+    const int item = layers.item[cell];
+    const int attribute = layers.attribute[cell];
     return (item >= itemBlow && item <= itemHealth) ||
            (attribute >= attrFirstSource && attribute <= attrLastSource);
 }
@@ -57,7 +53,7 @@ std::vector<bool> reachOnFoot(const MoveMap& map, int start) {
 
 // Spawn points a fighter can never leave for another one, or never come back to from another one.
 void checkSpawnsMeet(const MoveMap& map, const std::vector<std::pair<int, int>>& landings,
-                     std::vector<std::string>& problems) {
+                     std::vector<LevelFinding>& problems) {
     std::vector<std::vector<bool>> reach;
     for (const auto& spawn : landings)
         reach.push_back(reachOnFoot(map, spawn.second));
@@ -71,32 +67,34 @@ void checkSpawnsMeet(const MoveMap& map, const std::vector<std::pair<int, int>>&
             reached = reached || reach[b][landings[a].second];
         }
         if (!leaves)
-            problems.push_back(at(landings[a].first) + "no other spawn point can be reached from this one");
+            problems.push_back({landings[a].first, true, "no other spawn point can be reached from this one"});
         if (!reached)
-            problems.push_back(at(landings[a].first) + "no other spawn point leads to this one");
+            problems.push_back({landings[a].first, true, "no other spawn point leads to this one"});
     }
 }
 
 } // namespace
 
-std::vector<std::string> levelReachProblems(const MoveMap& map) {
-    std::vector<std::string> problems;
+LevelReach levelReach(const MoveMap& map, const TileMap& layers, const SandboxLevel& level) {
+    std::vector<LevelFinding> problems;
     std::vector<bool> reached(mapCells, false); // standing cells a fighter gets to
     std::vector<bool> passed(mapCells, false);  // cells a fighter is in on the way
     std::deque<int> next;
     std::vector<std::pair<int, int>> landings; // spawn points that can be left alive, and where they land
     {
-        WorldSandbox sandbox;
+        WorldSandbox sandbox(level);
         for (int cell = 0; cell < mapCells; ++cell) {
-            if (tileMap.attribute[cell] != attrSpawnPoint)
+            if (layers.attribute[cell] != attrSpawnPoint)
                 continue;
             const MoveTrace landing = landingFrom(sandbox, cell);
             if (landing.to == moveDied)
-                problems.push_back(at(cell) + "a fighter dies on this spawn point");
+                problems.push_back({cell, true, "a fighter dies on this spawn point"});
             else if (landing.to < 0 || !map.standing[landing.to])
-                problems.push_back(at(cell) + "a fighter never comes to rest from this spawn point");
+                problems.push_back({cell, true, "a fighter never comes to rest from this spawn point"});
+            else if (map.firstMove[landing.to] == map.firstMove[landing.to + 1])
+                problems.push_back({cell, true, "a fighter can never leave this spawn point"});
             else if (!leavesAlive(map, landing.to))
-                problems.push_back(at(cell) + "this spawn point can only be left to die");
+                problems.push_back({cell, true, "this spawn point can only be left to die"});
             else {
                 landings.emplace_back(cell, landing.to);
                 if (!reached[landing.to]) {
@@ -126,7 +124,15 @@ std::vector<std::string> levelReachProblems(const MoveMap& map) {
     if (landings.size() > 1)
         checkSpawnsMeet(map, landings, problems);
     for (int cell = 0; cell < mapCells; ++cell)
-        if (holdsItem(cell) && !passed[cell])
-            problems.push_back(at(cell) + "no fighter can reach this item");
+        if (holdsItem(layers, cell) && !passed[cell])
+            problems.push_back({cell, true, "no fighter can reach this item"});
+    return {problems, passed};
+}
+
+std::vector<std::string> levelReachProblems(const MoveMap& map) {
+    std::vector<std::string> problems;
+    for (const LevelFinding& problem : levelReach(map, tileMap, levelOfWorld()).problems)
+        problems.push_back(std::to_string(problem.cell % mapColumns) + "," +
+                           std::to_string(problem.cell / mapColumns) + ": " + problem.text);
     return problems;
 }

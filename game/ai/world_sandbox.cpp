@@ -51,12 +51,15 @@ SandboxLevel levelOfWorld() {
 }
 
 std::optional<SandboxLevel> levelOfFile(const std::string& bytes) {
-    const TileMap saved = tileMap;
-    const bool loaded = loadMapBytes(bytes);
-    SandboxLevel level{tileMap, {}};
-    tileMap = saved;
-    if (!loaded)
+    // A short file leaves the rest of the layers as the loaded map has them, as loading it would.
+    TileMap layers = tileMap;
+    if (!mapBytesInto(bytes, layers))
         return std::nullopt;
+    return levelOfLayers(layers);
+}
+
+SandboxLevel levelOfLayers(const TileMap& layers) {
+    SandboxLevel level{layers, {}};
     // Where the level start puts the pads.
     for (int cell = 0; cell < mapCells; ++cell)
         if (level.map.item[cell] == itemJumpPadMarker)

@@ -24,6 +24,8 @@ struct SandboxLevel {
 SandboxLevel levelOfWorld();
 // The level held in a level file's bytes, read without touching the world; none when they hold no level.
 std::optional<SandboxLevel> levelOfFile(const std::string& bytes);
+// The level of a level file's layers, as the level start would make it.
+SandboxLevel levelOfLayers(const TileMap& layers);
 bool sameLevel(const SandboxLevel& a, const SandboxLevel& b);
 
 // While a sandbox lives, the game's world waits untouched: the players table, the entity list, the

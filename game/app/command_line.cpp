@@ -5,7 +5,7 @@
 
 const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
                          "                     [--map FILE]\n"
-                         "       ./Zarbo --replay FILE | --statistics FILE | --list-pads\n"
+                         "       ./Zarbo --replay FILE | --statistics FILE | --check-level FILE | --list-pads\n"
                          "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
                          "  --computer 1|2|both  the computer steers player 1, player 2 or both\n"
                          "  --level LEVEL        how well the computer plays: easy, normal or hard\n"
@@ -18,6 +18,8 @@ const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|nor
                          "                       one frame while paused, 1, 2 and 4 choose the speed,\n"
                          "                       Escape stops\n"
                          "  --statistics FILE    prints a recorded match's statistics and ends\n"
+                         "  --check-level FILE   prints what the level check finds in a level file (its\n"
+                         "                       problems and the cells a fighter can reach) and ends\n"
                          "  --help               prints this and ends\n";
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
@@ -56,21 +58,27 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
                 line.fault = "--map takes a path of at most " +
                              std::to_string(sizeof Settings::levelPath - 1) + " bytes";
             ++i;
+        } else if (argument == "--check-level") {
+            line.checkLevelPath = value;
+            if (value.empty())
+                line.fault = "--check-level takes the path of a level file";
+            ++i;
         } else {
             line.fault = "unknown argument: " + argument;
         }
     }
     // Each of these ends the program its own way, and none of them plays a match to choose players for.
-    const int ends = line.listPads + !line.replayPath.empty() + !line.statisticsPath.empty();
+    const int ends = line.listPads + !line.replayPath.empty() + !line.statisticsPath.empty() +
+                     !line.checkLevelPath.empty();
     if (line.fault.empty() && !line.help && ends > 1)
-        line.fault = "--replay, --statistics and --list-pads go one at a time";
+        line.fault = "--replay, --statistics, --check-level and --list-pads go one at a time";
     else if (line.fault.empty() && !line.help && ends == 1 &&
              (line.computer[0] || line.computer[1] || line.skill))
         line.fault = "--computer and --level choose players for a match to play, not for --replay, "
-                     "--statistics or --list-pads";
+                     "--statistics, --check-level or --list-pads";
     else if (line.fault.empty() && !line.help && ends == 1 && !line.mapPath.empty())
-        line.fault =
-            "--map chooses the level of a match to play, not for --replay, --statistics or --list-pads";
+        line.fault = "--map chooses the level of a match to play, not for --replay, --statistics, "
+                     "--check-level or --list-pads";
     return line;
 }
 

@@ -16,6 +16,7 @@ struct CommandLine {
     std::string replayPath;     // a recorded match to watch instead of playing one
     std::string statisticsPath; // a recorded match whose statistics to print
     std::string mapPath;        // a level file to play instead of settings.ini's level
+    std::string checkLevelPath; // a level file whose level check to print
 };
 
 CommandLine parseCommandLine(int argc, const char* const argv[]);

@@ -21,10 +21,14 @@ std::optional<std::string> readMapFile(const char* path) {
 }
 
 bool loadMapBytes(const std::string& bytes) {
-    if (!readMapLayers(bytes, tileMap)) {
+    return mapBytesInto(bytes, tileMap);
+}
+
+bool mapBytesInto(const std::string& bytes, TileMap& layers) {
+    if (!readMapLayers(bytes, layers)) {
         return false;
     }
-    std::fill(std::begin(tileMap.regrowTimer), std::end(tileMap.regrowTimer), int16_t{0});
+    std::fill(std::begin(layers.regrowTimer), std::end(layers.regrowTimer), int16_t{0});
     return true;
 }
 

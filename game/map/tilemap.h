@@ -50,6 +50,8 @@ bool loadMap(const char* path);
 // Fills the layers from a map file's bytes, as loadMap does with the file's; false when they are too
 // few. A short file fills each layer as far as it reaches and leaves the rest as it was.
 bool loadMapBytes(const std::string& bytes);
+// The same into other layers than the loaded map's.
+bool mapBytesInto(const std::string& bytes, TileMap& layers);
 
 // The bytes loadMap would read from a map file: its first mapFileBytes; nothing when it cannot be read.
 std::optional<std::string> readMapFile(const char* path);
