@@ -124,6 +124,11 @@ void LevelEditor::CreateActions() {
         tools->addAction(ToolActions[tool]);
     }
     ToolActions[0]->setChecked(true);
+    // The tools' letters work while the canvas has the keys, so typing in the palette looks for an entry.
+    for (QAction* tool : ToolActions) {
+        tool->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        Canvas->addAction(tool);
+    }
     GridAction = action(Qt::CTRL | Qt::Key_G, [this](bool on) { Canvas->setGrid(on); });
     GridAction->setCheckable(true);
     GridAction->setChecked(true);
@@ -418,12 +423,12 @@ int LevelEditor::AskSaveChanges(const QString& question) {
 }
 
 QString LevelEditor::ChooseOpenPath() {
-    return QFileDialog::getOpenFileName(this, QString(), gameFolder_ + "/maps", texts_->mapFiles, nullptr,
+    return QFileDialog::getOpenFileName(this, QString(texts_->openLevel).remove('&').remove("…"), gameFolder_ + "/maps", texts_->mapFiles, nullptr,
                                         QFileDialog::DontUseNativeDialog);
 }
 
 QString LevelEditor::ChooseSavePath() {
     const QString start = path_.isEmpty() ? gameFolder_ + "/maps" : path_;
-    return QFileDialog::getSaveFileName(this, QString(), start, texts_->mapFiles, nullptr,
+    return QFileDialog::getSaveFileName(this, QString(texts_->saveAs).remove('&').remove("…"), start, texts_->mapFiles, nullptr,
                                         QFileDialog::DontUseNativeDialog);
 }
