@@ -206,15 +206,16 @@ void LevelCanvas::paintEvent(QPaintEvent*) {
 }
 
 void LevelCanvas::begin(QPoint cell, bool erasing) {
-    const Brush chosen = erasing ? wholeCell({}) : brush;
     ++stroke_;
     switch (erasing ? Tool::erase : tool) {
     case Tool::paint:
+        model_.paint(cell.x(), cell.y(), brush, stroke_);
+        break;
     case Tool::erase:
-        model_.paint(cell.x(), cell.y(), tool == Tool::erase ? wholeCell({}) : chosen, stroke_);
+        model_.paint(cell.x(), cell.y(), wholeCell({}), stroke_);
         break;
     case Tool::fill:
-        model_.fill(cell.x(), cell.y(), chosen);
+        model_.fill(cell.x(), cell.y(), brush);
         break;
     case Tool::pick:
         if (picked)
@@ -225,9 +226,11 @@ void LevelCanvas::begin(QPoint cell, bool erasing) {
     }
 }
 
+// A drag paints or erases each cell it crosses; a rectangle only follows the pointer until the release.
 void LevelCanvas::drag(QPoint cell) {
-    if ((tool == Tool::paint || tool == Tool::erase) || dragErases_)
-        model_.paint(cell.x(), cell.y(), dragErases_ || tool == Tool::erase ? wholeCell({}) : brush, stroke_);
+    const bool erases = dragErases_ || tool == Tool::erase;
+    if (erases || tool == Tool::paint)
+        model_.paint(cell.x(), cell.y(), erases ? wholeCell({}) : brush, stroke_);
     update();
 }
 

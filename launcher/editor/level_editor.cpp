@@ -367,8 +367,8 @@ bool LevelEditor::SaveTo(const QString& path) {
     const int errors = CheckIsCurrent() ? ErrorCount() : 0;
     if (errors > 0 && !AskYesNo(QString(texts_->askSaveErrors).arg(errors)))
         return false;
-    const FileWrite written = writeMapFile(QFile::encodeName(path).toStdString(), model_.layers(),
-                                           model_.fileBytes().substr(mapFileBytes));
+    const FileWrite written =
+        writeMapFile(QFile::encodeName(path).toStdString(), model_.layers(), model_.tail());
     if (written.fault != 0) {
         ShowMessage(
             QString(texts_->cannotSave).arg(path, QString::fromStdString(writeFaultWords(written.fault))));

@@ -51,8 +51,9 @@ class LevelModel {
     // too few for a level. A short file fills its layers as far as it reaches, the rest empty; bytes past
     // the layers are kept and written back on saving.
     bool open(const std::string& bytes);
-    // The map file of the level as it stands.
+    // The map file of the level as it stands, and what the file opened held past its layers.
     std::string fileBytes() const;
+    const std::string& tail() const { return tail_; }
 
     // The tools. Each change is one step of the history; one that changes no cell adds none. Cells outside
     // the grid are left out.
