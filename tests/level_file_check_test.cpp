@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <set>
 #include <string>
 #include <tuple>
@@ -18,8 +17,7 @@ namespace {
 
 // The layers a level file of these rows holds.
 TileMap layersOf(const std::vector<std::string>& rows) {
-    static TileMap layers;
-    std::memset(&layers, 0, sizeof layers);
+    TileMap layers{};
     EXPECT_TRUE(mapBytesInto(textLevelFile(rows), layers));
     return layers;
 }
@@ -156,7 +154,7 @@ TEST_F(LevelFileCheckTest, LevelRulesNameEachCellThatBreaksOne) {
           {11, 11, 0, 38, 8},
           // A crusher with exactly two free rows, its own among them.
           {25, 1, 0, 33, 0},
-          {25, 4, 1, 0, 0},
+          {25, 3, 1, 0, 0},
           // Spawn points over floor two rows down, over a ladder two rows down, and inside a ladder cell
           // with nothing under it.
           {20, 8, 0, 0, 2},

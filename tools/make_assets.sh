@@ -16,11 +16,11 @@ for src in levels/*.txt; do
   out=../data/maps/$name.map
   [ "$name" = win1 ] && out=../data/maps/win1
   $PY levelmap.py compile "$src" "$out"
-  # With the game built, the check of what fighters can reach runs too (the game's own movement).
-  if [ -x ../build/tools/level_moves ]; then
-    $PY validate_level.py --moves ../build/tools/level_moves "$out"
-  else
+  # The level check is the built game's (its rules and its own movement).
+  if [ -x ../build/game/Zarbo ]; then
     $PY validate_level.py "$out"
+  else
+    echo "$out: not checked: build the game first (bash tools/build.sh)" >&2
   fi
   $PY preview_level.py "$out" "../docs/levels/$name.png" "$name"
 done

@@ -1,98 +1,55 @@
-"""Level validator: checks a .map file (or a text layout) against the rules the game's tiles follow."""
+"""Level validator: checks .map files and text layouts with the game's own level check.
+
+The rules a level's cells follow (codes within the sheets, spawn points, item sources, jump pads,
+crushers) and what fighters can reach are checked by the built game, `Zarbo --check-level`, so there
+is one copy of them; this script compiles text layouts and prints what the game finds."""
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 
-from levelmap import COLS, ROWS, Level, LevelError, compile_text
+from levelmap import COLS, Level, LevelError, compile_text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-GFX = os.path.join(HERE, "..", "data", "gfx")
-KNOWN_ATTRS = {0, 2, 3, 4, 8} | set(range(9, 17))
-ANIMATED = {3, 8}
-JUMP_PAD, CRUSHER, LADDER = 9, 33, 5
+BUILT_GAME = os.path.join(HERE, "..", "build", "game", "Zarbo")
 
 
-def tile_count(png_path):
-    """Number of 20 x 20 tiles in a sheet, read from the PNG header."""
-    with open(png_path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{png_path} is not a PNG file")
-    width, height = struct.unpack(">II", head[16:24])
-    return (width // 20) * (height // 20)
+class CheckError(Exception):
+    """The game's check could not be run or gave no answer."""
 
 
-def sheet_sizes():
-    return tile_count(os.path.join(GFX, "walls.png")), tile_count(os.path.join(GFX, "items.png"))
-
-
-def validate(level, wall_tiles, item_tiles):
-    """List of problems, each 'col,row: what' or a whole-level message; empty when the level is fine."""
-    problems = []
-    spawns = 0
-
-    def wall(col, row):
-        return 0 <= row < ROWS and level.walls[row * COLS + col] != 0
-
-    def ladder(col, row):
-        return 0 <= row < ROWS and level.items[row * COLS + col] == LADDER
-
-    def floor(col, row):
-        # A fighter stops on a wall, and a falling one stops in a ladder cell. Crusher cells do not
-        # count: the marker is cleared at the level start and the shaft comes and goes.
-        return wall(col, row) or ladder(col, row)
-
-    for row in range(ROWS):
-        for col in range(COLS):
-            w, item, attr = level.cell(col, row)
-            at = f"{col},{row}"
-            if w > wall_tiles:
-                problems.append(f"{at}: wall code {w} has no wall tile")
-            if item > item_tiles:
-                problems.append(f"{at}: item code {item} has no item tile")
-            if attr not in KNOWN_ATTRS:
-                problems.append(f"{at}: unknown attribute {attr}")
-            if attr in ANIMATED and not 0 < item <= item_tiles - 2:
-                problems.append(f"{at}: animated cell needs an item code with two more tiles after it")
-            if attr == 2:
-                spawns += 1
-                if w:
-                    problems.append(f"{at}: spawn point inside a wall")
-                elif not (ladder(col, row) or floor(col, row + 1) or floor(col, row + 2)):
-                    problems.append(f"{at}: spawn point without floor within two rows below it")
-            if 9 <= attr <= 16 and (w or item not in (0, attr + 16)):
-                problems.append(f"{at}: item source {attr} needs a free cell holding nothing or item {attr + 16}")
-            if item == JUMP_PAD and not wall(col, row + 1):
-                problems.append(f"{at}: jump pad without a wall under it")
-            if item == CRUSHER:
-                below = next((r for r in range(row, ROWS) if wall(col, r)), None)
-                if not wall(col, row - 1):
-                    problems.append(f"{at}: crusher without a wall right above it")
-                elif below is None or below < row + 2:
-                    problems.append(f"{at}: crusher needs two or more free rows and then a wall below it")
-                else:
-                    # The shaft it leaves behind overwrites and then clears the items in its way.
-                    crossed = [r for r in range(row + 1, below) if level.items[r * COLS + col]]
-                    if crossed:
-                        problems.append(f"{at}: crusher would wipe out the item in row {crossed[0]}")
-    if spawns < 2:
-        problems.append(f"level has {spawns} spawn points, it needs at least 2")
-    return problems
-
-
-def reach_problems(level_moves, path, level):
-    """What the game's own movement finds: the C++ tool level_moves builds the level's move map and
-    names spawn points that can only be left to die and items no fighter can reach."""
+def check(level, game=BUILT_GAME):
+    """What the game's check finds in a level: a list of (error, 'col,row: what' or 'what'), and the
+    cells fighters reach, as row * COLS + column."""
+    if not os.access(game, os.X_OK):
+        raise CheckError(f"no built game at {game}: run bash tools/build.sh first")
     with tempfile.TemporaryDirectory() as folder:
         map_path = os.path.join(folder, "level.map")
         with open(map_path, "wb") as f:
             f.write(level.to_bytes())
-        run = subprocess.run([level_moves, map_path], capture_output=True, text=True)
-    if run.returncode not in (0, 1):
-        return [f"level_moves failed on it (exit {run.returncode}): {run.stderr.strip()}"]
-    return run.stdout.splitlines()
+        # The game reads its tile sheets from its own folder.
+        run = subprocess.run([os.path.abspath(game), "--check-level", map_path], capture_output=True,
+                             cwd=os.path.dirname(os.path.abspath(game)), timeout=60)
+    lines = run.stdout.decode("utf-8", "replace").splitlines()
+    if run.returncode != 0 or lines[:1] != ["zarbo-level-check 1"] or lines[-1:] != ["end"]:
+        reason = run.stderr.decode("utf-8", "replace").strip() or f"exit {run.returncode}"
+        raise CheckError(f"the game's level check failed: {reason}")
+    findings, reached = [], set()
+    for line in lines[1:-1]:
+        kind, column, row, *text = line.split(" ", 3)
+        if kind == "reach":
+            reached.add(int(row) * COLS + int(column))
+        elif kind in ("error", "warning"):
+            at = "" if column == "-" else f"{column},{row}: "
+            findings.append((kind == "error", at + text[0]))
+    return findings, reached
+
+
+def validate(level, game=BUILT_GAME):
+    """Every problem the game's check finds, each 'col,row: what' or a whole-level message, warnings
+    marked 'warning: '; empty when the level is fine."""
+    findings, _ = check(level, game)
+    return [p if error else "warning: " + p for error, p in findings]
 
 
 def load(path):
@@ -104,26 +61,25 @@ def load(path):
 
 
 def main(args):
-    level_moves = None
-    if args[:1] == ["--moves"] and len(args) > 1:
-        level_moves, args = args[1], args[2:]
+    game = BUILT_GAME
+    if args[:1] == ["--game"] and len(args) > 1:
+        game, args = args[1], args[2:]
     paths = args
     if not paths:
-        print("usage: validate_level.py [--moves BUILD/tools/level_moves] LEVEL.map|LAYOUT.txt ...", file=sys.stderr)
+        print("usage: validate_level.py [--game BUILD/game/Zarbo] LEVEL.map|LAYOUT.txt ...", file=sys.stderr)
         return 2
-    wall_tiles, item_tiles = sheet_sizes()
     failed = False
     for path in paths:
         try:
-            level = load(path)
-            problems = validate(level, wall_tiles, item_tiles)
-            if level_moves and not problems:
-                problems = reach_problems(level_moves, path, level)
+            findings, _ = check(load(path), game)
         except LevelError as e:
-            problems = [str(e)]
-        for p in problems:
-            print(f"{path}: {p}")
-        failed = failed or bool(problems)
+            findings = [(True, str(e))]
+        except CheckError as e:
+            print(f"{path}: {e}", file=sys.stderr)
+            return 2
+        for error, p in findings:
+            print(f"{path}: {p}" if error else f"{path}: warning: {p}")
+        failed = failed or any(error for error, _ in findings)
     return 1 if failed else 0
 
 

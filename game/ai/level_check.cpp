@@ -67,7 +67,8 @@ void checkSpawnsMeet(const MoveMap& map, const std::vector<std::pair<int, int>>&
             reached = reached || reach[b][landings[a].second];
         }
         if (!leaves)
-            problems.push_back({landings[a].first, true, "no other spawn point can be reached from this one"});
+            problems.push_back(
+                {landings[a].first, true, "no other spawn point can be reached from this one"});
         if (!reached)
             problems.push_back({landings[a].first, true, "no other spawn point leads to this one"});
     }

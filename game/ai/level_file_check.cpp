@@ -5,6 +5,8 @@
 #include "ai/move_map.h"
 #include "ai/world_sandbox.h"
 
+#include <utility>
+
 LevelCheck checkLevelLayers(const TileMap& layers, SheetTiles sheets) {
     LevelCheck check{levelRuleFindings(layers, sheets), {}};
     const SandboxLevel level = levelOfLayers(layers);

@@ -1,6 +1,9 @@
 // The level rules, cell by cell.
 #include "ai/level_rules.h"
 
+#include <string>
+#include <utility>
+
 namespace {
 
 class Rules {
@@ -25,11 +28,12 @@ class Rules {
             error(cell, "this animated cell needs an item with two more tiles after it in the item sheet");
         if (attribute == attrSpawnPoint)
             checkSpawnPoint(column, row);
+        // Source 9 grows item 25, ..., source 16 item 32.
+        const int grown = attribute - attrFirstSource + itemBlow;
         if (attribute >= attrFirstSource && attribute <= attrLastSource &&
-            (wallCode != 0 || (item != 0 && item != attribute + 16)))
+            (wallCode != 0 || (item != 0 && item != grown)))
             error(cell, "item source " + std::to_string(attribute) +
-                            " needs a cell without a wall holding nothing or item " +
-                            std::to_string(attribute + 16));
+                            " needs a cell without a wall holding nothing or item " + std::to_string(grown));
         if (item == itemJumpPadMarker && !wall(column, row + 1))
             error(cell, "this jump pad has no wall under it");
         if (item == itemCrusherMarker)

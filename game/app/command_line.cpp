@@ -5,7 +5,8 @@
 
 const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
                          "                     [--map FILE]\n"
-                         "       ./Zarbo --replay FILE | --statistics FILE | --check-level FILE | --list-pads\n"
+                         "       ./Zarbo --replay FILE | --statistics FILE | --list-pads\n"
+                         "       ./Zarbo --check-level FILE\n"
                          "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
                          "  --computer 1|2|both  the computer steers player 1, player 2 or both\n"
                          "  --level LEVEL        how well the computer plays: easy, normal or hard\n"

@@ -49,7 +49,7 @@ int runLevelCheck(const char* path, std::FILE* out) {
         std::fprintf(stderr, "Zarbo: the tile sheets gfx/walls.png and gfx/items.png cannot be read here\n");
         return 1;
     }
-    static TileMap layers;
+    TileMap layers{};
     mapBytesInto(*file.bytes, layers);
     const LevelCheck check = checkLevelLayers(layers, {*walls, *items});
     std::string text = "zarbo-level-check 1\n";

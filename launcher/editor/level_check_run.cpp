@@ -91,6 +91,8 @@ LevelCheckResult parseLevelCheck(const QByteArray& output, int exitCode) {
 LevelCheckRun::LevelCheckRun(const QString& gameFolder, QObject* parent)
     : QObject(parent), gameFolder_(gameFolder) {
     deadline_.setSingleShot(true);
+    // A coarse timer may end a check up to a twentieth early.
+    deadline_.setTimerType(Qt::PreciseTimer);
     connect(&deadline_, &QTimer::timeout, this, [this] { finish(failed("the level check took too long")); });
 }
 
@@ -125,10 +127,7 @@ void LevelCheckRun::start(const QByteArray& mapBytes) {
         if (output_.size() > mostOutput)
             finish(failed("the game's answer is too long"));
     });
-    connect(game_, &QProcess::readyReadStandardError, this, [this] {
-        errors_ +=
-            game_->readAllStandardError().left(std::max<qsizetype>(0, mostReasonChars - errors_.size()));
-    });
+    connect(game_, &QProcess::readyReadStandardError, this, [this] { keepErrors(); });
     connect(game_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             finish(failed("the game could not be started: " + game_->errorString()));
@@ -140,9 +139,14 @@ void LevelCheckRun::start(const QByteArray& mapBytes) {
     game_->start();
 }
 
+// Of the game's errors only the start is kept, however much it writes.
+void LevelCheckRun::keepErrors() {
+    errors_ += game_->readAllStandardError().left(std::max<qsizetype>(0, mostReasonChars - errors_.size()));
+}
+
 void LevelCheckRun::ended(int exitCode, bool crashed) {
     output_ += game_->readAllStandardOutput();
-    errors_ += game_->readAllStandardError().left(std::max<qsizetype>(0, mostReasonChars - errors_.size()));
+    keepErrors();
     if (crashed) {
         finish(failed("the game stopped while checking the level"));
         return;

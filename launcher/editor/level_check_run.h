@@ -47,6 +47,7 @@ class LevelCheckRun : public QObject {
 
   private:
     void start(const QByteArray& mapBytes);
+    void keepErrors();
     void ended(int exitCode, bool crashed);
     void finish(const LevelCheckResult& result);
     void stop();

@@ -11,10 +11,12 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 from levelmap import COLS, MAP_BYTES, Level, LevelError, compile_text, decompile  # noqa: E402
-from validate_level import main as validate_main, sheet_sizes, validate  # noqa: E402
+from validate_level import BUILT_GAME, main as validate_main, validate  # noqa: E402
 
 MAPS = os.path.join(ROOT, "data", "maps")
 SOURCES = os.path.join(ROOT, "tools", "levels")
+# The built game, whose level check the validator runs (CTest names the one it built).
+GAME = os.environ.get("ZARBO", BUILT_GAME)
 
 
 def shipped_maps():
@@ -37,7 +39,6 @@ def spawn_cells(level):
 
 class ShippedLevels(unittest.TestCase):
     def test_every_map_is_valid_and_matches_its_source(self):
-        wall_tiles, item_tiles = sheet_sizes()
         maps = shipped_maps()
         self.assertGreaterEqual(len(maps), 7)
         for path in maps:
@@ -45,7 +46,7 @@ class ShippedLevels(unittest.TestCase):
                 data = read_map(path)
                 self.assertEqual(len(data), MAP_BYTES)
                 level = Level.from_bytes(data)
-                self.assertEqual(validate(level, wall_tiles, item_tiles), [])
+                self.assertEqual(validate(level, GAME), [])
                 self.assertEqual(compile_text(decompile(level)).to_bytes(), data, "map -> text -> map changed it")
                 with open(source_of(path), encoding="utf-8") as f:
                     self.assertEqual(compile_text(f.read()).to_bytes(), data, "committed source and map differ")
@@ -96,19 +97,21 @@ class Validator(unittest.TestCase):
               # Spawn points over floor two rows down (the row-21 pair of GOOD), over a ladder two rows
               # down, and inside a ladder cell with nothing under it.
               (20, 8, 0, 0, 2), (21, 12, 0, 5, 2)]
-        self.assertEqual(validate(level_with(ok), 16, 40), [])
+        # The ladder goes on down to the floor, so that a fighter gets up to that spawn point too.
+        ok += [(20, row, 0, 5, 0) for row in range(11, 23)]
+        self.assertEqual(validate(level_with(ok), GAME), [])
 
     def test_bad_layouts_are_rejected_for_the_right_reason(self):
         cases = [
             ("one spawn point", [(3, 21, 0, 0, 0)], "spawn points"),
-            ("wall code beyond the sheet", [(8, 8, 17, 0, 0)], "no wall tile"),
-            ("item code beyond the sheet", [(8, 8, 0, 41, 0)], "no item tile"),
-            ("unknown attribute", [(8, 8, 0, 0, 5)], "unknown attribute"),
+            ("wall code beyond the sheet", [(8, 8, 17, 0, 0)], "has no tile in the wall sheet"),
+            ("item code beyond the sheet", [(8, 8, 0, 41, 0)], "has no tile in the item sheet"),
+            ("unknown attribute", [(8, 8, 0, 0, 5)], "does nothing with attribute 5"),
             ("animated cell without its run of tiles", [(8, 8, 0, 39, 8)], "animated cell"),
             ("hazard cell with no item", [(8, 8, 0, 0, 3)], "animated cell"),
-            ("spawn point in a wall", [(0, 5, 1, 0, 2)], "spawn point inside a wall"),
-            ("spawn point three rows above the floor", [(8, 20, 0, 0, 2)], "floor within two rows"),
-            ("spawn point over a hole to the bottom", [(8, 22, 0, 0, 2), (8, 23, 0, 0, 0)], "floor within two rows"),
+            ("spawn point in a wall", [(0, 5, 1, 0, 2)], "this spawn point is inside a wall"),
+            ("spawn point three rows above the floor", [(8, 20, 0, 0, 2)], "no floor in the two rows below it"),
+            ("spawn point over a hole to the bottom", [(8, 22, 0, 0, 2), (8, 23, 0, 0, 0)], "no floor in the two rows below it"),
             ("source holding another item", [(8, 21, 0, 26, 9)], "item source 9"),
             ("source inside a wall", [(0, 8, 1, 0, 12)], "item source 12"),
             ("floating jump pad", [(8, 10, 0, 9, 0)], "jump pad"),
@@ -119,18 +122,17 @@ class Validator(unittest.TestCase):
         ]
         for name, changes, reason in cases:
             with self.subTest(name):
-                problems = validate(level_with(changes), 16, 40)
+                problems = validate(level_with(changes), GAME)
                 self.assertTrue(any(reason in p for p in problems), problems)
 
 
-@unittest.skipUnless(os.environ.get("LEVEL_MOVES"), "needs LEVEL_MOVES, the built level_moves tool")
 class Reachability(unittest.TestCase):
-    """The validator with the game's own movement (set LEVEL_MOVES to build/tools/level_moves)."""
+    """The validator's command line, with what the game's own movement finds."""
 
     def run_validator(self, paths):
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
-            status = validate_main(["--moves", os.environ["LEVEL_MOVES"]] + paths)
+            status = validate_main(["--game", GAME] + paths)
         return status, out.getvalue()
 
     def test_every_shipped_level_is_reachable(self):
