@@ -710,6 +710,11 @@ void TForm1::KonecClick(QObject*) {
 // Closed by its close box or Escape, the form keeps the choices as End does; when they cannot be written
 // the box has said why, and the form closes all the same, as a close box promises.
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The editor's unsaved level is asked about first; a cancel there keeps the launcher open.
+    if (Editor && Editor->isVisible() && !Editor->close()) {
+        event->ignore();
+        return;
+    }
     // A game still working out statistics is stopped: no one is left to see them.
     statisticsRun_.reset();
     if (!written_)
