@@ -33,7 +33,7 @@ struct EditorTexts {
     const char* groups[7];  // the palette's groups, as PaletteGroup orders them
     const char* codes;      // %1 wall, %2 item, %3 attribute codes of a palette entry
     const char* kept;       // a layer a mark leaves as it is
-    const char* cellStatus; // %1 column, %2 row (from 1), %3 what is there
+    const char* cellStatus; // %1 column, %2 row (from 0, as the check counts), %3 what is there
     const char* emptyCell;
     const char* otherCell; // a cell no palette entry makes
     const char* checking;
@@ -41,7 +41,7 @@ struct EditorTexts {
     const char* noProblems;
     const char* checkFailed; // %1 why
     const char* wholeLevel;
-    const char* findingCell; // %1 column, %2 row (from 1), %3 the sentence
+    const char* findingCell; // %1 column, %2 row (from 0), %3 the sentence
     const char* errorWord;
     const char* warningWord;
     const char* askSave;       // %1 the level

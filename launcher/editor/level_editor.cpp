@@ -2,6 +2,7 @@
 #include "level_editor.h"
 
 #include "files/file_read.h"
+#include "finding_texts.h"
 #include "plain_box.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,7 +31,7 @@ constexpr int checkWaitMs = 8000;          // how long Save waits for the check 
 
 QString cellName(int column, int row, const EditorTexts& texts, const QString& text) {
     return column < 0 ? QString("%1: %2").arg(texts.wholeLevel, text)
-                      : QString(texts.findingCell).arg(column + 1).arg(row + 1).arg(text);
+                      : QString(texts.findingCell).arg(column).arg(row).arg(text);
 }
 
 } // namespace
@@ -40,7 +42,8 @@ LevelEditor::LevelEditor(const QString& gameFolder, QWidget* parent)
     setWindowFlag(Qt::Window);
     Canvas = new LevelCanvas(model_, sheets_);
     Palette = new PaletteView(sheets_);
-    Palette->setFixedWidth(250);
+    Palette->setFixedWidth(270);
+    Palette->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CheckSummary = new QLabel;
     CheckSummary->setWordWrap(true);
     Findings = new QListWidget;
@@ -87,7 +90,12 @@ LevelEditor::LevelEditor(const QString& gameFolder, QWidget* parent)
     connect(&check_, &LevelCheckRun::finished, this,
             [this](const LevelCheckResult& result) { ShowCheck(result); });
     connect(&model_.history(), &QUndoStack::cleanChanged, this, [this] { ShowTitle(); });
-    resize(1400, 820);
+    // The level at twice its size where the screen has room for it, else as large as fits.
+    const QRect room = screen()->availableGeometry();
+    const QSize twice(1860, 1080);
+    resize(room.width() >= twice.width() && room.height() >= twice.height()
+               ? twice
+               : QSize(1400, 820).boundedTo(room.size()));
     ApplyTexts(*texts_);
     model_.clear();
 }
@@ -140,7 +148,7 @@ void LevelEditor::CreateActions() {
     bar->setObjectName("tools");
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addActions({NewAction, OpenAction, SaveAction});
+    bar->addActions({NewAction, OpenAction, OpenGameAction, SaveAction});
     bar->addSeparator();
     bar->addActions({UndoAction, RedoAction});
     bar->addSeparator();
@@ -245,7 +253,7 @@ void LevelEditor::ShowCheck(const LevelCheckResult& result) {
     for (const LevelFinding& finding : checked_.findings) {
         auto* line = new QListWidgetItem(
             QString("%1 – %2").arg(finding.error ? texts_->errorWord : texts_->warningWord,
-                                   cellName(finding.column, finding.row, *texts_, finding.text)),
+                                   cellName(finding.column, finding.row, *texts_, FindingWords(finding))),
             Findings);
         line->setData(Qt::UserRole, QPoint(finding.column, finding.row));
         line->setForeground(finding.error ? QColor(200, 0, 0) : QColor(150, 110, 0));
@@ -258,6 +266,10 @@ void LevelEditor::ShowCheck(const LevelCheckResult& result) {
                           : checked_.findings.empty() ? QString(texts_->noProblems)
                                                       : QString(texts_->checked).arg(errors).arg(warnings));
     Canvas->setFindings(std::move(marks), checked_.reachable);
+}
+
+QString LevelEditor::FindingWords(const LevelFinding& finding) const {
+    return texts_ == &czechEditorTexts ? czechFinding(finding.text) : finding.text;
 }
 
 QString LevelEditor::CellWords(Cell cell) const {
@@ -278,8 +290,8 @@ void LevelEditor::ShowPointed(int column, int row) {
     QString words = CellWords(model_.cellAt(column, row));
     for (const LevelFinding& finding : checked_.findings)
         if (finding.column == column && finding.row == row && CheckIsCurrent())
-            words += " – " + finding.text;
-    statusBar()->showMessage(QString(texts_->cellStatus).arg(column + 1).arg(row + 1).arg(words));
+            words += " – " + FindingWords(finding);
+    statusBar()->showMessage(QString(texts_->cellStatus).arg(column).arg(row).arg(words));
 }
 
 bool LevelEditor::MayDiscardChanges() {

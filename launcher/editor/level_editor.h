@@ -86,6 +86,7 @@ class LevelEditor : public QMainWindow {
     void ShowPointed(int column, int row);
     void ShowTitle();
     QString CellWords(Cell cell) const;
+    QString FindingWords(const LevelFinding& finding) const;
     QString LevelName() const;
     QByteArray currentBytes() const;
     int ErrorCount() const;

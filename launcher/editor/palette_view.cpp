@@ -49,7 +49,8 @@ PaletteView::PaletteView(const TileSheets& sheets, QWidget* parent) : QListWidge
     for (int group = 0; group < paletteGroups; ++group) {
         auto* heading = new QListWidgetItem(this);
         heading->setData(entryRole, -1);
-        heading->setFlags(Qt::NoItemFlags);
+        // A heading is read, never chosen.
+        heading->setFlags(Qt::ItemIsEnabled);
         QFont bold = font();
         bold.setBold(true);
         heading->setFont(bold);
@@ -59,11 +60,17 @@ PaletteView::PaletteView(const TileSheets& sheets, QWidget* parent) : QListWidge
                 row->setData(entryRole, int(i));
             }
     }
-    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        const int index = item ? item->data(entryRole).toInt() : -1;
-        if (index >= 0 && chosen)
-            chosen(paletteEntries()[index]);
-    });
+    connect(this, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item, QListWidgetItem* before) {
+                const int index = item ? item->data(entryRole).toInt() : -1;
+                if (index >= 0 && chosen)
+                    chosen(paletteEntries()[index]);
+                // A click on a heading leaves the chosen entry chosen.
+                if (item && index < 0 && before) {
+                    const QSignalBlocker quiet(this);
+                    setCurrentItem(before);
+                }
+            });
 }
 
 void PaletteView::ApplyTexts(const EditorTexts& texts, bool czech) {

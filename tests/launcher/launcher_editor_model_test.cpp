@@ -1,5 +1,6 @@
 // The level editor's model: each tool on a small drawn level, its undo and redo, the mirror, the fill's
 // bounds, and every shipped level opened and saved byte for byte.
+#include "finding_texts.h"
 #include "level_model.h"
 #include "palette_entries.h"
 
@@ -249,6 +250,20 @@ class LauncherEditorModelTest : public QObject {
                 QVERIFY(std::equal(read.attribute, read.attribute + mapCells, model.layers().attribute));
             }
         }
+    }
+
+    // The check's sentences in Czech keep their numbers, in their order; one this launcher does not know, or
+    // a known one with more after it, stays as the game wrote it.
+    void findingsInCzech() {
+        QCOMPARE(czechFinding("the level needs at least 2 spawn points and has 1"),
+                 QString("úroveň potřebuje aspoň 2 místa zrození a má jich 1"));
+        QCOMPARE(czechFinding("item source 12 needs a cell without a wall holding nothing or item 28"),
+                 QString("zdroj předmětu 12 potřebuje políčko bez zdi, prázdné nebo s předmětem 28"));
+        QCOMPARE(czechFinding("no fighter can reach this item"),
+                 QString("k tomuto předmětu žádný bojovník nedojde"));
+        QCOMPARE(czechFinding("no fighter can reach this item today"),
+                 QString("no fighter can reach this item today"));
+        QCOMPARE(czechFinding("a newer finding"), QString("a newer finding"));
     }
 
     // A file too short for a level leaves the model as it was; a short one that loads fills what it has.
