@@ -134,13 +134,18 @@ class LauncherEditorTest : public QObject {
         QCOMPARE(editor.FilePath(), folder.filePath("tailed.map"));
     }
 
-    // After a change the check comes by itself: the gun in the air is a finding on its cell and out of the
-    // reachable cells; moved to the floor it is neither.
+    // After a change the check comes by itself: the gun in the air is a finding on its cell, which a click on
+    // the finding chooses; moved to the floor it is none.
     void theLiveCheckFollowsTheChanges() {
         TestEditor editor;
         drawLevel(editor.Model(), true);
         QVERIFY(waitFor([&] { return editor.CheckIsCurrent(); }));
         QVERIFY(findingOn(editor, 16, 5));
+        QCOMPARE(editor.Canvas->cursorCell(), QPoint(0, 0));
+        for (int line = 0; line < editor.Findings->count(); ++line)
+            if (editor.Findings->item(line)->data(Qt::UserRole).toPoint() == QPoint(16, 5))
+                emit editor.Findings->itemClicked(editor.Findings->item(line));
+        QCOMPARE(editor.Canvas->cursorCell(), QPoint(16, 5));
         editor.Model().paint(16, 5, wholeCell({}), 4);
         editor.Model().paint(16, 21, wholeCell({0, 28, 12}), 5);
         QVERIFY(!editor.CheckIsCurrent());

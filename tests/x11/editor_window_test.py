@@ -125,9 +125,10 @@ class EditorWindowTest(unittest.TestCase):
             self.drag((0, 23), (31, 23))
             self.drag((0, 0), (0, 22))
             self.drag((31, 22), (31, 0))
+            # A spawn point with the rectangle still chosen (one cell from a click), the other painted.
             self.choose("Spawn")
-            self.keys("p")
             self.click_cell(3, 22)
+            self.keys("p")
             self.click_cell(28, 22)
             # A gun high in the air, where no fighter gets.
             self.choose("Gun, g")
