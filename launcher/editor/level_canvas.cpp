@@ -109,8 +109,9 @@ void LevelCanvas::drawCell(QPainter& painter, int column, int row) const {
     }
 }
 
-// What the game shows nothing of: spawn points (a fighter, faint), deadly and hurting cells (hatched red
-// and orange), sources that grow an item back (a green corner), other attributes (a grey dot).
+// What the game shows nothing of: spawn points (a fighter, faint), deadly and hurting cells (red and orange:
+// hatched where no picture shows them, a corner where one does), sources that grow an item back (a green
+// corner), other attributes (a grey dot).
 void LevelCanvas::drawMarks(QPainter& painter, int column, int row) const {
     const Cell cell = model_.cellAt(column, row);
     const QRect target(column * cellPixels, row * cellPixels, cellPixels, cellPixels);
@@ -128,15 +129,22 @@ void LevelCanvas::drawMarks(QPainter& painter, int column, int row) const {
         return;
     }
     case attrDeadly:
-    case attrHazard:
-        painter.setPen(
-            QPen(cell.attribute == attrDeadly ? QColor(255, 40, 40, 200) : QColor(255, 160, 0, 200), 0));
+    case attrHazard: {
+        const QColor colour =
+            cell.attribute == attrDeadly ? QColor(255, 40, 40, 200) : QColor(255, 160, 0, 200);
+        // A harm with a picture of its own (spikes, lava) gets a corner; an unseen one is hatched all over.
+        if (cell.item != 0) {
+            painter.fillRect(QRect(target.left(), target.top(), 4, 4), colour);
+            return;
+        }
+        painter.setPen(QPen(colour, 0));
         for (int step = 0; step < 2 * cellPixels; step += 5)
             painter.drawLine(target.left() + std::max(0, step - cellPixels),
                              target.top() + std::min(step, cellPixels - 1),
                              target.left() + std::min(step, cellPixels - 1),
                              target.top() + std::max(0, step - cellPixels));
         return;
+    }
     case attrAnimated:
         return;
     default:
