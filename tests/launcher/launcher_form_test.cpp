@@ -443,13 +443,20 @@ class LauncherFormTest : public QObject {
         f.show();
         QVERIFY(QTest::qWaitForWindowActive(&f));
         QCOMPARE(QApplication::focusWidget(), f.Edit1);
-        const QList<QWidget*> expected = {f.Edit2,        f.Steering1,
-                                          f.Steering2,    f.SpeedButton1,
-                                          f.SpeedButton3, f.SpeedButton2,
-                                          f.SpeedButton4, f.ZarboCount,
-                                          f.Button1,      f.EditorButton,
-                                          f.Cesky,        f.Start,
-                                          f.Konec,        static_cast<QWidget*>(f.TabbedNotebook1->tabBar()),
+        const QList<QWidget*> expected = {f.Edit2,
+                                          f.Steering1,
+                                          f.Steering2,
+                                          f.SpeedButton1,
+                                          f.SpeedButton3,
+                                          f.SpeedButton2,
+                                          f.SpeedButton4,
+                                          f.ZarboCount,
+                                          f.Button1,
+                                          f.EditorButton,
+                                          f.Cesky,
+                                          f.Start,
+                                          f.Konec,
+                                          static_cast<QWidget*>(f.TabbedNotebook1->tabBar()),
                                           f.Edit1};
         QList<QWidget*> visited;
         for (int i = 0; i < expected.size(); ++i) {
