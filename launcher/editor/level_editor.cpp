@@ -3,6 +3,7 @@
 
 #include "files/file_read.h"
 #include "finding_texts.h"
+#include "game_start.h"
 #include "plain_box.h"
 
 #include <QAction>
@@ -100,7 +101,14 @@ LevelEditor::LevelEditor(const QString& gameFolder, QWidget* parent)
     model_.clear();
 }
 
-LevelEditor::~LevelEditor() = default;
+// The history tells of its clearing as it goes, when the window's other members are gone already: it tells
+// no one. A game still running may not have read the level tried yet (it does after its intro): its copy
+// is left in the temporary folder then.
+LevelEditor::~LevelEditor() {
+    disconnect(&model_.history(), nullptr, this, nullptr);
+    if (tryFolder_ && reapFinishedGames() > 0)
+        tryFolder_->setAutoRemove(false);
+}
 
 void LevelEditor::CreateActions() {
     const auto action = [this](QKeySequence keys, auto handler) {
