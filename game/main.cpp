@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     } else {
         readSettings();
         readOptions();
+        applyCommandLine(commandLine, settings);
         applyCommandLine(commandLine, options);
         askPadLayout();
     }

@@ -3,6 +3,8 @@
 
 #include "controls_page.h"
 #include "controls_texts.h"
+#include "editor/editor_texts.h"
+#include "editor/level_editor.h"
 #include "files/file_read.h"
 #include "form_layout.h"
 #include "game_start.h"
@@ -13,7 +15,6 @@
 #include "replays_page.h"
 #include "replays_texts.h"
 #include "settings_file.h"
-#include "files/file_read.h"
 #include "statistics_run.h"
 #include "statistics_texts.h"
 #include "statistics_view.h"
@@ -170,6 +171,7 @@ void TForm1::CreateControls() {
     Level->setText("Level");
     Button1 = place<QPushButton>(game, 8, 184 + choiceRow, 193, 25);
     Button1->setText("...");
+    EditorButton = place<QPushButton>(game, 8, 216 + choiceRow, 193, 25);
 
     auto* optionsPage = new QWidget;
     TabbedNotebook1->addTab(optionsPage, QString());
@@ -231,17 +233,18 @@ void TForm1::CreateControls() {
     connect(ZarboCount, &QSlider::valueChanged, this, [this] { ZarboCountChange(ZarboCount); });
     connect(FPSCount, &QSlider::valueChanged, this, [this] { FPSCountChange(FPSCount); });
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    connect(EditorButton, &QPushButton::clicked, this, [this] { EditorButtonClick(EditorButton); });
 
     // Enter on a focused push button presses it; anywhere else Enter starts the game (keyPressEvent).
-    for (QPushButton* button : {Start, Konec, Button1})
+    for (QPushButton* button : {Start, Konec, Button1, EditorButton})
         button->setAutoDefault(true);
     // Tab walks the controls as they are read: down the page, then the language, then the buttons. A
     // level box is passed over while its player is a person, since it is hidden then.
-    QWidget* const tabOrder[] = {Edit1,      Edit2,        Steering1,    Steering2,    Skill1,
-                                 Skill2,     SpeedButton1, SpeedButton3, SpeedButton2, SpeedButton4,
-                                 ZarboCount, Button1,      FPSCount,     Zvuky,        okno,
-                                 WindowScale, SoundVolume, MusicVolume, Cesky,       english,
-                                 Start,      Konec,        TabbedNotebook1};
+    QWidget* const tabOrder[] = {Edit1,      Edit2,        Steering1,    Steering2,      Skill1,
+                                 Skill2,     SpeedButton1, SpeedButton3, SpeedButton2,   SpeedButton4,
+                                 ZarboCount, Button1,      EditorButton, FPSCount,       Zvuky,
+                                 okno,       WindowScale,  SoundVolume,  MusicVolume,    Cesky,
+                                 english,    Start,        Konec,        TabbedNotebook1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -423,6 +426,10 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
         TabbedNotebook1->setTabToolTip(page, TabbedNotebook1->tabText(page));
     for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, Start, Konec, Zvuky, okno})
         growToFitText(control);
+    const EditorTexts& editorTexts = &texts == &czechTexts ? czechEditorTexts : englishEditorTexts;
+    EditorButton->setText(editorTexts.open);
+    if (Editor)
+        Editor->ApplyTexts(editorTexts);
     nameChoices(Steering1, Skill1, texts);
     nameChoices(Steering2, Skill2, texts);
     FPSCountChange(this);
@@ -502,6 +509,22 @@ void TForm1::Button1Click(QObject*) {
         Button1->setText("...");
     }
     Button1->setToolTip(OpenDialog2->FileName);
+}
+
+void TForm1::EditorButtonClick(QObject*) {
+    if (!Editor) {
+        Editor = new LevelEditor(ExeDir, this);
+        Editor->GameLevel = [this] { return OpenDialog2->FileName; };
+        Editor->PlayLevel = [this](const QString& path) { return TryLevel(path); };
+        Editor->ApplyTexts(Cesky->isChecked() ? czechEditorTexts : englishEditorTexts);
+    }
+    Editor->show();
+    Editor->raise();
+    Editor->activateWindow();
+}
+
+bool TForm1::TryLevel(const QString& path) {
+    return !GameRuns() && WriteSettings() && RunGame({"--map", QFile::encodeName(path).toStdString()});
 }
 
 // Why the game could not open this level file from settings.ini, or "" when it can: the path is read up
@@ -687,6 +710,11 @@ void TForm1::KonecClick(QObject*) {
 // Closed by its close box or Escape, the form keeps the choices as End does; when they cannot be written
 // the box has said why, and the form closes all the same, as a close box promises.
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The editor's unsaved level is asked about first; a cancel there keeps the launcher open.
+    if (Editor && Editor->isVisible() && !Editor->close()) {
+        event->ignore();
+        return;
+    }
     // A game still working out statistics is stopped: no one is left to see them.
     statisticsRun_.reset();
     if (!written_)

@@ -25,6 +25,7 @@ class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class LevelEditor;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -81,6 +82,8 @@ class TForm1 : public QWidget {
     QSlider* ZarboCount;
     QLabel* Level;
     QPushButton* Button1;
+    QPushButton* EditorButton; // opens the level editor, made at its first opening
+    LevelEditor* Editor = nullptr;
 
     // Second page: the options.
     QLabel* Label4;
@@ -122,6 +125,7 @@ class TForm1 : public QWidget {
     void ZarboCountChange(QObject* Sender);
     void FPSCountChange(QObject* Sender);
     void Button1Click(QObject* Sender);
+    void EditorButtonClick(QObject* Sender);
     void VolumeChange(QObject* Sender);
 
     // Writes options.ini and settings.ini beside the executable, after checking every choice; on failure
@@ -132,6 +136,9 @@ class TForm1 : public QWidget {
     // What the Controls page notes about options.ini as it was read at start.
     QString OptionsNote(const LanguageTexts& texts, const ControlsTexts& controlsTexts) const;
 
+    // Plays a level file tried in the editor: the form's choices written as Start writes them, and the game
+    // started on that file in place of settings.ini's level; false when it did not start.
+    bool TryLevel(const QString& path);
     // Runs the game on a replay of replays/ (the file name's own bytes), from the game folder as Start
     // runs it.
     void PlayReplay(const QByteArray& fileName);

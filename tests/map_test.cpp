@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,26 @@ class MapTest : public ::testing::Test {
 
     fs::path dir;
 };
+
+// The writer the level editor saves with gives the file the game reads: the same codes in every layer,
+// the same bytes as a file laid out by hand, and what lay past the layers kept after them.
+TEST_F(MapTest, AWrittenLevelIsTheFileTheGameLoads) {
+    const Layers level = patterned(0x100);
+    MapLayers layers{};
+    std::copy(level.wall.begin(), level.wall.end(), layers.wall);
+    std::copy(level.item.begin(), level.item.end(), layers.item);
+    std::copy(level.attribute.begin(), level.attribute.end(), layers.attribute);
+    const std::string path = (dir / "written.map").string();
+    ASSERT_EQ(writeMapFile(path, layers, "tail").fault, 0);
+    std::vector<unsigned char> expected = fileBytes(level);
+    expected.insert(expected.end(), {'t', 'a', 'i', 'l'});
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(file), {}), expected);
+    ASSERT_TRUE(loadMap(path.c_str()));
+    EXPECT_EQ(loaded(tileMap.wall), level.wall);
+    EXPECT_EQ(loaded(tileMap.item), level.item);
+    EXPECT_EQ(loaded(tileMap.attribute), level.attribute);
+}
 
 TEST_F(MapTest, FileSizeDecidesWhetherALevelLoads) {
     // Each layer's read must deliver at least one whole word; the attribute layer starts at byte 3072.

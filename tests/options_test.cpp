@@ -478,4 +478,38 @@ TEST(CommandLineTest, ArgumentsChooseComputersOverTheFile) {
     EXPECT_FALSE(parseCommandLine(3, listPadsAfterFault).listPads);
 }
 
+TEST(CommandLineTest, MapPlaysThatFileInsteadOfTheSettingsLevel) {
+    const std::string longest(255, 'a');
+    const std::string tooLong = longest + "b";
+    const struct {
+        const char* what;
+        std::vector<const char*> arguments;
+        std::string fault;
+        std::string levelPath; // settings.ini's level after the command line
+    } cases[] = {
+        {"no map", {}, "", "maps/arena.map"},
+        {"a map", {"--map", "/tmp/try/my level.map"}, "", "/tmp/try/my level.map"},
+        {"with a computer", {"--computer", "2", "--map", "new.map"}, "", "new.map"},
+        {"the longest path", {"--map", longest.c_str()}, "", longest},
+        {"a byte too long", {"--map", tooLong.c_str()}, "--map takes a path of at most 255 bytes", ""},
+        {"no path", {"--map"}, "--map takes the path of a level file", ""},
+        {"for a replay",
+         {"--map", "a.map", "--replay", "a.zrp"},
+         "--map chooses the level of a match to play, not for --replay, --statistics, --check-level or "
+         "--list-pads",
+         ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"./Zarbo"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const CommandLine line = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(line.fault, c.fault) << c.what;
+        if (!c.fault.empty())
+            continue;
+        Settings read = parseSettings("Level maps/arena.map\r\n");
+        applyCommandLine(line, read);
+        EXPECT_EQ(std::string(read.levelPath), c.levelPath) << c.what;
+    }
+}
+
 } // namespace

@@ -1,7 +1,10 @@
 // Parsing the game's command line.
 #include "app/command_line.h"
 
+#include <cstdio>
+
 const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
+                         "                     [--map FILE]\n"
                          "       ./Zarbo --replay FILE | --statistics FILE | --list-pads\n"
                          "       ./Zarbo --check-level FILE\n"
                          "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
@@ -9,6 +12,7 @@ const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|nor
                          "  --level LEVEL        how well the computer plays: easy, normal or hard\n"
                          "                       (for the computers named with --computer, or else every\n"
                          "                       computer player of options.ini)\n"
+                         "  --map FILE           plays the level FILE instead of settings.ini's\n"
                          "  --list-pads          prints the name of each connected game pad, one a line, as\n"
                          "                       options.ini's pad1 and pad2 take it, and ends\n"
                          "  --replay FILE        shows a recorded match again: Space pauses, Right steps\n"
@@ -47,6 +51,14 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             if (value.empty())
                 line.fault = argument + " takes the path of a replay file";
             ++i;
+        } else if (argument == "--map") {
+            line.mapPath = value;
+            if (value.empty())
+                line.fault = "--map takes the path of a level file";
+            else if (value.size() >= sizeof Settings::levelPath)
+                line.fault = "--map takes a path of at most " +
+                             std::to_string(sizeof Settings::levelPath - 1) + " bytes";
+            ++i;
         } else if (argument == "--check-level") {
             line.checkLevelPath = value;
             if (value.empty())
@@ -65,6 +77,9 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
              (line.computer[0] || line.computer[1] || line.skill))
         line.fault = "--computer and --level choose players for a match to play, not for --replay, "
                      "--statistics, --check-level or --list-pads";
+    else if (line.fault.empty() && !line.help && ends == 1 && !line.mapPath.empty())
+        line.fault = "--map chooses the level of a match to play, not for --replay, --statistics, "
+                     "--check-level or --list-pads";
     return line;
 }
 
@@ -77,4 +92,9 @@ void applyCommandLine(const CommandLine& line, Options& chosen) {
         if (line.skill && choice.control == Control::computer && (line.computer[player] || !anyNamed))
             choice.skill = *line.skill;
     }
+}
+
+void applyCommandLine(const CommandLine& line, Settings& read) {
+    if (!line.mapPath.empty())
+        std::snprintf(read.levelPath, sizeof read.levelPath, "%s", line.mapPath.c_str());
 }

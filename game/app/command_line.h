@@ -2,6 +2,7 @@
 #pragma once
 
 #include "files/options.h"
+#include "files/settings.h"
 
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@ struct CommandLine {
     std::optional<Skill> skill; // for the computers named here, or every computer when none is
     std::string replayPath;     // a recorded match to watch instead of playing one
     std::string statisticsPath; // a recorded match whose statistics to print
+    std::string mapPath;        // a level file to play instead of settings.ini's level
     std::string checkLevelPath; // a level file whose level check to print
 };
 
@@ -21,6 +23,10 @@ CommandLine parseCommandLine(int argc, const char* const argv[]);
 
 // Lays the command line's choices over the ones read from options.ini.
 void applyCommandLine(const CommandLine& line, Options& chosen);
+
+// Lays the command line's level over the one read from settings.ini; the match and its replay then take
+// their level from that path as from settings.ini's own.
+void applyCommandLine(const CommandLine& line, Settings& read);
 
 // What --help prints.
 extern const char usageText[];

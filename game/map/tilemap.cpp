@@ -4,8 +4,6 @@
 #include "files/file_read.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <initializer_list>
 #include <iterator>
 
 TileMap tileMap;
@@ -15,19 +13,6 @@ static constexpr int sourceToItem = itemBlow - attrFirstSource; // source 9 grow
 
 static bool isSource(uint16_t attribute) {
     return attribute >= attrFirstSource && attribute <= attrLastSource;
-}
-
-// Fills one layer from the file's bytes at `offset`, as far as they reach, leaving the rest of the layer
-// as it was; it fails only when not one whole word is there.
-static bool readLayer(const std::string& bytes, size_t offset, uint16_t* layer) {
-    const size_t available = bytes.size() > offset ? bytes.size() - offset : 0;
-    const size_t words = std::min<size_t>(available, mapCells * 2) / 2;
-    for (size_t i = 0; i < words; ++i) {
-        const auto low = static_cast<unsigned char>(bytes[offset + 2 * i]);
-        const auto high = static_cast<unsigned char>(bytes[offset + 2 * i + 1]);
-        layer[i] = static_cast<uint16_t>(low | high << 8);
-    }
-    return words > 0;
 }
 
 std::optional<std::string> readMapFile(const char* path) {
@@ -40,12 +25,8 @@ bool loadMapBytes(const std::string& bytes) {
 }
 
 bool mapBytesInto(const std::string& bytes, TileMap& layers) {
-    size_t offset = 0;
-    for (uint16_t* layer : {layers.wall, layers.item, layers.attribute}) {
-        if (!readLayer(bytes, offset, layer)) {
-            return false;
-        }
-        offset += mapCells * 2;
+    if (!readMapLayers(bytes, layers)) {
+        return false;
     }
     std::fill(std::begin(layers.regrowTimer), std::end(layers.regrowTimer), int16_t{0});
     return true;

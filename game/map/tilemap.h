@@ -1,13 +1,12 @@
 // The loaded level: wall, item and attribute layers, regrowth timers, and the cell queries.
 #pragma once
 
+#include "files/map_file.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
-constexpr int mapColumns = 32;
-constexpr int mapRows = 24;
-constexpr int mapCells = mapColumns * mapRows;
 constexpr int cellSize = 20;
 constexpr int statusHeight = 20; // the map starts below the status strip
 
@@ -37,15 +36,8 @@ enum AttributeCode : uint16_t {
     attrLastSource = 16,
 };
 
-// A map file: the three layers, 1536 bytes each; bytes past them are ignored. A shorter file loads
-// when it gives each layer at least one whole word.
-constexpr int mapFileBytes = 3 * mapCells * 2;
-constexpr int mapFileLeastBytes = 2 * mapCells * 2 + 2;
-
-struct TileMap {
-    uint16_t wall[mapCells];
-    uint16_t item[mapCells];
-    uint16_t attribute[mapCells];
+// The layers as the file gives them (files/map_file.h), and the regrowth timers, which no file holds.
+struct TileMap : MapLayers {
     int16_t regrowTimer[mapCells];
 };
 

@@ -452,6 +452,7 @@ class LauncherFormTest : public QObject {
                                           f.SpeedButton4,
                                           f.ZarboCount,
                                           f.Button1,
+                                          f.EditorButton,
                                           f.Cesky,
                                           f.Start,
                                           f.Konec,
