@@ -157,8 +157,7 @@ void OnlinePage::StartClick(QObject*) {
     cancelled_ = false;
     last_.reset();
     roundTrip_ = -1;
-    partial_.clear();
-    skipping_ = false;
+    lines_.rest();
     output_.close();
     // Where the game's output goes nowhere, stdout.txt still holds an earlier game's lines: unread.
     const bool reached =
@@ -193,24 +192,9 @@ void OnlinePage::Follow() {
     // Whether the game still runs is asked before reading, so that all it wrote before its end is read.
     const bool running = gameRuns(game_);
     const qint64 most = running ? readPerLook : readAtEnd;
-    QByteArray added = output_.isOpen() ? output_.read(most) : QByteArray();
-    qsizetype from = 0;
-    while (from < added.size()) {
-        const qsizetype end = added.indexOf('\n', from);
-        if (!skipping_)
-            partial_ += added.mid(from, end < 0 ? -1 : end - from);
-        if (partial_.size() > longestStatusLine + 1) { // a \r may end it
-            partial_.clear();
-            skipping_ = true;
-        }
-        if (end < 0)
-            break;
-        if (!skipping_)
-            TakeLine(partial_);
-        partial_.clear();
-        skipping_ = false;
-        from = end + 1;
-    }
+    if (output_.isOpen())
+        for (const QByteArray& line : lines_.take(output_.read(most)))
+            TakeLine(line);
     if (!running)
         Finish();
 }
@@ -228,9 +212,8 @@ void OnlinePage::TakeLine(const QByteArray& line) {
 
 void OnlinePage::Finish() {
     // A last line the game wrote without its line end counts as well.
-    if (!skipping_ && !partial_.isEmpty())
-        TakeLine(partial_);
-    partial_.clear();
+    if (const QByteArray last = lines_.rest(); !last.isEmpty())
+        TakeLine(last);
     output_.close();
     follow_->stop();
     kill_->stop();

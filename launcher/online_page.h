@@ -73,8 +73,7 @@ class OnlinePage : public QWidget {
     bool cancelled_ = false;
     // The game's stdout.txt, read as it grows; none when the game's output could not go there.
     QFile output_;
-    QByteArray partial_;    // the start of a line whose end has not come yet
-    bool skipping_ = false; // within a line too long to be a status
+    StatusLines lines_;
     // The last status that is not a round trip, and the last round trip heard.
     std::optional<OnlineStatus> last_;
     int roundTrip_ = -1;

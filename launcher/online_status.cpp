@@ -1,8 +1,6 @@
 // Reading the game's online status lines, bounded, and writing the arguments that go online.
 #include "online_status.h"
 
-#include <QList>
-
 namespace {
 
 constexpr int longestNumber = 6; // digits of a port or a round trip in milliseconds
@@ -78,6 +76,35 @@ std::optional<OnlineStatus> parseOnlineLine(const QByteArray& written) {
         status.word = shown(rest.trimmed());
     }
     return status;
+}
+
+QList<QByteArray> StatusLines::take(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', from);
+        if (!skipping_)
+            partial_ += bytes.mid(from, end < 0 ? -1 : end - from);
+        if (partial_.size() > longestStatusLine + 1) { // a \r may end it
+            partial_.clear();
+            skipping_ = true;
+        }
+        if (end < 0)
+            break;
+        if (!skipping_)
+            lines << partial_;
+        partial_.clear();
+        skipping_ = false;
+        from = end + 1;
+    }
+    return lines;
+}
+
+QByteArray StatusLines::rest() {
+    const QByteArray last = skipping_ ? QByteArray() : partial_;
+    partial_.clear();
+    skipping_ = false;
+    return last;
 }
 
 std::optional<TypedAddress> readTypedAddress(const QString& typed) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <iterator>
@@ -36,6 +37,20 @@ struct OnlineStatus {
 
 // A line longer than this is no status line, and neither is one that does not begin with "online ".
 constexpr int longestStatusLine = 256;
+
+// Cuts the game's output into lines as it comes, in pieces of any size. A line longer than a status line
+// is dropped whole, so what is held stays small whatever the game writes.
+class StatusLines {
+  public:
+    // The lines these bytes end, without their \n.
+    QList<QByteArray> take(const QByteArray& bytes);
+    // Once the output has ended: its last line if that had no \n, else nothing.
+    QByteArray rest();
+
+  private:
+    QByteArray partial_;    // the start of a line whose end has not come yet
+    bool skipping_ = false; // within a line too long to be a status
+};
 
 // The status a line of the game's standard output gives (without its \n; a \r before it goes), or none.
 std::optional<OnlineStatus> parseOnlineLine(const QByteArray& line);

@@ -2,6 +2,7 @@
 // lines come, Cancel, and the settings and logs kept as the Game page's Start keeps them.
 #include "game_start.h"
 #include "online_page.h"
+#include "ordinary_user.h"
 #include "test_form.h"
 
 #include <QComboBox>
@@ -209,6 +210,8 @@ class LauncherOnlinePageTest : public QObject {
                                  << gameEnded;
         QTest::newRow("waiting, then gone") << QByteArray("echo 'online waiting 25100'\n")
                                             << "Waiting for the other player on port 25100." << gameEnded;
+        QTest::newRow("connected, then gone")
+            << QByteArray("echo 'online connected 9'\n") << "Connected: the match is on." << gameEnded;
         QTest::newRow("a state of a newer game")
             << QByteArray("echo 'online paused 3'\n") << "The game says: paused 3" << gameEnded;
         QTest::newRow("ended before its exit")
@@ -241,6 +244,37 @@ class LauncherOnlinePageTest : public QObject {
         writeFile(game.path("release"), "");
         QVERIFY(waitFor([&] { return page.Start->isEnabled(); }));
         QCOMPARE(page.Status->text(), ended);
+        QCOMPARE(page.RoundTrip->text(), QString());
+    }
+
+    // Where the game's output cannot go to stdout.txt, the file still holds an earlier game's lines, and
+    // the page does not take them for this game's.
+    void anEarlierGamesLinesAreNotThisGames() {
+        if (geteuid() != 0)
+            QSKIP("acting as the ordinary user needs root");
+        ScratchGame game;
+        installGame(game.path(), "echo 'online waiting 25100'\n");
+        writeFile(game.path("stdout.txt"), "online ended over\n");
+        QVERIFY(giveToOrdinaryUser(game.path("Zarbo"), 0755));
+        QVERIFY(giveToOrdinaryUser(game.path(), 0755));
+        QVERIFY(QFile::setPermissions(game.path("stdout.txt"), QFile::ReadOwner | QFile::ReadOther));
+        TestForm form(game.path());
+        form.english->click();
+        form.OpenDialog2->FileName = "/levels/a.map";
+        const QString said = game.path("said");
+        const int result = runAsOrdinaryUser([&] {
+            form.Online->Start->click();
+            const bool ended = waitFor([&] { return form.Online->Start->isEnabled(); });
+            writeFile(said, (form.messages.join('\n') + '\n' + form.Online->Status->text()).toUtf8());
+            return ended ? 0 : 1;
+        });
+        QCOMPARE(result, 0);
+        QCOMPARE(
+            QString::fromUtf8(readFile(said)),
+            QString("The game runs, but stdout.txt cannot be written; those messages of the game are lost.\n"
+                    "The game ended without saying how the connection went. Its messages are in "
+                    "stderr.txt."));
+        QCOMPARE(readFile(game.path("arguments")), QByteArray("--host\n25100\n"));
     }
 };
 

@@ -128,6 +128,46 @@ class LauncherOnlineStatusTest : public QObject {
         QCOMPARE(summary(parseOnlineLine(line)), status);
     }
 
+    // The game's output as it comes, in pieces: the lines, and what is left once it has ended.
+    void outputIsCutIntoBoundedLines_data() {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<QByteArray>("rest");
+        const QByteArray longest = "online failed address " + QByteArray(256 - 22, 'a');
+        QTest::newRow("a line in one piece") << QList<QByteArray>{"online waiting 1\n"}
+                                             << QList<QByteArray>{"online waiting 1"} << QByteArray();
+        QTest::newRow("a line in three pieces")
+            << QList<QByteArray>{"onl", "ine wai", "ting 1\nonline"} << QList<QByteArray>{"online waiting 1"}
+            << QByteArray("online");
+        QTest::newRow("two lines and empty ones")
+            << QList<QByteArray>{"a\n\nb\n\n"} << QList<QByteArray>{"a", "", "b", ""} << QByteArray();
+        QTest::newRow("the longest line, with \\r")
+            << QList<QByteArray>{longest + "\r\n"} << QList<QByteArray>{longest + "\r"} << QByteArray();
+        QTest::newRow("a line too long")
+            << QList<QByteArray>{"x" + longest + "\r\nb\n"} << QList<QByteArray>{"b"} << QByteArray();
+        QTest::newRow("a line too long, its end in the next piece, like a status")
+            << QList<QByteArray>{QByteArray(300, 'x'), "online failed port\nonline refused busy\n"}
+            << QList<QByteArray>{"online refused busy"} << QByteArray();
+        QTest::newRow("a line too long that never ends")
+            << QList<QByteArray>{QByteArray(300, 'x'), "online"} << QList<QByteArray>{} << QByteArray();
+        QTest::newRow("the last line without its end")
+            << QList<QByteArray>{"a\nonline ended over"} << QList<QByteArray>{"a"}
+            << QByteArray("online ended over");
+    }
+
+    void outputIsCutIntoBoundedLines() {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(QByteArray, rest);
+        StatusLines output;
+        QList<QByteArray> taken;
+        for (const QByteArray& piece : pieces)
+            taken << output.take(piece);
+        QCOMPARE(taken, lines);
+        QCOMPARE(output.rest(), rest);
+        QCOMPARE(output.rest(), QByteArray());
+    }
+
     // The port box holds 25100; "refused" where the page refuses the address.
     void typedAddressesBecomeTheJoinArgument_data() {
         QTest::addColumn<QString>("typed");
