@@ -101,7 +101,8 @@ QList<QByteArray> StatusLines::take(const QByteArray& bytes) {
 }
 
 QByteArray StatusLines::rest() {
-    const QByteArray last = skipping_ ? QByteArray() : partial_;
+    // Within a line too long nothing is held, so its start is no last line.
+    const QByteArray last = partial_;
     partial_.clear();
     skipping_ = false;
     return last;
