@@ -157,7 +157,7 @@ void OnlinePage::StartClick(QObject*) {
     cancelled_ = false;
     last_.reset();
     roundTrip_ = -1;
-    lines_.rest();
+    lines_.rest(); // what an earlier game left without its line end is not this one's
     output_.close();
     // Where the game's output goes nowhere, stdout.txt still holds an earlier game's lines: unread.
     const bool reached =

@@ -5,7 +5,6 @@
 #include "game_start.h"
 #include "online_status.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QWidget>

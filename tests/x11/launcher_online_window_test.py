@@ -101,8 +101,9 @@ class LauncherOnlineWindowTest(unittest.TestCase):
             self.server.xdotool("windowfocus", "--sync", launcher.window)
             # The options page's logo shows where the pages begin; three pages on is the Online page.
             self.server.xdotool("key", "--window", launcher.window, "ctrl+Tab")
-            corner = poll(lambda: launcher.find_logo(self.server.capture(self.folder, (*FORM_AT, launcher.width, FORM_H)),
-                                                     logo), "the logo on the options page")
+            form = (*FORM_AT, launcher.width, FORM_H)
+            corner = poll(lambda: launcher.find_logo(self.server.capture(self.folder, form), logo),
+                          "the logo on the options page")
             self.page = (FORM_AT[0] + corner[0], FORM_AT[1] + corner[1])
             for _ in range(3):
                 self.server.xdotool("key", "--window", launcher.window, "ctrl+Tab")
