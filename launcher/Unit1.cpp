@@ -9,6 +9,8 @@
 #include "form_layout.h"
 #include "game_start.h"
 #include "language_texts.h"
+#include "online_page.h"
+#include "online_texts.h"
 #include "options_file.h"
 #include "plain_box.h"
 #include "player_choice.h"
@@ -212,6 +214,12 @@ void TForm1::CreateControls() {
     Replays->Ask = [this](const QString& question) { return AskYesNo(question); };
     Replays->Tell = [this](const QString& text) { ShowMessage(text); };
     Replays->ShowStatistics = [this](const QByteArray& fileName) { ShowReplayStatistics(fileName); };
+    Online = new OnlinePage;
+    TabbedNotebook1->addTab(Online, QString());
+    Online->StartGame = [this](const std::vector<std::string>& arguments, bool hosting) {
+        return StartMatch(arguments, hosting); // a joiner plays the host's level
+    };
+    Online->Tell = [this](const QString& text) { ShowMessage(text); };
     // The list is read again whenever the page is opened: a game may have added a match meanwhile.
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, [this] {
         if (TabbedNotebook1->currentWidget() == Replays)
@@ -272,19 +280,21 @@ void TForm1::CreateControls() {
     WidenForTabTitles();
 }
 
-// The four tab titles need more than the drawn width in this font, at least in one language: the form
+// The tab titles need more than the drawn width in this font, at least in one language: the form
 // grows to show them whole in both, so it keeps its size when the language changes, and every page's
 // controls and the bottom row move right by half the growth to stay in the middle.
 void TForm1::WidenForTabTitles() {
-    const char* const titles[][4] = {
-        {czechTexts.gamePage, czechTexts.optionsPage, czechControlsTexts.page, czechReplaysTexts.page},
-        {englishTexts.gamePage, englishTexts.optionsPage, englishControlsTexts.page,
-         englishReplaysTexts.page},
+    const char* const titles[][5] = {
+        {czechTexts.gamePage, czechTexts.optionsPage, czechControlsTexts.page, czechReplaysTexts.page,
+         czechOnlineTexts.page},
+        {englishTexts.gamePage, englishTexts.optionsPage, englishControlsTexts.page, englishReplaysTexts.page,
+         englishOnlineTexts.page},
     };
-    const QWidget* pages[] = {TabbedNotebook1->widget(0), TabbedNotebook1->widget(1), Controls, Replays};
+    const QWidget* pages[] = {TabbedNotebook1->widget(0), TabbedNotebook1->widget(1), Controls, Replays,
+                              Online};
     int widest = 0;
     for (const auto& language : titles) {
-        for (int page = 0; page < 4; ++page)
+        for (int page = 0; page < 5; ++page)
             TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(pages[page]), language[page]);
         widest = std::max(widest, TabbedNotebook1->tabBar()->sizeHint().width());
     }
@@ -348,6 +358,7 @@ void TForm1::FormCreate(QObject*) {
     Replays->Refresh();
     Controls->ShowOptions(stored);
     Controls->GameFolder = ExeDir;
+    Online->GameFolder = ExeDir;
     showChoice(stored.players[0], Steering1, Skill1);
     showChoice(stored.players[1], Steering2, Skill2);
     ShowKeysOrSkills();
@@ -421,6 +432,9 @@ void TForm1::ApplyTexts(const LanguageTexts& texts) {
     TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(Controls), controlsTexts.page);
     Controls->ApplyTexts(controlsTexts, texts.player1, texts.player2);
     Controls->FileNote->setText(OptionsNote(texts, controlsTexts));
+    const OnlineTexts& onlineTexts = &texts == &czechTexts ? czechOnlineTexts : englishOnlineTexts;
+    TabbedNotebook1->setTabText(TabbedNotebook1->indexOf(Online), onlineTexts.page);
+    Online->ApplyTexts(onlineTexts);
     // A narrowed tab names its page in full under the pointer.
     for (int page = 0; page < TabbedNotebook1->count(); ++page)
         TabbedNotebook1->setTabToolTip(page, TabbedNotebook1->tabText(page));
@@ -609,18 +623,25 @@ bool TForm1::ReportWrite(int error, const QString& file) {
 }
 
 void TForm1::StartClick(QObject*) {
-    if (OpenDialog2->FileName.isEmpty()) {
+    StartMatch({}, true);
+}
+
+GameStart TForm1::StartMatch(const std::vector<std::string>& arguments, bool needsLevel) {
+    GameStart refused;
+    if (needsLevel && OpenDialog2->FileName.isEmpty()) {
         ShowMessage(CurrentTexts().noLevel);
-        return;
+        return refused;
     }
     // A second game would take over the running game's output files and settings.
     if (GameRuns() || !WriteSettings())
-        return;
+        return refused;
     const QList<QByteArray> before = replayFiles(Replays->Folder);
-    if (RunGame({})) {
+    const GameStart start = RunGame(arguments);
+    if (start.pid >= 0) {
         matchRuns_ = true;
         replaysBefore_ = before;
     }
+    return start;
 }
 
 const StatisticsTexts& TForm1::StatisticsTextsNow() const {
@@ -681,7 +702,7 @@ bool TForm1::GameRuns() {
     return true;
 }
 
-bool TForm1::RunGame(const std::vector<std::string>& arguments) {
+GameStart TForm1::RunGame(const std::vector<std::string>& arguments) {
     GameStart start;
     start.error = "cannot enter " + ExeDir.toStdString();
     if (QDir::setCurrent(ExeDir))
@@ -689,7 +710,7 @@ bool TForm1::RunGame(const std::vector<std::string>& arguments) {
     if (start.pid < 0) {
         std::fprintf(stderr, "Zarbo: %s\n", start.error.c_str());
         ShowMessage(CurrentTexts().cannotRun);
-        return false;
+        return start;
     }
     if (!start.lostLogs.empty()) {
         QStringList lost;
@@ -697,7 +718,7 @@ bool TForm1::RunGame(const std::vector<std::string>& arguments) {
             lost << QString::fromStdString(name);
         ShowMessage(QString(CurrentTexts().logLost).arg(lost.join(", ")));
     }
-    return true;
+    return start;
 }
 
 void TForm1::KonecClick(QObject*) {

@@ -1,6 +1,7 @@
 // The launcher's one form: the players' choices, settings.ini and starting the game.
 #pragma once
 
+#include "game_start.h"
 #include "options_file.h"
 #include "replay_listing.h"
 #include "settings_file.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 class ControlsPage;
+class OnlinePage;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
@@ -106,6 +108,9 @@ class TForm1 : public QWidget {
     // Fourth page: the recorded matches.
     ReplaysPage* Replays;
 
+    // Fifth page: a match with a player on another machine.
+    OnlinePage* Online;
+
     QString ExeDir;
     int PictureNo1 = 1;
     int PictureNo2 = 3;
@@ -181,9 +186,12 @@ class TForm1 : public QWidget {
     const StatisticsTexts& StatisticsTextsNow() const;
     // Once the game Start ran has ended: the statistics of the match it recorded, if it recorded one.
     void ShowNewMatchStatistics();
-    // Starts the game with `arguments` from the game folder; says in a message box what went wrong and
-    // returns false when it did not start.
-    bool RunGame(const std::vector<std::string>& arguments);
+    // Starts a match as Start does, with `arguments`; one without a level is refused when `needsLevel`.
+    // The start's pid is -1 when the match did not start, a message box having said why.
+    GameStart StartMatch(const std::vector<std::string>& arguments, bool needsLevel);
+    // Starts the game with `arguments` from the game folder; says in a message box what went wrong when
+    // it did not start (pid -1).
+    GameStart RunGame(const std::vector<std::string>& arguments);
 
     QString exePath_;
     // Qt's own words (the file dialog, Yes and No) in Czech, installed while the form speaks Czech.

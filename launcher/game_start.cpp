@@ -121,3 +121,13 @@ int reapFinishedGames() {
                        runningGames.end());
     return static_cast<int>(runningGames.size());
 }
+
+bool gameRuns(pid_t pid) {
+    reapFinishedGames();
+    return std::find(runningGames.begin(), runningGames.end(), pid) != runningGames.end();
+}
+
+bool signalGame(pid_t pid, int signal) {
+    // Until it is collected, an ended game keeps its number as a zombie, which takes the signal harmlessly.
+    return gameRuns(pid) && kill(pid, signal) == 0;
+}

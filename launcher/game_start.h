@@ -21,3 +21,10 @@ GameStart startGame(const std::string& program, const std::vector<std::string>& 
 
 // Collects every started game that has ended, so none is left as a zombie; returns how many still run.
 int reapFinishedGames();
+
+// Whether the game started as `pid` still runs, once the games that have ended are collected.
+bool gameRuns(pid_t pid);
+
+// Sends `signal` to the game started as `pid` if it has not been collected yet, so never to a process that
+// took its number since; returns whether it was sent.
+bool signalGame(pid_t pid, int signal);

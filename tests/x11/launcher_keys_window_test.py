@@ -127,10 +127,10 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             press_alone(server.display, NEW_KEYS[3])
             poll(lambda: mismatches(form().region(*shown), chosen) <= 10, "the right Shift kept")
 
-            # The level, chosen in the file dialog on the first page (past the Replays page, and below the row
-            # of person-or-computer boxes); then Enter in a name starts the game.
-            server.xdotool("key", "--window", window, "ctrl+Tab")
-            server.xdotool("key", "--window", window, "ctrl+Tab")
+            # The level, chosen in the file dialog on the first page (two pages back, however many follow, and
+            # below the row of person-or-computer boxes); then Enter in a name starts the game.
+            server.xdotool("key", "--window", window, "ctrl+shift+Tab")
+            server.xdotool("key", "--window", window, "ctrl+shift+Tab")
             time.sleep(0.5)
             server.click(FORM_AT[0] + px + 8 + 96, FORM_AT[1] + py + 184 + 24 + 12)
             choose_first_level(server)
@@ -234,7 +234,8 @@ class KeysWindowTest(FighterView, unittest.TestCase):
             poll(lambda: server.xdotool("windowfocus", "--sync", window).returncode == 0, "the form's focus")
             replays_list = (px + 4, py + 4, 203, 168)
             first_page = form().region(*replays_list)
-            server.xdotool("key", "--window", window, "ctrl+shift+Tab")  # back from the first page to the last
+            for _ in range(3):  # on from the first page to the fourth, however many follow
+                server.xdotool("key", "--window", window, "ctrl+Tab")
             poll(lambda: mismatches(form().region(*replays_list), first_page) > 500, "the Replays page")
             server.click(FORM_AT[0] + px + 4 + 60, FORM_AT[1] + py + 4 + 12)  # the newest match, chosen
             server.xdotool("key", "Return")

@@ -14,7 +14,7 @@ from pathlib import Path
 from xsession import Screen, XServer, mismatches
 
 WAIT = 60  # seconds for anything to show, generous for a loaded machine
-SCREEN_W, SCREEN_H = 1024, 768  # room for the game's window at the top left and the form beside it
+SCREEN_W, SCREEN_H = 1280, 768  # room for the game's window at the top left and the form beside it, however wide
 FORM_AT = (700, 40)  # where the form is moved: right of the game's window, which opens at the top left
 DRAWN_W = 218  # the form's width as its pages are drawn; it grows wider for whole tab titles
 FILE_DIALOG = "^(Open|Otevřít)$"

@@ -164,8 +164,14 @@ class _ClientMessage(ctypes.Structure):
                 ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
 
 
+class _SelectionNotify(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong), ("time", ctypes.c_ulong)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("client", _ClientMessage), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("client", _ClientMessage), ("selection", _SelectionNotify), ("pad", ctypes.c_long * 24)]
 
 
 def send_delete_window(display_name, window):
@@ -191,6 +197,65 @@ def send_delete_window(display_name, window):
     xlib.XSendEvent(display, window, 0, 0, ctypes.byref(event))
     xlib.XFlush(display)
     xlib.XCloseDisplay(display)
+
+
+def clipboard_text(display_name, timeout=5):
+    """What the clipboard holds as UTF-8 text, asked of its owner as a program pasting it asks (ICCCM
+    ConvertSelection, through Xlib itself); None when nobody owns it or the owner does not answer in time."""
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+    xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 5
+    xlib.XPending.argtypes = [ctypes.c_void_p]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
+    xlib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                        ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_void_p)]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XFlush.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = xlib.XOpenDisplay(display_name.encode())
+    if not display:
+        raise RuntimeError(f"cannot open display {display_name}")
+    try:
+        window = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+        atom = lambda name: xlib.XInternAtom(display, name, 0)  # noqa: E731
+        target = atom(b"ZARBO_TEST_PASTE")
+        xlib.XConvertSelection(display, atom(b"CLIPBOARD"), atom(b"UTF8_STRING"), target, window, 0)
+        xlib.XFlush(display)
+        event = _Event()
+        deadline = time.time() + timeout
+        while True:
+            if xlib.XPending(display):
+                xlib.XNextEvent(display, ctypes.byref(event))
+                if event.selection.type == 31:  # SelectionNotify
+                    break
+            elif time.time() > deadline:
+                return None
+            else:
+                time.sleep(0.01)
+        if event.selection.property == 0:  # refused, or no owner
+            return None
+        kind, size, items, left, data = (ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong(),
+                                         ctypes.c_void_p())
+        xlib.XGetWindowProperty(display, window, target, 0, 1 << 16, 1, 0, ctypes.byref(kind), ctypes.byref(size),
+                                ctypes.byref(items), ctypes.byref(left), ctypes.byref(data))
+        if not data.value:
+            return None
+        text = ctypes.string_at(data.value, items.value).decode("utf-8", "replace")
+        xlib.XFree(data)
+        return text
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 class XServer:
