@@ -538,7 +538,7 @@ void TForm1::EditorButtonClick(QObject*) {
 }
 
 bool TForm1::TryLevel(const QString& path) {
-    return !GameRuns() && WriteSettings() && RunGame({"--map", QFile::encodeName(path).toStdString()});
+    return StartMatch({"--map", QFile::encodeName(path).toStdString()}, false).pid >= 0;
 }
 
 // Why the game could not open this level file from settings.ini, or "" when it can: the path is read up
