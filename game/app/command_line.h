@@ -2,9 +2,17 @@
 #pragma once
 
 #include "files/options.h"
+#include "online/host_address.h"
 
 #include <optional>
 #include <string>
+
+// Whether this machine plays an online match, and its part in it.
+enum class OnlineRole {
+    none,
+    host, // waits for the other player on `port`
+    join, // joins the host at `address`
+};
 
 struct CommandLine {
     bool help = false;
@@ -14,11 +22,15 @@ struct CommandLine {
     std::optional<Skill> skill; // for the computers named here, or every computer when none is
     std::string replayPath;     // a recorded match to watch instead of playing one
     std::string statisticsPath; // a recorded match whose statistics to print
+    OnlineRole online = OnlineRole::none;
+    uint16_t hostPort = defaultOnlinePort; // the port to listen on, with --host
+    HostAddress joinAddress;               // the host to join, with --join
 };
 
 CommandLine parseCommandLine(int argc, const char* const argv[]);
 
-// Lays the command line's choices over the ones read from options.ini.
+// Lays the command line's choices over the ones read from options.ini. In an online match this machine
+// has one player, options.ini's first, and --computer with any value hands it to the computer.
 void applyCommandLine(const CommandLine& line, Options& chosen);
 
 // What --help prints.
