@@ -3,6 +3,7 @@
 #pragma once
 
 #include "online/host_address.h"
+#include "online/link.h"
 
 #include <cstdint>
 #include <deque>
@@ -35,7 +36,7 @@ constexpr uint32_t defaultLostAfterMs = 5000;
 constexpr size_t waitingDatagramsLimit = 1024;
 constexpr size_t datagramSizeLimit = 64 * 1024;
 
-class EnetLink {
+class EnetLink : public Link {
   public:
     // Listens on `port` of every IPv4 address of this machine (0: a free port the system chooses). Null,
     // with the reason in `fault`, when it cannot.
@@ -64,10 +65,10 @@ class EnetLink {
 
     // Queues a datagram for the peer (sent at the next poll): on the reliable channel, delivered once and
     // in order, or on the unsequenced one, which may lose or reorder it. Nothing while not connected.
-    void send(const std::string& datagram, bool reliable);
+    void send(const std::string& datagram, bool reliable) override;
 
     // The next datagram from the peer, in the order they came; false when none is waiting.
-    bool receive(std::string& datagram);
+    bool receive(std::string& datagram) override;
 
     // Closes the link: what is queued is sent first, then the peer is told, for at most `patienceMs`.
     void close(uint32_t patienceMs);
