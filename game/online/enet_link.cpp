@@ -1,6 +1,8 @@
 // The ENet link: listening, connecting, the one peer kept and any other refused, datagrams both ways.
 #include "online/enet_link.h"
 
+#include "online/messages.h"
+
 #include <enet/enet.h>
 
 #include <cstdlib>
@@ -30,8 +32,8 @@ bool startEnet() {
 // datagrams are dropped), and bounds on what a peer may make this side hold.
 void prepare(ENetHost* host) {
     host->checksum = enet_crc32;
-    host->maximumPacketSize = datagramSizeLimit;
-    host->maximumWaitingData = waitingDatagramsLimit * 256;
+    host->maximumPacketSize = datagramLimit;
+    host->maximumWaitingData = 4 * datagramLimit;
 }
 
 // The unsequenced datagrams carry each frame's commands: ENet's throttle must not drop them on its own

@@ -31,10 +31,9 @@ enum class LinkState {
 constexpr uint32_t connectTimeoutMs = 10000;
 constexpr uint32_t defaultLostAfterMs = 5000;
 
-// The most datagrams kept between two reads, and the largest one taken: a peer that floods loses the
-// rest, and a claimed size never makes this side hold more.
+// The most datagrams kept between two reads: a peer that floods loses the rest. ENet takes none longer
+// than the longest message (datagramLimit), so a claimed size never makes this side hold more.
 constexpr size_t waitingDatagramsLimit = 1024;
-constexpr size_t datagramSizeLimit = 64 * 1024;
 
 class EnetLink : public Link {
   public:
