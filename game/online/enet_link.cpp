@@ -182,6 +182,14 @@ bool EnetLink::receive(std::string& datagram) {
     return true;
 }
 
+void EnetLink::waitAgain() {
+    if (peer_)
+        enet_peer_disconnect(peer_, 0);
+    peer_ = nullptr;
+    received_.clear();
+    state_ = LinkState::waiting;
+}
+
 void EnetLink::close(uint32_t patienceMs) {
     if (peer_ && state_ == LinkState::connected) {
         enet_peer_disconnect_later(peer_, 0);

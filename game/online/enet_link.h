@@ -69,6 +69,9 @@ class EnetLink : public Link {
     // The next datagram from the peer, in the order they came; false when none is waiting.
     bool receive(std::string& datagram) override;
 
+    // The host lets its peer go (told so, when it is still there) and waits for another joiner.
+    void waitAgain();
+
     // Closes the link: what is queued is sent first, then the peer is told, for at most `patienceMs`.
     void close(uint32_t patienceMs);
 

@@ -93,10 +93,23 @@ TEST(EnetLinkTest, ASecondJoinerIsRefusedAsBusyAndTheFirstPlaysOn) {
     std::string fault;
     std::unique_ptr<EnetLink> second = EnetLink::connect({"127.0.0.1", pair.host->port()}, fault);
     ASSERT_TRUE(second) << fault;
+    // The second hears of its connection before the host does, and talks at once: none of what it says
+    // may reach the host's reader.
+    bool spoke = false;
     EXPECT_TRUE(pollUntil(
         {pair.host.get(), pair.joiner.get(), second.get()},
-        [&] { return second->state() == LinkState::busy; }, 5))
+        [&] {
+            if (!spoke && second->state() == LinkState::connected) {
+                second->send("intruder", true);
+                second->send("intruder", false);
+                second->poll(0);
+                spoke = true;
+            }
+            return second->state() == LinkState::busy;
+        },
+        5))
         << static_cast<int>(second->state());
+    EXPECT_TRUE(spoke);
     EXPECT_TRUE(pair.connected());
     pair.joiner->send("still here", true);
     EXPECT_EQ(receiveSome(*pair.host, *pair.joiner, 1), std::vector<std::string>{"still here"});
