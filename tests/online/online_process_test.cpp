@@ -165,6 +165,40 @@ TEST(OnlineProcessTest, AJoinerOfAnotherVersionIsRefused) {
     EXPECT_NE(end.errors.find("version 9.9.9"), std::string::npos) << end.errors;
 }
 
+// Where no match can start, the game says why on its status line and ends with status 1: an IPv6
+// address, a port already in use, a host that never answers (a socket on 127.0.0.1 that reads nothing).
+TEST(OnlineProcessTest, WithoutAConnectionItSaysWhyAndEndsWithOne) {
+    const int mute = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    ASSERT_EQ(bind(mute, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(getsockname(mute, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    const std::string taken = std::to_string(ntohs(at.sin_port));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {{"--join", "[::1]:4000"}, "online failed address ::1\n", "IPv4 only"},
+        {{"--host", taken}, "online failed port " + taken + "\n", "UDP port " + taken},
+        {{"--join", "127.0.0.1:" + taken},
+         "online connecting 127.0.0.1 " + taken + "\nonline failed unreachable\n",
+         "no answer from 127.0.0.1 " + taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        GameFolder folder("Hostitel", 3);
+        ZarboProcess game(folder, online(c.arguments));
+        const Outcome end = game.finish(seconds(30));
+        EXPECT_EQ(end.status, 1);
+        EXPECT_EQ(game.output(), c.line);
+        EXPECT_NE(end.errors.find(c.message), std::string::npos) << end.errors;
+    }
+    close(mute);
+}
+
 // The host killed half-way: the joiner says the peer is lost, keeps its replay and ends with status 0
 // within 10 s.
 TEST(OnlineProcessTest, AHostKilledHalfWayLeavesTheJoinerWithItsReplay) {
