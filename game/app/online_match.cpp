@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -30,13 +31,26 @@ constexpr uint32_t reportEveryMs = 1000;
 // How long the link may take to say goodbye once the victory screen is over.
 constexpr uint32_t goodbyeMs = 500;
 
-// The window's title while the match plays: the round trip, and whether this side waited for the other
-// in the last second. It covers nothing of the play area or the status bar.
+// The link while a match is played, so that a game closed half-way (the window's close box, Ctrl+C,
+// SIGTERM) still tells the other side it has gone.
+EnetLink* openLink = nullptr;
+
+void sayGoneAtExit() {
+    if (!openLink)
+        return;
+    openLink->send(encodeMessage(Bye{ByeReason::cancelled, -1, ""}), true);
+    openLink->close(goodbyeMs);
+    openLink = nullptr;
+}
+
+// The window's title while the match plays: the game's own title, the round trip, and whether this side
+// waited for the other in the last second. It covers nothing of the play area or the status bar.
 void showQuality(uint32_t roundTrip, bool waited) {
     const bool czech = settings.language == 0;
     const std::string title =
-        std::string("Zarbo online - ") + (czech ? "odezva " : "round trip ") + std::to_string(roundTrip) +
-        " ms" + (waited ? (czech ? ", ceka na soupere" : ", waiting for the other player") : "");
+        std::string("Zarbo Deatmatch - online, ") + (czech ? "odezva " : "round trip ") +
+        std::to_string(roundTrip) + " ms" +
+        (waited ? (czech ? ", ceka na soupere" : ", waiting for the other player") : "");
     SDL_WM_SetCaption(title.c_str(), nullptr);
 }
 
@@ -152,6 +166,8 @@ int playOnline(const CommandLine& line) {
     if (!start)
         return exitStatus;
     EnetLink& link = *start->link;
+    openLink = &link;
+    std::atexit(sayGoneAtExit);
     // An online match starts as a recording's header starts one: its level from the bytes, its seed,
     // fresh counters; the recording of it begins there too.
     const Replay match = matchOf(start->header);
@@ -177,6 +193,7 @@ int playOnline(const CommandLine& line) {
     // A match that broke off ends at once, with its replay; one that ended shows who won.
     if (session.end() == OnlineEnd::peerLost || session.end() == OnlineEnd::desync) {
         saveRecording();
+        openLink = nullptr;
         link.close(goodbyeMs);
         return 0;
     }
@@ -186,6 +203,7 @@ int playOnline(const CommandLine& line) {
     VictoryRecording victoryRecording;
     playFrames(victoryScreen, victory, victoryClock, victoryRecording);
     saveRecording();
+    openLink = nullptr;
     link.close(goodbyeMs);
     return 0;
 }
