@@ -117,7 +117,8 @@ void BM_OnlineMinute(benchmark::State& state) {
         for (int player = 0; player < 2; ++player)
             sides[player].steer = [player](int32_t frame) { return pattern(player, frame); };
     sides[0].escapeAt = 3600;
-    double bytesPerSecond = 0, waitShare = 0, syncShare = 0, replayedPerFrame = 0, deepest = 0;
+    double bytesPerSecond = 0, waitShare = 0, syncShare = 0, replayedPerFrame = 0, perRollback = 0,
+           deepest = 0;
     for (auto _ : state) {
         link.seed = ++seed;
         const OnlineRun run = playOnlineMatch(level("arena"), seed, 1000, link, options, sides, 120000);
@@ -128,14 +129,17 @@ void BM_OnlineMinute(benchmark::State& state) {
             syncShare = std::max(syncShare, side.counts.syncWaits / frames);
             replayedPerFrame = std::max(replayedPerFrame, side.counts.replayedFrames / frames);
             if (side.counts.rollbacks > 0)
-                deepest = std::max(deepest, double(side.counts.replayedFrames) / side.counts.rollbacks);
+                perRollback =
+                    std::max(perRollback, double(side.counts.replayedFrames) / side.counts.rollbacks);
+            deepest = std::max(deepest, double(side.counts.deepest));
         }
     }
     state.counters["bytes_per_s"] = bytesPerSecond;
     state.counters["window_wait_share"] = waitShare;
     state.counters["sync_wait_share"] = syncShare;
     state.counters["replayed_per_frame"] = replayedPerFrame;
-    state.counters["frames_per_rollback"] = deepest;
+    state.counters["frames_per_rollback"] = perRollback;
+    state.counters["deepest_rollback"] = deepest;
 }
 BENCHMARK(BM_OnlineMinute)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})

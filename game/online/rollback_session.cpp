@@ -251,6 +251,7 @@ void RollbackSession::correct() {
     saveBefore(now_);
     ++counts_.rollbacks;
     counts_.replayedFrames += now_ - from;
+    counts_.deepest = std::max(counts_.deepest, now_ - from);
 }
 
 void RollbackSession::confirm() {

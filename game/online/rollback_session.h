@@ -66,6 +66,7 @@ const char* onlineEndCode(OnlineEnd end);
 struct RollbackCounts {
     int32_t rollbacks = 0;      // corrections made
     int32_t replayedFrames = 0; // frames played again by them
+    int32_t deepest = 0;        // the most frames one correction played again
     int32_t windowWaits = 0;    // frames held because the guesses went as far as the window allows
     int32_t syncWaits = 0;      // frames held because this side ran ahead of the other
     int32_t refused = 0;        // datagrams the decoder refused, or that made no sense here
