@@ -107,7 +107,7 @@ class RollbackSession {
     int32_t lastFrame() const { return final_; }
 
     // The frame about to be played, and the newest frame whose commands both are known here.
-    int32_t frame() const { return now_; }
+    int32_t nextFrame() const { return now_; }
     int32_t confirmedFrame() const;
 
     // The world digests this side computed for confirmed frames, by frame, in order.
