@@ -44,7 +44,7 @@ class Steering : public CommandSource {
     bool hasFrames() const override { return true; }
     void next(PlayerCommand commands[2]) override {
         commands[1 - player_] = PlayerCommand{};
-        commands[player_] = side_.steer ? side_.steer(session_.frame()) : computerCommand(player_);
+        commands[player_] = side_.steer ? side_.steer(session_.nextFrame()) : computerCommand(player_);
     }
 
   private:
@@ -131,7 +131,7 @@ OnlineRun playOnlineMatch(const std::filesystem::path& level, uint32_t seed, int
             Machine& m = *machines[player];
             if (m.done() || ms < m.nextFrameMs)
                 continue;
-            if (m.side.goneAt >= 0 && m.session->frame() >= m.side.goneAt) {
+            if (m.side.goneAt >= 0 && m.session->nextFrame() >= m.side.goneAt) {
                 m.gone = true;
                 wire.cut(player);
                 continue;
@@ -139,7 +139,7 @@ OnlineRun playOnlineMatch(const std::filesystem::path& level, uint32_t seed, int
             sideNow = player;
             m.world.restore();
             m.session->poll(ms);
-            if (!m.escaped && m.side.escapeAt >= 0 && m.session->frame() >= m.side.escapeAt) {
+            if (!m.escaped && m.side.escapeAt >= 0 && m.session->nextFrame() >= m.side.escapeAt) {
                 m.escaped = true;
                 m.session->escape();
             }
@@ -158,7 +158,7 @@ OnlineRun playOnlineMatch(const std::filesystem::path& level, uint32_t seed, int
             m.world.save();
         }
         if (ms % 100 == 0 && !machines[0]->done() && !machines[1]->done())
-            run.frameGaps.push_back(machines[0]->session->frame() - machines[1]->session->frame());
+            run.frameGaps.push_back(machines[0]->session->nextFrame() - machines[1]->session->nextFrame());
     }
     run.elapsedMs = ms;
     for (int player = 0; player < 2; ++player) {

@@ -80,13 +80,32 @@ TEST(OnlineSession, TwoComputersOverABadLinkPlayOneMatchToTheKillLimit) {
     EXPECT_EQ(run.side[0].digests.size(), run.side[0].replay.commands[0].size());
 }
 
+TEST(OnlineSession, DatagramsOfRandomBytesAreRefusedAndTheMatchPlaysOn) {
+    OnlineSide sides[2] = {{scripted(0)}, {scripted(1)}};
+    sides[1].escapeAt = 500;
+    LinkConditions link;
+    link.delayMs = 40;
+    link.jitterMs = 20;
+    link.loss = 0.05;
+    link.strangers = 0.3;
+    const OnlineRun run = playOnlineMatch(arena(), 12, 10, link, everyFrameDigested(), sides, 30000);
+    for (const OnlineSideResult& side : run.side)
+        EXPECT_GT(side.counts.refused, 100);
+    EXPECT_EQ(run.side[1].end, OnlineEnd::escape);
+    EXPECT_GE(run.side[0].lastFrame, 490);
+    expectOneMatch(run);
+}
+
 TEST(OnlineSession, ASideWaitsWhenTheOtherStopsAndEndsAfterFiveSecondsOfSilence) {
     OnlineSide sides[2] = {{scripted(0)}, {scripted(1)}};
     sides[1].goneAt = 300;
-    const OnlineRun run =
-        playOnlineMatch(arena(), 5, 10, LinkConditions{}, everyFrameDigested(), sides, 20000);
+    // A stranger's datagrams go on arriving: they are no sign of the other side.
+    LinkConditions link;
+    link.strangers = 0.2;
+    const OnlineRun run = playOnlineMatch(arena(), 5, 10, link, everyFrameDigested(), sides, 20000);
     const OnlineSideResult& host = run.side[0];
     EXPECT_EQ(host.end, OnlineEnd::peerLost);
+    EXPECT_GT(host.counts.refused, 100);
     EXPECT_GT(host.counts.windowWaits, 0);
     // It guessed no further than its window past the last command that came.
     EXPECT_EQ(host.framesPlayed, 300 + defaultInputDelay + defaultPredictionWindow);

@@ -12,11 +12,23 @@ void SimulatedWire::post(int to, uint32_t at, const std::string& datagram) {
 
 void SimulatedWire::send(int from, const std::string& datagram, bool reliable) {
     bytes_[from] += static_cast<int64_t>(datagram.size());
+    std::uniform_real_distribution<double> chance(0, 1);
+    std::uniform_int_distribution<uint32_t> jitter(0, conditions_.jitterMs);
+    // A stranger sends to both ends about as often as the sides send, whether the other side is there.
+    if (conditions_.strangers > 0 && chance(dice_) < conditions_.strangers) {
+        std::string noise(dice_() % 40, '\0');
+        for (char& byte : noise)
+            byte = static_cast<char>(dice_());
+        if (noise.size() >= 2 && dice_() % 2 == 0) {
+            noise[0] = 'Z';
+            noise[1] = static_cast<char>(1 + dice_() % 6);
+        }
+        post(0, nowMs_ + conditions_.delayMs, noise);
+        post(1, nowMs_ + conditions_.delayMs, noise);
+    }
     if (cut_[from])
         return;
     const int to = 1 - from;
-    std::uniform_real_distribution<double> chance(0, 1);
-    std::uniform_int_distribution<uint32_t> jitter(0, conditions_.jitterMs);
     uint32_t at = nowMs_ + conditions_.delayMs + jitter(dice_);
     if (reliable) {
         // Resent a round trip later when lost, and never let out of order with the other reliable ones.

@@ -15,6 +15,9 @@ struct LinkConditions {
     double loss = 0;        // share of unreliable datagrams lost (a reliable one comes a round trip later)
     double duplication = 0; // share of unreliable datagrams that arrive twice
     double reordering = 0;  // share of unreliable datagrams held back a little more, behind later ones
+    // Share of datagrams followed by one of random bytes from a stranger, half of them with the game's
+    // mark and a message type first.
+    double strangers = 0;
     uint32_t seed = 1;
 };
 

@@ -80,10 +80,10 @@ class Reader {
     // zero byte, which a name or a path copied into the game's fixed fields would end at.
     bool text(std::string& s, int lengthBytes, size_t limit, const char* field, bool plainText) {
         uint32_t size = 0;
-        const bool read = lengthBytes == 1   ? u8(size, field)
-                          : lengthBytes == 2 ? u16(size, field)
-                                             : u32(size, field);
-        if (!read)
+        const bool sized = lengthBytes == 1   ? u8(size, field)
+                           : lengthBytes == 2 ? u16(size, field)
+                                              : u32(size, field);
+        if (!sized)
             return false;
         if (size > limit)
             return refuse(field, " is too long");

@@ -7,8 +7,9 @@
 
 class OnlineSource : public CommandSource {
   public:
-    // `local` makes this machine's command in its slot `localSlot` (the first player's keys, say,
-    // whichever fighter this machine has); its other slot is not used.
+    // `local` makes this machine's command in its slot `localSlot` (0 for the first player's keys,
+    // whichever fighter this machine has; the slot of its computer when one plays for it); the other
+    // slot is not used.
     OnlineSource(RollbackSession& session, CommandSource& local, int localSlot)
         : session_(session), local_(local), localSlot_(localSlot) {}
     bool hasFrames() const override { return !session_.finished(); }

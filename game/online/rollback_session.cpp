@@ -13,7 +13,7 @@
 
 namespace {
 
-// Commands messages one poll reads at most, so that a flood cannot hold the frame.
+// Datagrams one poll reads at most, so that a flood cannot hold the frame.
 constexpr int mostDatagramsAPoll = 256;
 // Digests of the other side's kept while ours are not ready; more is no honest side's doing.
 constexpr size_t mostEarlyDigests = 16;
@@ -178,6 +178,7 @@ void RollbackSession::take(const Bye& m) {
     case ByeReason::escape:
         if (phase_ == Phase::playing) {
             // Our offer in return: the newest frame confirmed here; the later of the two is the end.
+            correct();
             confirm();
             offered_ = confirmedFrame();
             end_ = OnlineEnd::peerEscape;
@@ -251,6 +252,7 @@ void RollbackSession::correct() {
     saveBefore(now_);
     ++counts_.rollbacks;
     counts_.replayedFrames += now_ - from;
+    counts_.deepest = std::max(counts_.deepest, now_ - from);
 }
 
 void RollbackSession::confirm() {

@@ -5,9 +5,13 @@
 // How a live online match drives it, once both machines have started the same match (the host's
 // header: settings, level, seed) and the world stands before its first frame:
 //
-//     RollbackSession session(link, options, matchRecording);  // matchRecording: replay/recorder.h
-//     OnlineSource source(session, playersAtTheScreen, 0);       // online/online_source.h
-//     playFrames(recordedMatch, source, onlineClock, source);
+//     RollbackOptions options;                 // localPlayer 0 on the host, 1 on the joiner;
+//     options.killLimit = settings.killLimit;  // digestEvery = settings.fps (a second), and
+//     options.framePeriodMs = 1000 / settings.fps;
+//     RollbackSession session(link, options, matchRecording); // replay/recorder.h's watcher
+//     OnlineSource source(session, playersAtTheScreen, slot);   // online/online_source.h
+//     FrameWatcher nobody;                                      // the session records, not the loop
+//     playFrames(recordedMatch, source, onlineClock, nobody);
 //
 // where onlineClock is the live window's clock with two changes to its takeEvents: Escape, instead of
 // ending the play, calls session.escape(); and after the events it calls session.poll(now) and then,
@@ -16,7 +20,8 @@
 // stops when the match's end is agreed: the world then stands after the match's last frame, with its
 // scores, and the recording holds exactly the confirmed frames up to it. Then recordMatchEnd(), the
 // status line from onlineEndCode(session.end()) (and session.desyncFrame() for a desync), and the
-// victory screen. poll must also run about once a frame while the match plays, which the clock does.
+// victory screen. poll runs before every frame, which the clock does. The session's last bye is sent
+// reliably as it finishes: let the network flush it (ENet's disconnect_later) before closing.
 #pragma once
 
 #include "input/command.h"
@@ -61,6 +66,7 @@ const char* onlineEndCode(OnlineEnd end);
 struct RollbackCounts {
     int32_t rollbacks = 0;      // corrections made
     int32_t replayedFrames = 0; // frames played again by them
+    int32_t deepest = 0;        // the most frames one correction played again
     int32_t windowWaits = 0;    // frames held because the guesses went as far as the window allows
     int32_t syncWaits = 0;      // frames held because this side ran ahead of the other
     int32_t refused = 0;        // datagrams the decoder refused, or that made no sense here
@@ -101,7 +107,7 @@ class RollbackSession {
     int32_t lastFrame() const { return final_; }
 
     // The frame about to be played, and the newest frame whose commands both are known here.
-    int32_t frame() const { return now_; }
+    int32_t nextFrame() const { return now_; }
     int32_t confirmedFrame() const;
 
     // The world digests this side computed for confirmed frames, by frame, in order.

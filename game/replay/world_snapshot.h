@@ -47,7 +47,7 @@ class WorldSnapshot {
 
     std::vector<PlayerState> players_;
     std::vector<EntityCopy> entities_;
-    TileMap map_;
+    TileMap map_{};
     int32_t frameCounter_ = 0;
     uint32_t random_ = 0;
     int32_t gibCount_ = 0;
