@@ -24,6 +24,9 @@ namespace {
 // goodbye.
 constexpr uint32_t turnMs = 10;
 constexpr uint32_t goodbyeMs = 500;
+// How long the handshake may take once connected: a side that does not answer in that time is no game
+// of ours, or has gone quiet (a silent host fails the joiner; a silent joiner is let go by the host).
+constexpr uint32_t handshakeMs = 10000;
 
 // Seats this machine's one player, options.ini's first, at fighter `local`: its pad opened or its keys
 // settled as player 1's, whichever fighter it steers. Nothing of this machine steers the other fighter,
@@ -109,9 +112,15 @@ int sayRefusal(const Handshake& handshake) {
     return 1;
 }
 
-// Where the link stands when it ends the wait with no match: the status line and the message said,
-// true. False while it may still lead to a match.
-bool linkEnded(const EnetLink& link, const std::string& joined) {
+// Whether the wait ends with no match: the link refused, unreachable or lost, or the host connected but
+// `late` with its handshake; the status line and the message are said then. False while it may still
+// lead to a match.
+bool linkEnded(const EnetLink& link, const std::string& joined, bool late) {
+    if (late) {
+        std::fprintf(stderr, "Zarbo: %s answers, but not as a Zarbo host\n", joined.c_str());
+        sayOnline("failed", "unreachable");
+        return true;
+    }
     switch (link.state()) {
     case LinkState::busy:
         std::fputs("Zarbo: the host has its other player already\n", stderr);
@@ -127,9 +136,10 @@ bool linkEnded(const EnetLink& link, const std::string& joined) {
     }
 }
 
-// Whether the joiner left the host before the match began: its link lost, or its wait cancelled.
-bool joinerLeft(const EnetLink& link, const std::optional<HostHandshake>& host) {
-    return link.state() == LinkState::lost ||
+// Whether the joiner left the host before the match began: its link lost, its wait cancelled, or its
+// handshake not done in time.
+bool joinerLeft(const EnetLink& link, const std::optional<HostHandshake>& host, bool late) {
+    return link.state() == LinkState::lost || (host && late) ||
            (host && host->stage() == HandshakeStage::refused && host->refusedByPeer() &&
             host->refusal().reason == ByeReason::cancelled);
 }
@@ -174,6 +184,7 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
     const auto talking = [&]() -> Handshake* {
         return host ? static_cast<Handshake*>(&*host) : join ? &*join : nullptr;
     };
+    uint32_t talkingSince = 0;
     for (;;) {
         const OnlineWait stage = talking() ? OnlineWait::starting
                                  : hosting ? OnlineWait::hosting
@@ -190,16 +201,19 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
         // The computer's moves of the level are found in the waits, as the intro's waits find them.
         prepareControls(std::chrono::steady_clock::now() + std::chrono::milliseconds(turnMs / 2));
         link.poll(turnMs / 2);
-        if (hosting && joinerLeft(link, host)) {
+        const bool late = talking() && SDL_GetTicks() - talkingSince >= handshakeMs;
+        if (hosting && joinerLeft(link, host, late)) {
             host.reset();
             link.waitAgain();
             sayOnline("waiting", port);
             continue;
         }
-        if (linkEnded(link, joined))
+        if (linkEnded(link, joined, late))
             return std::nullopt;
         if (link.state() != LinkState::connected)
             continue;
+        if (!talking())
+            talkingSince = SDL_GetTicks();
         if (hosting && !host)
             host.emplace(link, hostsMatch(levelBytes), ZARBO_VERSION);
         if (!hosting && !join)

@@ -165,6 +165,26 @@ TEST(OnlineProcessTest, AJoinerOfAnotherVersionIsRefused) {
     EXPECT_NE(end.errors.find("version 9.9.9"), std::string::npos) << end.errors;
 }
 
+// A client that connects and says nothing is let go after the handshake's 10 s, and the host waits
+// for another joiner.
+TEST(OnlineProcessTest, AJoinerThatSaysNothingIsLetGo) {
+    GameFolder hostFolder("Hostitel", 3);
+    ZarboProcess host(hostFolder, online({"--host", "0"}));
+    const uint16_t port = waitingPort(host);
+    ASSERT_NE(port, 0) << host.output() << host.errors();
+    std::string fault;
+    std::unique_ptr<EnetLink> client = EnetLink::connect({"127.0.0.1", port}, fault);
+    ASSERT_TRUE(client) << fault;
+    const auto deadline = Clock::now() + seconds(20);
+    while (client->state() != LinkState::lost && Clock::now() < deadline)
+        client->poll(10);
+    EXPECT_EQ(client->state(), LinkState::lost);
+    const std::string waiting = "online waiting " + std::to_string(port) + "\n";
+    EXPECT_EQ(host.output(), waiting + waiting);
+    host.signal(SIGTERM);
+    EXPECT_EQ(host.finish(seconds(10)).status, 0);
+}
+
 // Where no match can start, the game says why on its status line and ends with status 1: an IPv6
 // address, a port already in use, a host that never answers (a socket on 127.0.0.1 that reads nothing).
 TEST(OnlineProcessTest, WithoutAConnectionItSaysWhyAndEndsWithOne) {
