@@ -28,22 +28,6 @@ constexpr uint32_t goodbyeMs = 500;
 // of ours, or has gone quiet (a silent host fails the joiner; a silent joiner is let go by the host).
 constexpr uint32_t handshakeMs = 10000;
 
-// Seats this machine's one player, options.ini's first, at fighter `local`: its pad opened or its keys
-// settled as player 1's, whichever fighter it steers. Nothing of this machine steers the other fighter,
-// so the settling gives it no keys and no pad (a computer takes neither).
-void seatLocalPlayer(int local) {
-    Options own = options;
-    own.players[1].control = Control::computer;
-    settleDevices(own);
-    options.players[local] = own.players[0];
-    options.devices[local] = own.devices[0];
-    options.players[1 - local] = PlayerOptions{};
-    options.devices[1 - local] = PlayerDevices{};
-    playerKeys[local] = playerKeys[0];
-    playerPads[local] = playerPads[0];
-    playerPads[1 - local] = -1;
-}
-
 // The match as this host sets it: its settings, its level's bytes, a fresh seed; player 2's name and
 // picture come with the joiner's hello.
 MatchHeader hostsMatch(const std::string& levelBytes) {
@@ -145,6 +129,21 @@ bool joinerLeft(const EnetLink& link, const std::optional<HostHandshake>& host, 
 }
 
 } // namespace
+
+void seatLocalPlayer(int local) {
+    // Nothing of this machine steers the other fighter: as a computer there, it is given no keys and no
+    // pad by the settling.
+    Options own = options;
+    own.players[1].control = Control::computer;
+    settleDevices(own);
+    options.players[local] = own.players[0];
+    options.devices[local] = own.devices[0];
+    options.players[1 - local] = PlayerOptions{};
+    options.devices[1 - local] = PlayerDevices{};
+    playerKeys[local] = playerKeys[0];
+    playerPads[local] = playerPads[0];
+    playerPads[1 - local] = -1;
+}
 
 std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus) {
     exitStatus = 1;
