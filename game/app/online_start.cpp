@@ -184,6 +184,7 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
         return host ? static_cast<Handshake*>(&*host) : join ? &*join : nullptr;
     };
     uint32_t talkingSince = 0;
+    bool levelTaken = false; // the joiner has the header's level to prepare
     for (;;) {
         const OnlineWait stage = talking() ? OnlineWait::starting
                                  : hosting ? OnlineWait::hosting
@@ -197,10 +198,17 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
             sayOnline("refused", "cancelled");
             return std::nullopt;
         }
-        // The computer's moves of the level are found in the waits, as the intro's waits find them.
-        prepareControls(std::chrono::steady_clock::now() + std::chrono::milliseconds(turnMs / 2));
+        // The computer's moves of the match's level are found in the waits, as the intro's waits find
+        // them: the host's from its own file, the joiner's once the header brought it. Each side answers
+        // only once they are ready, so that no side builds them while the other plays.
+        const bool preparing =
+            (hosting || levelTaken) &&
+            prepareControls(std::chrono::steady_clock::now() + std::chrono::milliseconds(turnMs / 2));
         link.poll(turnMs / 2);
-        const bool late = talking() && SDL_GetTicks() - talkingSince >= handshakeMs;
+        // The other side has this long for each of its answers: the hello, and the header.
+        const bool awaited =
+            (host && !host->answered()) || (join && join->stage() == HandshakeStage::talking);
+        const bool late = awaited && SDL_GetTicks() - talkingSince >= handshakeMs;
         if (hosting && joinerLeft(link, host, late)) {
             host.reset();
             link.waitAgain();
@@ -210,6 +218,8 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
         if (linkEnded(link, joined, late))
             return std::nullopt;
         if (link.state() != LinkState::connected)
+            continue;
+        if (hosting && preparing)
             continue;
         if (!talking())
             talkingSince = SDL_GetTicks();
@@ -221,10 +231,15 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
             host->step();
         if (join) {
             join->step();
-            if (join->stage() == HandshakeStage::header && playable(join->header()))
-                join->accept();
-            else if (join->stage() == HandshakeStage::header)
+            const bool header = join->stage() == HandshakeStage::header;
+            if (header && !playable(join->header())) {
                 join->refuse(ByeReason::level, "");
+            } else if (header && !levelTaken) {
+                prepareControlsFor(join->header().levelBytes);
+                levelTaken = true;
+            } else if (header && !preparing) {
+                join->accept();
+            }
         }
         if (talking()->stage() == HandshakeStage::refused) {
             link.close(goodbyeMs);

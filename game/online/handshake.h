@@ -51,6 +51,8 @@ class HostHandshake : public Handshake {
     void step();
     // The match, with the joiner's name and picture as player 2's once its hello came.
     const MatchHeader& header() const { return header_; }
+    // Whether the hello came and the header went.
+    bool answered() const { return answered_; }
 
   private:
     MatchHeader header_;

@@ -84,7 +84,8 @@ void sendStrayDatagrams(uint16_t port, int count, uint32_t seed) {
 }
 
 // Both computers play to a kill limit of 3 through the relay while random datagrams hit the host's port
-// and a third game tries to join: both end the match as over, on the same final score, with replays of
+// and a third game tries to join (the match's length is chance: between two and five minutes here, its
+// victory screen included): both end the match as over, on the same final score, with replays of
 // the same commands, and the third is refused as busy.
 TEST(OnlineProcessTest, TwoComputersPlayAWholeMatchThroughALossyRelay) {
     GameFolder hostFolder("Hostitel", 3);
@@ -106,7 +107,7 @@ TEST(OnlineProcessTest, TwoComputersPlayAWholeMatchThroughALossyRelay) {
     EXPECT_EQ(thirdEnd.status, 1) << thirdEnd.errors;
     EXPECT_NE(third.output().find("online refused busy\n"), std::string::npos) << third.output();
 
-    const Outcome joinerEnd = joiner.finish(seconds(400));
+    const Outcome joinerEnd = joiner.finish(seconds(540));
     const Outcome hostEnd = host.finish(seconds(30));
     EXPECT_EQ(hostEnd.status, 0) << hostEnd.errors;
     EXPECT_EQ(joinerEnd.status, 0) << joinerEnd.errors;
