@@ -119,7 +119,12 @@ TForm1::TForm1(const QString& exePath) : exePath_(exePath) {
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+// QWidget's own destructor, which runs after this one, closes a window still open: the pages would hear of
+// their hiding (the Controls page then tells the form of its keys) when the form's members are gone. The
+// window closes here, while the form is whole.
+TForm1::~TForm1() {
+    hide();
+}
 
 void TForm1::CreateControls() {
     if (!qtCzech_.load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
