@@ -534,16 +534,15 @@ void TForm1::EditorButtonClick(QObject*) {
     if (!Editor) {
         Editor = new LevelEditor(ExeDir, this);
         Editor->GameLevel = [this] { return OpenDialog2->FileName; };
-        Editor->PlayLevel = [this](const QString& path) { return TryLevel(path); };
+        // A tried level is played as Start plays, on that file in place of settings.ini's level.
+        Editor->PlayLevel = [this](const QString& path) {
+            return StartMatch({"--map", QFile::encodeName(path).toStdString()}, false).pid >= 0;
+        };
         Editor->ApplyTexts(Cesky->isChecked() ? czechEditorTexts : englishEditorTexts);
     }
     Editor->show();
     Editor->raise();
     Editor->activateWindow();
-}
-
-bool TForm1::TryLevel(const QString& path) {
-    return StartMatch({"--map", QFile::encodeName(path).toStdString()}, false).pid >= 0;
 }
 
 // Why the game could not open this level file from settings.ini, or "" when it can: the path is read up
