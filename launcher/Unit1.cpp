@@ -119,7 +119,12 @@ TForm1::TForm1(const QString& exePath) : exePath_(exePath) {
     FormCreate(this);
 }
 
-TForm1::~TForm1() = default;
+// QWidget's own destructor, which runs after this one, closes a window still open: the pages would hear of
+// their hiding (the Controls page then tells the form of its keys) when the form's members are gone. The
+// window closes here, while the form is whole.
+TForm1::~TForm1() {
+    hide();
+}
 
 void TForm1::CreateControls() {
     if (!qtCzech_.load("qtbase_cs", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -529,16 +534,15 @@ void TForm1::EditorButtonClick(QObject*) {
     if (!Editor) {
         Editor = new LevelEditor(ExeDir, this);
         Editor->GameLevel = [this] { return OpenDialog2->FileName; };
-        Editor->PlayLevel = [this](const QString& path) { return TryLevel(path); };
+        // A tried level is played as Start plays, on that file in place of settings.ini's level.
+        Editor->PlayLevel = [this](const QString& path) {
+            return StartMatch({"--map", QFile::encodeName(path).toStdString()}, false).pid >= 0;
+        };
         Editor->ApplyTexts(Cesky->isChecked() ? czechEditorTexts : englishEditorTexts);
     }
     Editor->show();
     Editor->raise();
     Editor->activateWindow();
-}
-
-bool TForm1::TryLevel(const QString& path) {
-    return StartMatch({"--map", QFile::encodeName(path).toStdString()}, false).pid >= 0;
 }
 
 // Why the game could not open this level file from settings.ini, or "" when it can: the path is read up

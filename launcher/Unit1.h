@@ -21,13 +21,13 @@
 #include <vector>
 
 class ControlsPage;
+class LevelEditor;
 class OnlinePage;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
-class LevelEditor;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -141,9 +141,6 @@ class TForm1 : public QWidget {
     // What the Controls page notes about options.ini as it was read at start.
     QString OptionsNote(const LanguageTexts& texts, const ControlsTexts& controlsTexts) const;
 
-    // Plays a level file tried in the editor: the form's choices written as Start writes them, and the game
-    // started on that file in place of settings.ini's level; false when it did not start.
-    bool TryLevel(const QString& path);
     // Runs the game on a replay of replays/ (the file name's own bytes), from the game folder as Start
     // runs it.
     void PlayReplay(const QByteArray& fileName);

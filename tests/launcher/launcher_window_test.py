@@ -91,8 +91,8 @@ class LauncherWindowTest(unittest.TestCase):
             def click_form(x, y):
                 server.click(FORM_AT[0] + x, FORM_AT[1] + y)
 
-            def capture_later_pages(language):  # Ctrl+Tab from the options page on to the last two pages
-                for name in ("controls", "replays"):
+            def capture_later_pages(language):  # Ctrl+Tab from the options page on to the last three pages
+                for name in ("controls", "replays", "online"):
                     before = self.form(server).region(0, 30, self.form_w, 200)
                     server.xdotool("key", "--window", window, "ctrl+Tab")
                     poll(lambda: mismatches(self.form(server).region(0, 30, self.form_w, 200), before) > 500,
