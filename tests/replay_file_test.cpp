@@ -237,8 +237,9 @@ TEST(ReplayFileTest, FieldsThatCannotBeTrueAreRefusedEvenWithARightChecksum) {
          "the file was recorded by a newer Zarbo (replay format 2; this game reads up to 1)"},
         {"format 0", edited([](Replay& r) { r.formatVersion = 0; }),
          "the file is damaged: its format version is 0"},
-        {"name's length past the end", withLength("Kolored\xECna", 0xFFFFFFF0u),
-         "the file is damaged: player 1's name runs past the end of the file"},
+        // A claimed length is weighed against the field's limit before the bytes are looked for.
+        {"a name's length of 4 GB claimed", withLength("Kolored\xECna", 0xFFFFFFF0u),
+         "the file is damaged: player 1's name is too long"},
         {"level's length past the end", withLength(sampleReplay().levelBytes, 3075 + 1000),
          "the file is damaged: the level runs past the end of the file"},
         {"options' length one past the end", withLength("control2=", static_cast<uint32_t>(bytes.size())),

@@ -1,6 +1,7 @@
 // Replay files: a little-endian header, the run-length coded commands, the outcome and a CRC-32 of it all.
 #include "replay/replay_file.h"
 
+#include "files/byte_fields.h"
 #include "files/file_read.h"
 #include "map/tilemap.h"
 #include "screens/victory.h"
@@ -27,50 +28,16 @@ constexpr char magic[4] = {'Z', 'R', 'P', 'Y'};
 constexpr size_t frameBytes = 12; // magic, version, length
 constexpr size_t checksumBytes = 4;
 
-uint8_t packCommand(const PlayerCommand& c) {
-    return static_cast<uint8_t>(c.left | c.right << 1 | c.jump << 2 | c.fire << 3);
-}
-
-PlayerCommand unpackCommand(unsigned bits) {
-    return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
-}
-
-class Writer {
-  public:
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes_.push_back(static_cast<char>(v >> 8 * i & 0xFF));
-    }
-    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-    void i64(int64_t v) {
-        u32(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-        u32(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32));
-    }
-    void text(const std::string& s) {
-        u32(static_cast<uint32_t>(s.size()));
-        bytes_ += s;
-    }
-    void raw(const char* data, size_t size) { bytes_.append(data, size); }
-    void patchU32(size_t offset, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes_[offset + i] = static_cast<char>(v >> 8 * i & 0xFF);
-    }
-    std::string& bytes() { return bytes_; }
-
-  private:
-    std::string bytes_;
-};
-
 std::string codeCommands(const std::vector<PlayerCommand>& first, const std::vector<PlayerCommand>& second,
                          size_t frames) {
     std::string coded;
     size_t frame = 0;
     while (frame < frames) {
         const uint8_t both =
-            static_cast<uint8_t>(packCommand(first[frame]) | packCommand(second[frame]) << 4);
+            static_cast<uint8_t>(commandBits(first[frame]) | commandBits(second[frame]) << 4);
         size_t end = frame + 1;
-        while (end < frames && packCommand(first[end]) == (both & 15) &&
-               packCommand(second[end]) == both >> 4)
+        while (end < frames && commandBits(first[end]) == (both & 15) &&
+               commandBits(second[end]) == both >> 4)
             ++end;
         coded.push_back(static_cast<char>(both));
         for (size_t run = end - frame; run != 0; run >>= 7)
@@ -80,103 +47,41 @@ std::string codeCommands(const std::vector<PlayerCommand>& first, const std::vec
     return coded;
 }
 
-// Reads fields from untrusted bytes; the first field that does not fit or does not make sense stops it
-// and names itself in `fault`.
-class Reader {
-  public:
-    Reader(const std::string& bytes, size_t begin, size_t end) : bytes_(bytes), at_(begin), end_(end) {}
-
-    bool u32(uint32_t& v, const char* field) {
-        if (!need(4, field))
-            return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes_[at_ + i])) << 8 * i;
-        at_ += 4;
-        return true;
-    }
-    bool i32(int32_t& v, const char* field) {
-        uint32_t u = 0;
-        if (!u32(u, field))
-            return false;
-        v = static_cast<int32_t>(u);
-        return true;
-    }
-    bool i64(int64_t& v, const char* field) {
-        uint32_t low = 0;
-        uint32_t high = 0;
-        if (!u32(low, field) || !u32(high, field))
-            return false;
-        v = static_cast<int64_t>(static_cast<uint64_t>(high) << 32 | low);
-        return true;
-    }
-    // A length-prefixed string of at most `limit` bytes; `plainText` refuses zero bytes, which a name or
-    // a path read into the game's fixed fields would end at.
-    bool text(std::string& s, size_t limit, const char* field, bool plainText) {
-        uint32_t size = 0;
-        if (!u32(size, field) || !need(size, field))
-            return false;
-        if (size > limit)
-            return refuse(field, " is too long");
-        s.assign(bytes_, at_, size);
-        at_ += size;
-        if (plainText && s.find('\0') != std::string::npos)
-            return refuse(field, " holds a zero byte");
-        return true;
-    }
-    bool inRange(int64_t v, int64_t low, int64_t high, const char* field) {
-        return (v >= low && v <= high) || refuse(field, " is out of range");
-    }
-    // The runs of commands, each checked; they are kept in `lists` only when `keep` is set.
-    bool commands(std::vector<PlayerCommand> (&lists)[2], uint32_t frames, bool keep) {
-        uint32_t size = 0;
-        if (!u32(size, "the command list") || !need(size, "the command list"))
-            return false;
-        const size_t end = at_ + size;
-        if (keep)
-            for (auto& list : lists)
-                list.reserve(frames);
-        uint64_t seen = 0;
-        while (at_ < end) {
-            const auto both = static_cast<unsigned char>(bytes_[at_++]);
-            uint64_t run = 0;
-            for (int shift = 0;; shift += 7) {
-                if (at_ == end)
-                    return refuse("the command list", " ends inside a run");
-                const auto b = static_cast<unsigned char>(bytes_[at_++]);
-                run |= static_cast<uint64_t>(b & 127) << shift;
-                if (!(b & 128))
-                    break;
-                if (shift == 28)
-                    return refuse("the command list", " holds a run too long");
-            }
-            if (run == 0 || run > frames - seen)
-                return refuse("the command list",
-                              run == 0 ? " holds an empty run" : " runs past the frame count");
-            seen += run;
-            if (keep) {
-                lists[0].insert(lists[0].end(), run, unpackCommand(both & 15));
-                lists[1].insert(lists[1].end(), run, unpackCommand(both >> 4));
-            }
-        }
-        return seen == frames || refuse("the command list", " ends before the frame count");
-    }
-    bool atEnd() const { return at_ == end_; }
-    std::string fault;
-
-  private:
-    bool need(size_t size, const char* field) {
-        return size <= end_ - at_ || refuse(field, " runs past the end of the file");
-    }
-    bool refuse(const char* field, const char* why) {
-        fault = std::string("the file is damaged: ") + field + why;
+// The runs of commands, each checked; they are kept in `lists` only when `keep` is set.
+bool readCommands(FieldReader& in, std::vector<PlayerCommand> (&lists)[2], uint32_t frames, bool keep) {
+    const char* field = "the command list";
+    uint32_t size = 0;
+    FieldReader list = in;
+    if (!in.u32(size, field) || !in.part(size, list, field))
         return false;
+    if (keep)
+        for (auto& commands : lists)
+            commands.reserve(frames);
+    uint64_t seen = 0;
+    while (!list.atEnd()) {
+        uint32_t both = 0;
+        list.u8(both, field);
+        uint64_t run = 0;
+        for (int shift = 0;; shift += 7) {
+            uint32_t b = 0;
+            if (list.atEnd() || !list.u8(b, field))
+                return in.refuse(field, " ends inside a run");
+            run |= static_cast<uint64_t>(b & 127) << shift;
+            if (!(b & 128))
+                break;
+            if (shift == 28)
+                return in.refuse(field, " holds a run too long");
+        }
+        if (run == 0 || run > frames - seen)
+            return in.refuse(field, run == 0 ? " holds an empty run" : " runs past the frame count");
+        seen += run;
+        if (keep) {
+            lists[0].insert(lists[0].end(), run, commandOfBits(both & 15));
+            lists[1].insert(lists[1].end(), run, commandOfBits(both >> 4));
+        }
     }
-
-    const std::string& bytes_;
-    size_t at_;
-    size_t end_;
-};
+    return seen == frames || in.refuse(field, " ends before the frame count");
+}
 
 uint32_t readU32(const std::string& bytes, size_t offset) {
     uint32_t v = 0;
@@ -191,33 +96,33 @@ ReplayRead refused(ReplayFault kind, std::string fault) {
 
 // The fields after the frame; the checksum has held, so a fault here means a file written wrongly.
 ReplayRead decodeFields(const std::string& bytes, uint32_t version, ReplayPart part) {
-    Reader in(bytes, frameBytes, bytes.size() - checksumBytes);
+    FieldReader in(bytes, frameBytes, bytes.size() - checksumBytes, "the file");
     Replay r;
     r.formatVersion = version;
     ReplaySettings& s = r.settings;
     uint32_t frames = 0;
     const bool read =
-        in.text(r.gameVersion, replayVersionLimit, "the game version", true) &&
+        in.text(r.gameVersion, 4, replayVersionLimit, "the game version", true) &&
         in.i64(r.recordedAt, "the recording time") &&
-        in.text(s.name1, replayNameLimit, "player 1's name", true) &&
-        in.text(s.name2, replayNameLimit, "player 2's name", true) &&
-        in.text(s.levelPath, replayPathLimit, "the level path", true) && in.i32(s.image1, "a picture") &&
+        in.text(s.name1, 4, replayNameLimit, "player 1's name", true) &&
+        in.text(s.name2, 4, replayNameLimit, "player 2's name", true) &&
+        in.text(s.levelPath, 4, replayPathLimit, "the level path", true) && in.i32(s.image1, "a picture") &&
         in.inRange(s.image1, 1, 3, "player 1's picture") && in.i32(s.image2, "a picture") &&
         in.inRange(s.image2, 1, 3, "player 2's picture") && in.i32(s.killLimit, "the kill limit") &&
         in.i32(s.fps, "the frame rate") && in.inRange(s.fps, 1, INT32_MAX, "the frame rate") &&
         in.i32(s.soundsOn, "the sounds switch") && in.i32(s.windowed, "the window switch") &&
         in.i32(s.language, "the language") &&
-        in.text(r.optionsText, replayOptionsLimit, "the options text", false) &&
-        in.text(r.levelBytes, mapFileBytes, "the level", false) &&
+        in.text(r.optionsText, 4, replayOptionsLimit, "the options text", false) &&
+        in.text(r.levelBytes, 4, mapFileBytes, "the level", false) &&
         in.inRange(static_cast<int64_t>(r.levelBytes.size()), mapFileLeastBytes, mapFileBytes, "the level") &&
         in.u32(r.seed, "the seed") && in.u32(frames, "the frame count") &&
         in.inRange(frames, 0, replayFramesLimit, "the frame count") &&
-        in.commands(r.commands, frames, part == ReplayPart::whole) &&
+        readCommands(in, r.commands, frames, part == ReplayPart::whole) &&
         in.u32(r.victoryFrames, "the victory screen's length") &&
         in.inRange(r.victoryFrames, 0, victoryScreenFrames, "the victory screen's length") &&
         in.i32(r.score1, "the score") && in.i32(r.score2, "the score");
     if (!read)
-        return refused(ReplayFault::damaged, in.fault);
+        return refused(ReplayFault::damaged, "the file is damaged: " + in.fault);
     if (!in.atEnd())
         return refused(ReplayFault::damaged, "the file is damaged: there are bytes after the score");
     if (part == ReplayPart::outline) {
@@ -266,28 +171,28 @@ uint32_t replayChecksum(const char* data, size_t size) {
 std::string encodeReplay(const Replay& replay) {
     const ReplaySettings& s = replay.settings;
     const size_t frames = std::min(replay.commands[0].size(), replay.commands[1].size());
-    Writer out;
-    out.raw(magic, sizeof magic);
+    FieldWriter out;
+    out.bytes.append(magic, sizeof magic);
     out.u32(replay.formatVersion);
     out.u32(0); // the length, known at the end
-    out.text(replay.gameVersion);
+    out.text(replay.gameVersion, 4);
     out.i64(replay.recordedAt);
-    out.text(s.name1);
-    out.text(s.name2);
-    out.text(s.levelPath);
+    out.text(s.name1, 4);
+    out.text(s.name2, 4);
+    out.text(s.levelPath, 4);
     for (int32_t v : {s.image1, s.image2, s.killLimit, s.fps, s.soundsOn, s.windowed, s.language})
         out.i32(v);
-    out.text(replay.optionsText);
-    out.text(replay.levelBytes);
+    out.text(replay.optionsText, 4);
+    out.text(replay.levelBytes, 4);
     out.u32(replay.seed);
     out.u32(static_cast<uint32_t>(frames));
-    out.text(codeCommands(replay.commands[0], replay.commands[1], frames));
+    out.text(codeCommands(replay.commands[0], replay.commands[1], frames), 4);
     out.u32(replay.victoryFrames);
     out.i32(replay.score1);
     out.i32(replay.score2);
-    out.patchU32(8, static_cast<uint32_t>(out.bytes().size() + checksumBytes));
-    out.u32(replayChecksum(out.bytes().data(), out.bytes().size()));
-    return std::move(out.bytes());
+    out.patchU32(8, static_cast<uint32_t>(out.bytes.size() + checksumBytes));
+    out.u32(replayChecksum(out.bytes.data(), out.bytes.size()));
+    return std::move(out.bytes);
 }
 
 ReplayRead decodeReplay(const std::string& bytes, ReplayPart part) {
