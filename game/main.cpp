@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/level_check_command.h"
 #include "app/live_match.h"
+#include "app/online_match.h"
 #include "files/options.h"
 #include "files/settings.h"
 #include "input/controls.h"
@@ -74,8 +75,10 @@ int main(int argc, char** argv) {
         applyCommandLine(commandLine, options);
         askPadLayout();
     }
+    // An online match seats its one player itself, at the fighter it turns out to have.
+    const bool online = commandLine.online != OnlineRole::none;
     startVideo();
-    if (!replay)
+    if (!replay && !online)
         settleDevices(options);
     endOnHangUp();
     openAudio();
@@ -92,6 +95,8 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (online)
+        return playOnline(commandLine);
     // The move map of a match with a computer is built in the waits of the intro and of its key.
     useWaitsFor(prepareControls);
     playIntro();

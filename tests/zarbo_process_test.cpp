@@ -1,128 +1,17 @@
 // The real Zarbo program as a process: its messages and exit status when it cannot start.
 #include "test_support.h"
+#include "zarbo_process.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-
-struct Outcome {
-    int status; // the exit status, or -1 when the game was killed by a signal or had to be stopped
-    std::string errors;
-};
-
-// How the game is started: its SDL drivers, DISPLAY (null: unset), a file-size limit, and whether its
-// standard error is a pipe that nobody reads.
-struct Launch {
-    const char* videoDriver = "dummy"; // null: SDL chooses
-    const char* display = nullptr;
-    const char* audioDriver = "dummy";
-    rlim_t fileSizeLimit = RLIM_INFINITY;
-    bool errorsToClosedPipe = false;
-};
-
-// The real Zarbo running in a folder, its standard error going to stderr.log there.
-class ZarboProcess {
-  public:
-    ZarboProcess(const ScratchFolder& folder, const Launch& launch)
-        : errorFile_((folder / "stderr.log").string()) {
-        int closedPipe[2] = {-1, -1};
-        if (launch.errorsToClosedPipe && pipe(closedPipe) != 0)
-            ADD_FAILURE() << "no pipe";
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(folder.path().c_str()) != 0 || !freopen(errorFile_.c_str(), "w", stderr))
-                _exit(99);
-            if (launch.errorsToClosedPipe && (close(closedPipe[0]) != 0 || dup2(closedPipe[1], 2) != 2))
-                _exit(99);
-            const rlimit fileSize{launch.fileSizeLimit, launch.fileSizeLimit};
-            if (setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
-                _exit(99);
-            launch.videoDriver ? setenv("SDL_VIDEODRIVER", launch.videoDriver, 1)
-                               : unsetenv("SDL_VIDEODRIVER");
-            launch.display ? setenv("DISPLAY", launch.display, 1) : unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_AUDIODRIVER", launch.audioDriver, 1);
-            // A PulseAudio driver finds no server here, whatever the machine runs.
-            setenv("PULSE_SERVER", "unix:/nonexistent/zarbo-test", 1);
-            execl(ZARBO_EXE, "Zarbo", static_cast<char*>(nullptr));
-            _exit(98);
-        }
-        if (launch.errorsToClosedPipe) {
-            close(closedPipe[0]);
-            close(closedPipe[1]);
-        }
-    }
-    ~ZarboProcess() {
-        if (!finished_)
-            finish(std::chrono::seconds(0));
-    }
-    ZarboProcess(const ZarboProcess&) = delete;
-    ZarboProcess& operator=(const ZarboProcess&) = delete;
-
-    std::string errors() const {
-        std::ifstream log(errorFile_, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
-    }
-
-    // Whether the game has written `text` to its standard error within a minute; false at once when it
-    // has ended without it.
-    bool waitForErrors(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (errors().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline || hasEnded())
-                return errors().find(text) != std::string::npos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
-    }
-
-    void signal(int number) {
-        if (!hasEnded())
-            kill(pid_, number);
-    }
-
-    // Waits for the game to end; one that has not ended within `patience` (one playing where nobody
-    // sees it, say) is killed and fails.
-    Outcome finish(std::chrono::seconds patience = std::chrono::seconds(60)) {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (!hasEnded()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid_, SIGKILL);
-                waitpid(pid_, &status_, 0);
-                finished_ = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return {WIFEXITED(status_) ? WEXITSTATUS(status_) : -1, errors()};
-    }
-
-  private:
-    std::string errorFile_;
-    bool hasEnded() {
-        if (!finished_ && waitpid(pid_, &status_, WNOHANG) == pid_)
-            finished_ = true;
-        return finished_;
-    }
-
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool finished_ = false;
-};
 
 // Runs Zarbo in `folder` with the given SDL video driver (none: SDL chooses) and DISPLAY (none: unset),
 // and returns its exit status and standard error once it has ended by itself.

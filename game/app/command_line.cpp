@@ -5,6 +5,7 @@
 
 const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|normal|hard]\n"
                          "                     [--map FILE]\n"
+                         "       ./Zarbo --host [PORT] | --join ADDRESS[:PORT]  [--computer 1] [--level L]\n"
                          "       ./Zarbo --replay FILE | --statistics FILE | --list-pads\n"
                          "       ./Zarbo --check-level FILE\n"
                          "Plays the match set in settings.ini (the launcher writes it) and options.ini.\n"
@@ -13,6 +14,17 @@ const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|nor
                          "                       (for the computers named with --computer, or else every\n"
                          "                       computer player of options.ini)\n"
                          "  --map FILE           plays the level FILE instead of settings.ini's\n"
+                         "  --host [PORT]        waits for one other player on UDP port PORT (25100 when\n"
+                         "                       none is given; 0 lets the system choose one) and plays an\n"
+                         "                       online match as player 1, with this settings.ini's level,\n"
+                         "                       kill limit, frame-rate limit, name and picture\n"
+                         "  --join ADDRESS[:PORT]\n"
+                         "                       joins the host at ADDRESS (a name or an IPv4 address;\n"
+                         "                       port 25100 when none is given) as player 2, with this\n"
+                         "                       settings.ini's name and picture. Online, this machine's\n"
+                         "                       one player steers as options.ini's player 1 (its keys or\n"
+                         "                       pad), whichever fighter it has; with --computer (1, 2 or\n"
+                         "                       both alike) the computer steers it\n"
                          "  --list-pads          prints the name of each connected game pad, one a line, as\n"
                          "                       options.ini's pad1 and pad2 take it, and ends\n"
                          "  --replay FILE        shows a recorded match again: Space pauses, Right steps\n"
@@ -25,6 +37,8 @@ const char usageText[] = "Usage: ./Zarbo [--computer 1|2|both] [--level easy|nor
 
 CommandLine parseCommandLine(int argc, const char* const argv[]) {
     CommandLine line;
+    bool hosting = false;
+    bool joining = false;
     for (int i = 1; i < argc && line.fault.empty() && !line.help; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -64,6 +78,24 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
             if (value.empty())
                 line.fault = "--check-level takes the path of a level file";
             ++i;
+        } else if (argument == "--host") {
+            hosting = true;
+            // The port is optional: a next argument that is not an option is it.
+            if (hasValue && value.rfind("-", 0) != 0) {
+                const std::optional<uint16_t> port = parsePort(value, true);
+                if (!port)
+                    line.fault = "--host takes a port from 0 to 65535";
+                line.hostPort = port.value_or(defaultOnlinePort);
+                ++i;
+            }
+        } else if (argument == "--join") {
+            joining = true;
+            const std::optional<HostAddress> address =
+                value.rfind("-", 0) == 0 ? std::nullopt : parseHostAddress(value);
+            if (!address)
+                line.fault = "--join takes the host's ADDRESS or ADDRESS:PORT, with a port from 1 to 65535";
+            line.joinAddress = address.value_or(HostAddress{});
+            ++i;
         } else {
             line.fault = "unknown argument: " + argument;
         }
@@ -71,7 +103,15 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
     // Each of these ends the program its own way, and none of them plays a match to choose players for.
     const int ends = line.listPads + !line.replayPath.empty() + !line.statisticsPath.empty() +
                      !line.checkLevelPath.empty();
-    if (line.fault.empty() && !line.help && ends > 1)
+    line.online = hosting ? OnlineRole::host : joining ? OnlineRole::join : OnlineRole::none;
+    if (line.fault.empty() && !line.help && hosting && joining)
+        line.fault = "--host and --join go one at a time";
+    else if (line.fault.empty() && !line.help && line.online != OnlineRole::none && ends > 0)
+        line.fault = "--host and --join play a match, not with --replay, --statistics, --check-level or "
+                     "--list-pads";
+    else if (line.fault.empty() && !line.help && joining && !line.mapPath.empty())
+        line.fault = "--map chooses the level of a match this machine decides; a joiner plays the host's";
+    else if (line.fault.empty() && !line.help && ends > 1)
         line.fault = "--replay, --statistics, --check-level and --list-pads go one at a time";
     else if (line.fault.empty() && !line.help && ends == 1 &&
              (line.computer[0] || line.computer[1] || line.skill))
@@ -80,6 +120,11 @@ CommandLine parseCommandLine(int argc, const char* const argv[]) {
     else if (line.fault.empty() && !line.help && ends == 1 && !line.mapPath.empty())
         line.fault = "--map chooses the level of a match to play, not for --replay, --statistics, "
                      "--check-level or --list-pads";
+    // Online, the one player of this machine is the first of options.ini, whatever --computer names.
+    if (line.online != OnlineRole::none && (line.computer[0] || line.computer[1])) {
+        line.computer[0] = true;
+        line.computer[1] = false;
+    }
     return line;
 }
 

@@ -3,16 +3,9 @@
 
 #include <cstdint>
 
-class Entity {
-  public:
-    Entity();
-    virtual ~Entity() = default;
-    Entity(const Entity&) = delete;
-    Entity& operator=(const Entity&) = delete;
-
-    virtual void update() = 0;
-    virtual void draw() = 0;
-
+// The fields every kind shares, apart from its place on the list: plain values a snapshot of the world
+// copies.
+struct EntityState {
     int32_t alive = 1;
     int32_t age = 0;
     int32_t x = 0;
@@ -22,6 +15,18 @@ class Entity {
     int32_t frame = 0;
     float vx = 0;
     float vy = 0;
+};
+
+class Entity : public EntityState {
+  public:
+    Entity();
+    virtual ~Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    virtual void update() = 0;
+    virtual void draw() = 0;
+
     Entity* prev = nullptr;
     Entity* next = nullptr;
 };

@@ -28,20 +28,27 @@ bool computerSteers(int player) {
     return options.players[player].control == Control::computer;
 }
 
+// Starts building the moves of the level in `bytes`, when a computer will play it and it holds one.
+void startPreparing(const std::optional<std::string>& bytes) {
+    prepareTried = true;
+    preparedMoves.reset();
+    if (!computerSteers(0) && !computerSteers(1))
+        return;
+    const std::optional<SandboxLevel> level = bytes ? levelOfFile(*bytes) : std::nullopt;
+    if (level)
+        preparedMoves = std::make_unique<MoveMapBuild>(*level);
+}
+
 } // namespace
 
 bool prepareControls(std::chrono::steady_clock::time_point until) {
-    if (!prepareTried) {
-        prepareTried = true;
-        if (!computerSteers(0) && !computerSteers(1))
-            return false;
-        const std::optional<std::string> bytes = readMapFile(settings.levelPath);
-        const std::optional<SandboxLevel> level = bytes ? levelOfFile(*bytes) : std::nullopt;
-        if (!level)
-            return false;
-        preparedMoves = std::make_unique<MoveMapBuild>(*level);
-    }
+    if (!prepareTried)
+        startPreparing(readMapFile(settings.levelPath));
     return preparedMoves && !preparedMoves->advance(until);
+}
+
+void prepareControlsFor(const std::string& levelBytes) {
+    startPreparing(levelBytes);
 }
 
 void startControls(uint32_t seed) {

@@ -5,12 +5,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 // Gets the match's move map ready while the screen waits before it (the intro, the key that ends it):
 // when a computer will play, finds moves of the level the settings name until about `until`, and says
 // whether there is more to do. The level file is read the first time; when it cannot be read or holds
 // no level, nothing is done (the match start reports it as ever).
 bool prepareControls(std::chrono::steady_clock::time_point until);
+
+// Makes prepareControls build the moves of the level in these bytes instead (an online match's, which
+// the host sent): from nothing, when a computer will play.
+void prepareControlsFor(const std::string& levelBytes);
 
 // Sets up each player's source as `options` chooses, once the level and the players are in place.
 // `seed` is the match's random seed, from which any source that needs chance draws its own.

@@ -10,10 +10,8 @@
 Player* players[maxPlayers];
 int32_t playerCount;
 
-Player::Player()
-    : health(fullHealth), respawnTimer(0), fireCooldown(0), fireAnimTimer(0), weapon(weaponNone), facing(0),
-      runFrame(0), ammo(20), fallDistance(0), pose(posePlain), gear(gearNone), gearCharge(0),
-      index(playerCount), explosiveBody(0), picture(0), score(0), x(0), y(0), vx(0), vy(0), pushVx(0) {
+Player::Player() {
+    index = playerCount;
     // The table holds at most maxPlayers; a match never creates more than two.
     if (playerCount < maxPlayers)
         players[playerCount++] = this;

@@ -39,34 +39,38 @@ constexpr int32_t parachuteOpensAfter = 100;
 constexpr int32_t fullHealth = 100;
 constexpr int32_t respawnFrames = 100;
 
-struct Player {
+// Everything a fighter is made of, apart from its place in the table: plain values a snapshot of the
+// world copies.
+struct PlayerState {
+    int32_t health = fullHealth;
+    int32_t respawnTimer = 0; // above 0 while the player waits out of play
+    int32_t fireCooldown = 0;
+    int32_t fireAnimTimer = 0;
+    int32_t weapon = weaponNone;
+    int32_t facing = 0;   // 0 right, 1 left
+    int32_t runFrame = 0; // 0..3 running, 4 in the air
+    int32_t ammo = 20;
+    int32_t fallDistance = 0;
+    int32_t pose = posePlain;
+    int32_t gear = gearNone;
+    int32_t gearCharge = 0; // jetpack fuel, or the parachute's state
+    int32_t index = 0;
+    int32_t explosiveBody = 0;
+    int32_t picture = 0; // block of 16 frames in the fighter sheet
+    int32_t score = 0;
+    double x = 0; // centre of the 20 x 20 figure
+    double y = 0;
+    double vx = 0; // own speed, from running
+    double vy = 0;
+    double pushVx = 0; // speed given by blows
+};
+
+struct Player : PlayerState {
     // Fills every field, enters the player in the table and puts it on a spawn point; the level must
     // have been started.
     Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
-
-    int32_t health;
-    int32_t respawnTimer; // above 0 while the player waits out of play
-    int32_t fireCooldown;
-    int32_t fireAnimTimer;
-    int32_t weapon;
-    int32_t facing;   // 0 right, 1 left
-    int32_t runFrame; // 0..3 running, 4 in the air
-    int32_t ammo;
-    int32_t fallDistance;
-    int32_t pose;
-    int32_t gear;
-    int32_t gearCharge; // jetpack fuel, or the parachute's state
-    int32_t index;
-    int32_t explosiveBody;
-    int32_t picture; // block of 16 frames in the fighter sheet
-    int32_t score;
-    double x; // centre of the 20 x 20 figure
-    double y;
-    double vx; // own speed, from running
-    double vy;
-    double pushVx; // speed given by blows
 };
 
 constexpr int maxPlayers = 20;

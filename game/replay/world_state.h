@@ -1,6 +1,7 @@
 // The world's state: everything a frame of a match is made of, which a replay or another machine
 // playing the same match must reproduce exactly. Its one list is visitWorldState; the world digest
-// hashes what it visits.
+// hashes what it visits, and replay/world_snapshot.h copies the same values (a field added here goes
+// there too; its test shows a forgotten one).
 //
 // In the order visited:
 //   - the player count, then each player: health, respawn timer, fire cooldown and animation, weapon,

@@ -8,11 +8,6 @@ MatchStatistics matchStatistics;
 
 namespace {
 
-struct LastHarm {
-    Harm harm = Harm::none;
-    int32_t by = -1;
-};
-
 LastHarm lastHarm[2];
 
 // The counters of the player with that index; null for any other index.
@@ -29,6 +24,16 @@ bool isFiredWeapon(Harm harm) {
 void resetStatistics() {
     matchStatistics = MatchStatistics{};
     lastHarm[0] = lastHarm[1] = LastHarm{};
+}
+
+StatisticsState statisticsState() {
+    return {matchStatistics, {lastHarm[0], lastHarm[1]}};
+}
+
+void restoreStatistics(const StatisticsState& state) {
+    matchStatistics = state.counts;
+    lastHarm[0] = state.lastHarm[0];
+    lastHarm[1] = state.lastHarm[1];
 }
 
 void noteHarm(const Player& victim, Harm harm, int32_t by) {

@@ -44,6 +44,20 @@ struct MatchStatistics {
 
 extern MatchStatistics matchStatistics;
 
+// What last hurt a player, from whom (-1 for none): what its next kill or death is put down to.
+struct LastHarm {
+    Harm harm = Harm::none;
+    int32_t by = -1;
+};
+
+// The counters with what last hurt each player, as a snapshot of the world keeps them.
+struct StatisticsState {
+    MatchStatistics counts;
+    LastHarm lastHarm[2];
+};
+StatisticsState statisticsState();
+void restoreStatistics(const StatisticsState& state);
+
 // Starts counting afresh.
 void resetStatistics();
 
