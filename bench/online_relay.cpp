@@ -19,10 +19,11 @@ int main(int argc, char** argv) {
     line.jitterMs = std::atoi(argv[3]);
     line.loss = std::atof(argv[4]);
     line.seed = static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 10));
-    if (hostPort < 1 || hostPort > 65535 || line.delayMs < 0 || line.jitterMs < 0 || line.jitterMs > line.delayMs ||
-        line.loss < 0 || line.loss >= 1) {
-        std::fputs("online_relay: a port from 1 to 65535, a jitter no greater than the delay, a loss below 1\n",
-                   stderr);
+    if (hostPort < 1 || hostPort > 65535 || line.delayMs < 0 || line.jitterMs < 0 ||
+        line.jitterMs > line.delayMs || line.loss < 0 || line.loss >= 1) {
+        std::fputs(
+            "online_relay: a port from 1 to 65535, a jitter no greater than the delay, a loss below 1\n",
+            stderr);
         return 2;
     }
     UdpRelay relay(static_cast<uint16_t>(hostPort), line);
