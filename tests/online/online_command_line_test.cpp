@@ -17,6 +17,10 @@ TEST(OnlineCommandLineTest, HostAndJoinNameWhereToPlay) {
     const std::string joinFault =
         "--join takes the host's ADDRESS or ADDRESS:PORT, with a port from 1 to 65535";
     const std::string hostFault = "--host takes a port from 0 to 65535";
+    const std::string matchFault =
+        "--host and --join play a match, not with --replay, --statistics, --check-level or --list-pads";
+    const std::string mapFault =
+        "--map chooses the level of a match this machine plays or hosts; a joiner plays the host's level";
     const struct {
         std::vector<const char*> arguments;
         std::string fault;
@@ -51,32 +55,12 @@ TEST(OnlineCommandLineTest, HostAndJoinNameWhereToPlay) {
         {{"--join", "[::1"}, joinFault, OnlineRole::join, 0, "", 0},
         {{"--join", "[]:4000"}, joinFault, OnlineRole::join, 0, "", 0},
         {{"--host", "--join", "a"}, "--host and --join go one at a time", OnlineRole::join, 0, "", 0},
-        {{"--join", "a", "--replay", "r.zrp"},
-         "--host and --join play a match, not with --replay, --statistics, --check-level or --list-pads",
-         OnlineRole::join,
-         0,
-         "",
-         0},
-        {{"--host", "--check-level", "l.map"},
-         "--host and --join play a match, not with --replay, --statistics, --check-level or --list-pads",
-         OnlineRole::host,
-         0,
-         "",
-         0},
-        // The host's level is the one played: a joiner has none of its own to choose.
-        {{"--join", "a", "--map", "l.map"},
-         "--map chooses the level of a match this machine plays or hosts; a joiner plays the host's level",
-         OnlineRole::join,
-         0,
-         "",
-         0},
+        {{"--join", "a", "--replay", "r.zrp"}, matchFault, OnlineRole::join, 0, "", 0},
+        {{"--list-pads", "--host"}, matchFault, OnlineRole::host, 0, "", 0},
+        {{"--check-level", "l.map", "--host"}, matchFault, OnlineRole::host, 0, "", 0},
+        // The host's level is the match's; a joiner plays it, whatever file it names.
         {{"--host", "--map", "l.map"}, "", OnlineRole::host, 25100, "", 25100},
-        {{"--list-pads", "--host"},
-         "--host and --join play a match, not with --replay, --statistics, --check-level or --list-pads",
-         OnlineRole::host,
-         0,
-         "",
-         0},
+        {{"--join", "a", "--map", "l.map"}, mapFault, OnlineRole::join, 0, "", 0},
     };
     for (const auto& c : cases) {
         std::string shown;

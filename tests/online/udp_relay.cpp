@@ -114,6 +114,8 @@ void UdpRelay::run(uint16_t hostPort, RelayLine line) {
                 joiner = from;
                 joinerKnown = true;
             }
+            ++datagrams_[side];
+            bytes_[side] += length;
             if (lose(random) || held.size() >= heldLimit) {
                 ++lost_;
                 continue;

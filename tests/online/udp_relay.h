@@ -29,6 +29,11 @@ class UdpRelay {
     // Datagrams passed on and lost so far.
     int passed() const { return passed_; }
     int lost() const { return lost_; }
+    // The datagrams and bytes (UDP payload) each side has sent so far, lost ones too.
+    long fromJoinerDatagrams() const { return datagrams_[0]; }
+    long fromJoinerBytes() const { return bytes_[0]; }
+    long fromHostDatagrams() const { return datagrams_[1]; }
+    long fromHostBytes() const { return bytes_[1]; }
 
   private:
     void run(uint16_t hostPort, RelayLine line);
@@ -39,5 +44,7 @@ class UdpRelay {
     std::atomic<bool> stop_{false};
     std::atomic<int> passed_{0};
     std::atomic<int> lost_{0};
+    std::atomic<long> datagrams_[2] = {{0}, {0}}; // from the joiner, from the host
+    std::atomic<long> bytes_[2] = {{0}, {0}};
     std::thread thread_;
 };

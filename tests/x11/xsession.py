@@ -345,8 +345,10 @@ class Game:
         for name, writer in files:
             writer(self.folder / name)
         self.errors = open(self.folder / "stderr.log", "wb")
+        self.output = open(self.folder / "stdout.log", "wb")
         self.process = subprocess.Popen([str(Path(game_dir).resolve() / "Zarbo"), *args], cwd=self.folder,
-                                        env=dict(server.env, **(env or {})), stderr=self.errors)
+                                        env=dict(server.env, **(env or {})), stdout=self.output,
+                                        stderr=self.errors)
         self.shots = 0
 
     def screenshot(self):
@@ -391,11 +393,17 @@ class Game:
     def wait_for_exit(self, timeout=15):
         status = self.process.wait(timeout)
         self.errors.close()
+        self.output.close()
         return status, (self.folder / "stderr.log").read_bytes()
+
+    def printed(self):
+        """What the game has written on its standard output so far."""
+        return (self.folder / "stdout.log").read_text()
 
     def cleanup(self):
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
         self.errors.close()
+        self.output.close()
         shutil.rmtree(self.folder, ignore_errors=True)
