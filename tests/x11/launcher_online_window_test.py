@@ -98,15 +98,8 @@ class LauncherOnlineWindowTest(unittest.TestCase):
         with LauncherServer(SCREEN_W, SCREEN_H) as self.server:
             launcher = Launcher(self.server, self.folder, FORM_AT)
             self.addCleanup(launcher.stop)
-            self.server.xdotool("windowfocus", "--sync", launcher.window)
             # The options page's logo shows where the pages begin; three pages on is the Online page.
-            self.server.xdotool("key", "--window", launcher.window, "ctrl+Tab")
-            form = (*FORM_AT, launcher.width, FORM_H)
-            corner = poll(lambda: launcher.find_logo(self.server.capture(self.folder, form), logo),
-                          "the logo on the options page")
-            self.page = (FORM_AT[0] + corner[0], FORM_AT[1] + corner[1])
-            for _ in range(3):
-                self.server.xdotool("key", "--window", launcher.window, "ctrl+Tab")
+            self.page = launcher.open_page_after_options(self.folder, FORM_AT, FORM_H, logo, 3)
             self.wait_for_label(STATUS, "Založ hru a pošli soupeři adresu", "the Online page")
 
             # Hosting, in Czech: waiting with the port and what to open for it, connected with the round trip,

@@ -106,6 +106,19 @@ class Launcher:
             pass
         self.process.wait()
 
+    def open_page_after_options(self, folder, at, form_h, logo, pages_on):
+        """Steps to the options page, finds where the pages begin by its logo, then steps `pages_on` pages on;
+        returns the screen point of the pages' top-left corner. `at` is where the form stands, `form_h` its
+        drawn height, `folder` where the screenshots go."""
+        self.server.xdotool("windowfocus", "--sync", self.window)
+        self.server.xdotool("key", "--window", self.window, "ctrl+Tab")
+        form = (*at, self.width, form_h)
+        corner = poll(lambda: self.find_logo(self.server.capture(folder, form), logo),
+                      "the logo on the options page")
+        for _ in range(pages_on):
+            self.server.xdotool("key", "--window", self.window, "ctrl+Tab")
+        return at[0] + corner[0], at[1] + corner[1]
+
     def find_logo(self, shot, logo):
         """The top-left corner of the notebook's page in a screenshot of the form, found where the logo (the
         picture gfx/logo.png) stands whole at (48, 120) of the options page; None elsewhere."""
