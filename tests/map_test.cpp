@@ -291,6 +291,11 @@ TEST_F(MapTest, PassableFollowsTheCellUnderThePixel) {
     for (const auto& c : cases) {
         EXPECT_EQ(isPassable(c.x, c.y), c.passable) << c.what << " (" << c.x << ", " << c.y << ")";
     }
+    // The codes on either side of the crusher's two are open.
+    for (const int code : {itemCrusherMarker - 1, itemCrusherShaft + 1}) {
+        tileMap.item[5 * mapColumns + 7] = static_cast<uint16_t>(code);
+        EXPECT_TRUE(isPassable(7 * cellSize + 3, statusHeight + 5 * cellSize + 3)) << "item code " << code;
+    }
 }
 
 TEST_F(MapTest, CellQueriesReadByRowAndColumnAndAnswerZeroOutsideTheGrid) {

@@ -111,18 +111,22 @@ WorldSandbox::~WorldSandbox() {
 }
 
 void WorldSandbox::resetEntities() {
+    // Every play starts here: mostly the list holds just the pads made below (nothing was harmed), which
+    // are only made ready again. The first time, none are made yet.
+    size_t listed = 0;
     bool onlyPads = true;
     if (Entity* entity = entityHead) {
         do {
-            auto* pad = dynamic_cast<JumpPad*>(entity);
-            if (pad)
-                pad->age = 0;
-            onlyPads = onlyPads && pad;
+            onlyPads = onlyPads && listed < padList_.size() && entity == padList_[listed];
+            ++listed;
             entity = entity->next;
-        } while (entity != entityHead);
+        } while (onlyPads && entity != entityHead);
     }
-    if (onlyPads && entityHead)
+    if (onlyPads && listed == padList_.size() && padList_.size() == pads_.size()) {
+        for (Entity* pad : padList_)
+            pad->age = 0;
         return;
+    }
     freeEntities();
     for (const SandboxLevel::Pad& pad : pads_)
         new JumpPad(pad.x, pad.y, pad.frame);

@@ -67,15 +67,20 @@ inline bool isPassable(int x, int y) {
     if (mapY < 0) {
         return false;
     }
-    // Division truncates toward zero, so x from -19 to -1 lands in column 0; the x < 0 test keeps it out.
-    const int column = x / cellSize;
-    const int row = mapY / cellSize;
-    if (x < 0 || column >= mapColumns || row >= mapRows) {
-        return row >= mapRows; // open below the map, closed beside it
+    // Both are known not to be negative before they are divided, which lets the division by the cell
+    // size be a multiplication without a sign's correction.
+    const unsigned row = static_cast<unsigned>(mapY) / cellSize;
+    if (row >= static_cast<unsigned>(mapRows)) {
+        return true; // open below the map
     }
-    const int cell = row * mapColumns + column;
+    if (x < 0 || x >= mapColumns * cellSize) {
+        return false; // closed beside it
+    }
+    const unsigned cell = row * mapColumns + static_cast<unsigned>(x) / cellSize;
     const uint16_t item = tileMap.item[cell];
-    return tileMap.wall[cell] == 0 && item != itemCrusherMarker && item != itemCrusherShaft;
+    // The crusher's two codes are neighbours.
+    static_assert(itemCrusherShaft == itemCrusherMarker + 1);
+    return tileMap.wall[cell] == 0 && static_cast<uint16_t>(item - itemCrusherMarker) > 1;
 }
 
 // Item and attribute codes of a cell; 0 for any cell outside the grid.

@@ -100,7 +100,8 @@ void move(Player& player) {
     player.y = player.y + player.vy;
     if (player.vy > 0)
         player.fallDistance = truncated(player.fallDistance + player.vy);
-    if (checkStomp(player))
+    // Only a falling player stomps.
+    if (player.vy > 0 && checkStomp(player))
         player.fallDistance = 0;
 }
 
@@ -124,8 +125,11 @@ void updatePlayer(Player& player, bool left, bool right, bool jumpHeld, bool fir
     if (fire)
         fireWeapon(player);
 
-    const bool picked = pickUpItem(player);
-    const int attribute = attributeAt(playerColumn(player), playerRow(player));
+    // The player does not move before its step: its cell holds until then.
+    const int column = playerColumn(player);
+    const int row = playerRow(player);
+    const bool picked = pickUpItem(player, column, row);
+    const int attribute = attributeAt(column, row);
     if (attribute == attrHazard) {
         --player.health;
         noteHarm(player, Harm::hazard, -1);
@@ -143,7 +147,7 @@ void updatePlayer(Player& player, bool left, bool right, bool jumpHeld, bool fir
     if (picked)
         removePickedItem(player);
 
-    const bool onLadder = itemAt(playerColumn(player), playerRow(player)) == itemLadder;
+    const bool onLadder = itemAt(column, row) == itemLadder;
     const bool headClear = isPassable(truncated(player.x - 5), truncated(player.y + player.vy - 10)) &&
                            isPassable(truncated(player.x + 5), truncated(player.y - 10));
     const bool airborne = isPassable(truncated(player.x - 5), truncated(player.y + player.vy + 10)) &&

@@ -83,11 +83,13 @@ void fireWeapon(Player& player) {
     }
 }
 
-bool pickUpItem(Player& player) {
-    const int column = playerColumn(player);
-    const int row = playerRow(player);
-    notePickup(player, itemAt(column, row));
-    switch (itemAt(column, row)) {
+bool pickUpItem(Player& player, int column, int row) {
+    const int item = itemAt(column, row);
+    // Most cells hold nothing to take; every update asks.
+    if (item < itemBlow || item > itemHealth)
+        return false;
+    notePickup(player, item);
+    switch (item) {
     case itemBlow:
         player.weapon = weaponBlow;
         player.ammo = 20;
