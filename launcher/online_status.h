@@ -2,6 +2,8 @@
 // lines the game prints while it does, read into a state with its code and details.
 #pragma once
 
+#include "online/host_address.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -10,9 +12,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-// The port the game listens on and joins when none is named.
-constexpr int defaultOnlinePort = 25100;
 
 enum class OnlineState { waiting, connecting, connected, roundTrip, refused, failed, ended, unknown };
 
