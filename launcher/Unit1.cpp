@@ -764,7 +764,9 @@ void TForm1::ShowMessage(const QString& text) {
 }
 
 void TForm1::ShowStatistics(const QString& title, const StatisticsTable& table) {
-    showStatisticsDialog(this, title, table);
+    // A match that followed the one shown keeps the keys its player steers with.
+    showStatisticsDialog(this, title, table,
+                         reapFinishedGames() > 0 ? StatisticsFocus::leave : StatisticsFocus::take);
 }
 
 bool TForm1::AskYesNo(const QString& text) {
