@@ -17,7 +17,7 @@ enum class OnlineState { waiting, connecting, connected, roundTrip, refused, fai
 
 // The codes the game words its refusals, failures and ends with, in the order of the texts for them.
 inline constexpr const char* refusedCodes[] = {"version", "busy", "level", "cancelled"};
-inline constexpr const char* failedCodes[] = {"port", "address", "unreachable"};
+inline constexpr const char* failedCodes[] = {"port", "address", "unreachable", "level"};
 inline constexpr const char* endedCodes[] = {"over", "escape", "peer-escape", "peer-lost", "desync"};
 constexpr int refusedCodeCount = static_cast<int>(std::size(refusedCodes));
 constexpr int failedCodeCount = static_cast<int>(std::size(failedCodes));
