@@ -364,6 +364,7 @@ void TForm1::FormCreate(QObject*) {
     Controls->ShowOptions(stored);
     Controls->GameFolder = ExeDir;
     Online->GameFolder = ExeDir;
+    Online->ShowChoice(stored.online);
     showChoice(stored.players[0], Steering1, Skill1);
     showChoice(stored.players[1], Steering2, Skill2);
     ShowKeysOrSkills();
@@ -593,6 +594,7 @@ bool TForm1::WriteOptions() {
     chosen.soundVolume = SoundVolume->value();
     chosen.musicVolume = MusicVolume->value();
     chosen.keptReplays = Replays->Keep->value();
+    Online->TakeChoice(chosen.online);
     return ReportWrite(writeOptionsFile(ExeDir, StoredOptions, chosen), "options.ini");
 }
 
@@ -762,7 +764,9 @@ void TForm1::ShowMessage(const QString& text) {
 }
 
 void TForm1::ShowStatistics(const QString& title, const StatisticsTable& table) {
-    showStatisticsDialog(this, title, table);
+    // A match that followed the one shown keeps the keys its player steers with.
+    showStatisticsDialog(this, title, table,
+                         reapFinishedGames() > 0 ? StatisticsFocus::leave : StatisticsFocus::take);
 }
 
 bool TForm1::AskYesNo(const QString& text) {

@@ -80,6 +80,7 @@ OnlinePage::OnlinePage() : texts_(&czechOnlineTexts) {
     Port = place<QSpinBox>(this, 64, 82, 73, 21);
     Port->setRange(1, 65535);
     Port->setValue(defaultOnlinePort);
+    Address->setMaxLength(longestOnlineAddress);
     AddressLabel->setBuddy(Address);
     PortLabel->setBuddy(Port);
     Start = place<QPushButton>(this, 8, 114, 94, 25);
@@ -126,6 +127,20 @@ void OnlinePage::ApplyTexts(const OnlineTexts& texts) {
     for (QWidget* label : {static_cast<QWidget*>(AddressLabel), static_cast<QWidget*>(PortLabel)})
         growToFitText(label);
     ShowState();
+}
+
+void OnlinePage::ShowChoice(const OnlinePageChoice& choice) {
+    (choice.way == OnlineWay::join ? Join : Host)->setChecked(true);
+    Address->setText(QString::fromStdString(choice.address));
+    Port->setValue(choice.port);
+    ShowState();
+}
+
+void OnlinePage::TakeChoice(OnlinePageChoice& choice) const {
+    choice.way = Join->isChecked() ? OnlineWay::join : OnlineWay::host;
+    const std::string address = Address->text().trimmed().toStdString();
+    choice.address = keepableOnlineAddress(address) ? address : std::string();
+    choice.port = Port->value();
 }
 
 void OnlinePage::StartClick(QObject*) {

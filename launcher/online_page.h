@@ -2,6 +2,7 @@
 // for it, and what the game says of the connection as it says it.
 #pragma once
 
+#include "files/options.h"
 #include "game_start.h"
 #include "online_status.h"
 
@@ -49,6 +50,10 @@ class OnlinePage : public QWidget {
 
     // The texts in the page's language; what the page shows is worded again at once.
     void ApplyTexts(const OnlineTexts& texts);
+    // The way, the address and the port as options.ini keeps them between runs of the launcher: shown at
+    // start, and taken when the file is written. An address that cannot be kept is taken as none.
+    void ShowChoice(const OnlinePageChoice& choice);
+    void TakeChoice(OnlinePageChoice& choice) const;
     // Whether the game the page started still runs.
     bool GameRunning() const { return game_ > 0; }
 

@@ -2,6 +2,8 @@
 // lines the game prints while it does, read into a state with its code and details.
 #pragma once
 
+#include "online/host_address.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,14 +13,11 @@
 #include <string>
 #include <vector>
 
-// The port the game listens on and joins when none is named.
-constexpr int defaultOnlinePort = 25100;
-
 enum class OnlineState { waiting, connecting, connected, roundTrip, refused, failed, ended, unknown };
 
 // The codes the game words its refusals, failures and ends with, in the order of the texts for them.
 inline constexpr const char* refusedCodes[] = {"version", "busy", "level", "cancelled"};
-inline constexpr const char* failedCodes[] = {"port", "address", "unreachable"};
+inline constexpr const char* failedCodes[] = {"port", "address", "unreachable", "level"};
 inline constexpr const char* endedCodes[] = {"over", "escape", "peer-escape", "peer-lost", "desync"};
 constexpr int refusedCodeCount = static_cast<int>(std::size(refusedCodes));
 constexpr int failedCodeCount = static_cast<int>(std::size(failedCodes));

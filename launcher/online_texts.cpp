@@ -10,19 +10,20 @@ const OnlineTexts czechOnlineTexts = {
     "Založit",
     "Připojit",
     "Zrušit",
-    "Založ hru a pošli soupeři adresu svého počítače, nebo se připoj k soupeřově hře. Ovládáš hráče 1 ze "
-    "stránky Hra.",
+    "Založ hru a pošli soupeři adresu svého počítače a port, nebo se připoj k soupeřově hře. Ovládáš hráče 1 "
+    "ze stránky Hra.",
     "Spouštím hru…",
     "Čekám na soupeře na portu %1.",
-    "Soupeř se k tobě dostane, jen když je UDP port %1 otevřený ve firewallu a za routerem přesměrovaný na "
-    "tento počítač.",
+    "Pošli soupeři adresu tohoto počítače a port %1. Dostane se k tobě, jen když je UDP port %1 otevřený ve "
+    "firewallu a za routerem přesměrovaný na tento počítač.",
     "Připojuji se k %1, port %2…",
     "Spojeno, hraje se.",
     "Odezva: %1 ms",
     {"Odmítnuto: soupeř má jinou verzi hry (%1).", "Odmítnuto: hostitel už soupeře má.",
      "Odmítnuto: s levelem hostitele hrát nelze.", "Čekání jsi zrušil ve hře klávesou Esc."},
     {"Na tomto portu nelze čekat: nejspíš ho už používá jiný program.", "Adresu %1 nelze najít ani přečíst.",
-     "Hostitel 10 sekund neodpovídá. Zkontroluj adresu a jestli má otevřený UDP port."},
+     "Hostitel 10 sekund neodpovídá. Zkontroluj adresu a jestli má otevřený UDP port.",
+     "Level %1 nelze přečíst ani hrát: vyber na stránce Hra jiný."},
     {"Zápas skončil: hráč dosáhl skóre.", "Zápas jsi ukončil klávesou Esc.",
      "Soupeř ukončil zápas klávesou Esc.",
      "Spojení se ztratilo: od soupeře 5 sekund nic nepřišlo. Záznam zápasu zůstal.",
@@ -47,12 +48,12 @@ const OnlineTexts englishOnlineTexts = {
     "Host",
     "Join",
     "Cancel",
-    "Host a game and send the other player your computer's address, or join theirs. You steer player 1 of "
-    "the Game page.",
+    "Host a game and send the other player your computer's address and the port, or join theirs. You steer "
+    "player 1 of the Game page.",
     "Starting the game…",
     "Waiting for the other player on port %1.",
-    "The other player reaches you only if UDP port %1 is open in your firewall and, behind a router, "
-    "forwarded to this computer.",
+    "Send the other player this computer's address and port %1. They reach you only if UDP port %1 is open "
+    "in your firewall and, behind a router, forwarded to this computer.",
     "Connecting to %1, port %2…",
     "Connected: the match is on.",
     "Round trip: %1 ms",
@@ -61,7 +62,8 @@ const OnlineTexts englishOnlineTexts = {
      "You cancelled the waiting with Escape in the game."},
     {"Cannot wait on this port: another program is probably using it.",
      "The address %1 cannot be found or read.",
-     "No answer from the host for 10 seconds. Check the address, and that the host's UDP port is open."},
+     "No answer from the host for 10 seconds. Check the address, and that the host's UDP port is open.",
+     "The level %1 cannot be read or played: choose another on the Game page."},
     {"The match is over: a player reached the kill limit.", "You ended the match with Escape.",
      "The other player ended the match with Escape.",
      "The connection was lost: nothing came from the other player for 5 seconds. The replay is kept.",

@@ -96,10 +96,11 @@ StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts&
     return table;
 }
 
-void showStatisticsDialog(QWidget* parent, const QString& title, const StatisticsTable& table) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(title);
-    auto* grid = new QTableWidget(static_cast<int>(table.rows.size()), 2, &dialog);
+void showStatisticsDialog(QWidget* parent, const QString& title, const StatisticsTable& table,
+                          StatisticsFocus focus) {
+    auto* dialog = new QDialog(parent);
+    dialog->setWindowTitle(title);
+    auto* grid = new QTableWidget(static_cast<int>(table.rows.size()), 2, dialog);
     grid->setHorizontalHeaderLabels(table.players);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int row = 0; row < table.rows.size(); ++row) {
@@ -108,8 +109,16 @@ void showStatisticsDialog(QWidget* parent, const QString& title, const Statistic
         grid->setItem(row, 1, new QTableWidgetItem(table.rows[row].second));
     }
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    auto* layout = new QVBoxLayout(&dialog);
+    auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(grid);
-    dialog.resize(420, 520);
-    dialog.exec();
+    dialog->resize(420, 520);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (focus == StatisticsFocus::take) {
+        dialog->exec();
+        return;
+    }
+    // Under X a modal window is always given the keys: this one stands over the form without them, and
+    // the form goes on meanwhile, until a click gives them to it.
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog->show();
 }

@@ -24,5 +24,11 @@ struct StatisticsTable {
 // are left out. Time alive is in seconds at the match's frame rate when the game printed it.
 StatisticsTable parseStatistics(const QByteArray& output, const StatisticsTexts& texts);
 
-// The table in a modal dialog over `parent`.
-void showStatisticsDialog(QWidget* parent, const QString& title, const StatisticsTable& table);
+// How the statistics window comes up: taking the keys, or leaving them where they are (with a game's
+// window, which a player is steering).
+enum class StatisticsFocus { take, leave };
+
+// The table in a dialog over `parent`: modal, taking the keys, or else shown without them and returning
+// at once.
+void showStatisticsDialog(QWidget* parent, const QString& title, const StatisticsTable& table,
+                          StatisticsFocus focus = StatisticsFocus::take);

@@ -134,6 +134,97 @@ TEST(OptionsTest, KeptReplaysAreReadAndWrittenAndBadCountsNamed) {
     EXPECT_EQ(formatOptions(Options{}).find("replays"), std::string::npos);
 }
 
+// The launcher's Online page: the way, the host's address (text of at most 255 bytes, no blanks) and the
+// port (1 to 65535); hosting, no address and port 25100 need no line, and a bad value is named and
+// leaves the one before it.
+TEST(OptionsTest, TheOnlinePagesChoiceIsReadAndWrittenAndBadValuesNamed) {
+    const std::string longest(longestOnlineAddress, 'a');
+    struct Case {
+        const char* what;
+        std::string text;
+        OnlineWay way;
+        std::string address;
+        int32_t port;
+        size_t ignored;
+    } cases[] = {
+        {"none", "", OnlineWay::host, "", 25100, 0},
+        {"all three", "online=join\naddress=192.168.1.20\nport=4000\n", OnlineWay::join, "192.168.1.20", 4000,
+         0},
+        {"the defaults written out", "online=host\naddress=\nport=25100", OnlineWay::host, "", 25100, 0},
+        {"a name with its port, blanks around", "address =  zarbo.example.org:4000 ", OnlineWay::host,
+         "zarbo.example.org:4000", 25100, 0},
+        {"an IPv6 address in brackets", "address=[::1]:25200", OnlineWay::host, "[::1]:25200", 25100, 0},
+        {"the first port", "port=1", OnlineWay::host, "", 1, 0},
+        {"the last port", "port=65535", OnlineWay::host, "", 65535, 0},
+        {"port 0", "port=0", OnlineWay::host, "", 25100, 1},
+        {"past the last port", "port=65536", OnlineWay::host, "", 25100, 1},
+        {"six digits", "port=100000", OnlineWay::host, "", 25100, 1},
+        {"a sign", "port=-4000", OnlineWay::host, "", 25100, 1},
+        {"a letter glued on", "port=4000x", OnlineWay::host, "", 25100, 1},
+        {"no port", "port=", OnlineWay::host, "", 25100, 1},
+        {"a later bad port leaves the earlier", "port=4000\nport=70000", OnlineWay::host, "", 4000, 1},
+        {"another way", "online=both", OnlineWay::host, "", 25100, 1},
+        {"a way in capitals", "online=JOIN", OnlineWay::host, "", 25100, 1},
+        {"255 bytes", "address=" + longest, OnlineWay::host, longest, 25100, 0},
+        {"256 bytes", "address=" + longest + "a", OnlineWay::host, "", 25100, 1},
+        {"255 characters of 256 bytes", "address=" + longest.substr(1) + "\xC3\xA9", OnlineWay::host, "",
+         25100, 1},
+        {"UTF-8 letters", "address=\xC5\xBEirafa.cz", OnlineWay::host, "\xC5\xBEirafa.cz", 25100, 0},
+        {"a four-byte character", "address=\xF0\x9F\x98\x80.cz", OnlineWay::host, "\xF0\x9F\x98\x80.cz",
+         25100, 0},
+        {"a blank inside", "address=my host", OnlineWay::host, "", 25100, 1},
+        {"a tab inside", "address=my\thost", OnlineWay::host, "", 25100, 1},
+        {"a Latin-1 letter", "address=\xE9tude.fr", OnlineWay::host, "", 25100, 1},
+        {"a control byte", "address=a\x01b", OnlineWay::host, "", 25100, 1},
+        {"a delete", "address=ab\x7F", OnlineWay::host, "", 25100, 1},
+        {"a zero byte", std::string("address=ab\0c", 12), OnlineWay::host, "", 25100, 1},
+        {"an overlong slash", "address=a\xC0\xAF", OnlineWay::host, "", 25100, 1},
+        {"a cut sequence", "address=a\xC5", OnlineWay::host, "", 25100, 1},
+        {"a surrogate", "address=\xED\xA0\x80", OnlineWay::host, "", 25100, 1},
+        {"past U+10FFFF", "address=\xF4\x90\x80\x80", OnlineWay::host, "", 25100, 1},
+        {"a C1 control", "address=a\xC2\x85", OnlineWay::host, "", 25100, 1},
+        {"a no-break space", "address=a\xC2\xA0-b", OnlineWay::host, "", 25100, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> ignored;
+        const Options read = parseOptions(c.text, ignored);
+        EXPECT_EQ(read.online.way, c.way) << c.what;
+        EXPECT_EQ(read.online.address, c.address) << c.what;
+        EXPECT_EQ(read.online.port, c.port) << c.what;
+        EXPECT_EQ(ignored.size(), c.ignored) << c.what;
+        // Written again as the launcher writes it, it reads back the same, in silence.
+        std::vector<std::string> again;
+        const Options reread = parseOptions(formatOptions(read), again);
+        EXPECT_TRUE(again.empty()) << c.what;
+        EXPECT_EQ(reread.online.way, c.way) << c.what;
+        EXPECT_EQ(reread.online.address, c.address) << c.what;
+        EXPECT_EQ(reread.online.port, c.port) << c.what;
+    }
+    Options chosen;
+    chosen.online = {OnlineWay::join, "10.0.0.2", 4000};
+    EXPECT_EQ(formatOptions(chosen), formatOptions(Options{}) + "online=join\naddress=10.0.0.2\nport=4000\n");
+}
+
+// The game passes over the Online page's lines without a word and keeps none of them, so neither its
+// replays nor the other machine learn whom this player played last.
+TEST(OptionsTest, TheGameReadsTheOnlinePagesChoiceInSilenceAndKeepsNothingOfIt) {
+    const ScratchFolder folder;
+    const CurrentDirectory inFolder(folder.path());
+    folder.write("options.ini", "online=join\naddress=10.0.0.2\nport=4000\ncontrol2=computer\n");
+    options = Options{};
+    testing::internal::CaptureStderr();
+    readOptions();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(options.players[1].control, Control::computer);
+    EXPECT_EQ(options.online.way, OnlineWay::host);
+    EXPECT_EQ(options.online.address, "");
+    EXPECT_EQ(options.online.port, 25100);
+    Options read;
+    read.players[1].control = Control::computer;
+    EXPECT_EQ(formatOptions(options), formatOptions(read));
+    options = Options{};
+}
+
 TEST(OptionsTest, PadsAndKeysAreReadAndWrittenAndBadKeyListsNamed) {
     struct Case {
         const char* what;

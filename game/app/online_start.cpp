@@ -3,7 +3,6 @@
 
 #include "files/options.h"
 #include "files/settings.h"
-#include "input/controls.h"
 #include "input/devices.h"
 #include "input/keyboard.h"
 #include "map/tilemap.h"
@@ -144,7 +143,8 @@ void seatLocalPlayer(int local) {
     playerPads[1 - local] = -1;
 }
 
-std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus) {
+std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus,
+                                       const MovePreparation& preparation) {
     exitStatus = 1;
     const bool hosting = line.online == OnlineRole::host;
     OnlineStart start;
@@ -202,7 +202,7 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
         // only once they are ready, so that no side builds them while the other plays.
         const bool preparing =
             (hosting || levelTaken) &&
-            prepareControls(std::chrono::steady_clock::now() + std::chrono::milliseconds(turnMs / 2));
+            preparation.prepare(std::chrono::steady_clock::now() + std::chrono::milliseconds(turnMs / 2));
         link.poll(turnMs / 2);
         // The other side has this long for each of its answers: the hello, and the header.
         const bool awaited =
@@ -234,7 +234,7 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus)
             if (header && !playable(join->header())) {
                 join->refuse(ByeReason::level, "");
             } else if (header && !levelTaken) {
-                prepareControlsFor(join->header().levelBytes);
+                preparation.prepareFor(join->header().levelBytes);
                 levelTaken = true;
             } else if (header && !preparing) {
                 join->accept();

@@ -186,6 +186,71 @@ std::string replaysValue(const Options& chosen, int) {
     return chosen.keptReplays == 0 ? std::string() : std::to_string(chosen.keptReplays);
 }
 
+const Named onlineWayNames[] = {{"host", static_cast<int32_t>(OnlineWay::host)},
+                                {"join", static_cast<int32_t>(OnlineWay::join)}};
+
+const char* takeOnlineWay(Options& chosen, int, const std::string& value) {
+    const Named* named = lookUp(onlineWayNames, value);
+    if (!named)
+        return "not host or join";
+    chosen.online.way = static_cast<OnlineWay>(named->value);
+    return nullptr;
+}
+
+// Hosting, the page's first way, needs no line.
+std::string onlineWayValue(const Options& chosen, int) {
+    return chosen.online.way == OnlineWay::host ? std::string() : "join";
+}
+
+const char* takeOnlineAddress(Options& chosen, int, const std::string& value) {
+    if (!keepableOnlineAddress(value))
+        return "not a host address of at most 255 bytes of text";
+    chosen.online.address = value;
+    return nullptr;
+}
+
+std::string onlineAddressValue(const Options& chosen, int) {
+    return chosen.online.address;
+}
+
+const char* takeOnlinePort(Options& chosen, int, const std::string& value) {
+    const bool digits =
+        !value.empty() && value.size() <= 5 && value.find_first_not_of("0123456789") == std::string::npos;
+    const int32_t port = digits ? std::atoi(value.c_str()) : 0;
+    if (port < 1 || port > 65535)
+        return "not a port from 1 to 65535";
+    chosen.online.port = port;
+    return nullptr;
+}
+
+std::string onlinePortValue(const Options& chosen, int) {
+    return chosen.online.port == defaultOnlinePort ? std::string() : std::to_string(chosen.online.port);
+}
+
+// The length of the UTF-8 sequence of a printable character that starts at `at`, or 0: a control
+// character, a blank (a space, a tab, a no-break space), a stray or overlong byte, a cut sequence, a
+// surrogate or a code past U+10FFFF.
+size_t printableCharacter(const std::string& text, size_t at) {
+    const unsigned char first = static_cast<unsigned char>(text[at]);
+    if (first < 0x80)
+        return first > ' ' && first != 0x7F ? 1 : 0;
+    const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+    if (length == 0 || first > 0xF4 || at + length > text.size())
+        return 0;
+    uint32_t code = first & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const unsigned char next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF ||
+        (code >= 0x80 && code < 0xA0) || code == 0xA0)
+        return 0;
+    return length;
+}
+
 // One choice a line may name: how its value is taken (the reason it cannot be, or null) and how it is
 // written ("" when it needs no line). `which` is the player, or which of the two volumes.
 struct Choice {
@@ -197,15 +262,36 @@ struct Choice {
 
 // In the order the launcher writes them.
 const Choice choices[choiceCount] = {
-    {"control1", 0, takeControl, controlValue}, {"skill1", 0, takeSkill, skillValue},
-    {"keys1", 0, takeKeys, keysValue},          {"pad1", 0, takePad, padValue},
-    {"control2", 1, takeControl, controlValue}, {"skill2", 1, takeSkill, skillValue},
-    {"keys2", 1, takeKeys, keysValue},          {"pad2", 1, takePad, padValue},
-    {"volume", 0, takeVolume, volumeValue},     {"music", 1, takeVolume, volumeValue},
-    {"scale", 0, takeScale, scaleValue},        {"replays", 0, takeReplays, replaysValue},
+    {"control1", 0, takeControl, controlValue},
+    {"skill1", 0, takeSkill, skillValue},
+    {"keys1", 0, takeKeys, keysValue},
+    {"pad1", 0, takePad, padValue},
+    {"control2", 1, takeControl, controlValue},
+    {"skill2", 1, takeSkill, skillValue},
+    {"keys2", 1, takeKeys, keysValue},
+    {"pad2", 1, takePad, padValue},
+    {"volume", 0, takeVolume, volumeValue},
+    {"music", 1, takeVolume, volumeValue},
+    {"scale", 0, takeScale, scaleValue},
+    {"replays", 0, takeReplays, replaysValue},
+    {"online", 0, takeOnlineWay, onlineWayValue},
+    {"address", 0, takeOnlineAddress, onlineAddressValue},
+    {"port", 0, takeOnlinePort, onlinePortValue},
 };
 
 } // namespace
+
+bool keepableOnlineAddress(const std::string& address) {
+    if (address.size() > longestOnlineAddress)
+        return false;
+    for (size_t at = 0; at < address.size();) {
+        const size_t length = printableCharacter(address, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
 
 int choiceNamed(const std::string& key) {
     for (int choice = 0; choice < choiceCount; ++choice)
@@ -274,6 +360,7 @@ void readOptions() {
     }
     std::vector<std::string> ignored;
     options = parseOptions(*text, ignored);
+    options.online = OnlinePageChoice{};
     for (size_t i = 0; i < ignored.size() && i < mostLinesNamed; ++i)
         std::fprintf(stderr, "%s: ignored %s\n", optionsFile, ignored[i].c_str());
     if (ignored.size() > mostLinesNamed)

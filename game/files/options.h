@@ -3,6 +3,7 @@
 #pragma once
 
 #include "input/key_binding.h"
+#include "online/host_address.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,27 @@ constexpr int32_t largestWindowScale = 3;
 // The most replays a player may ask the launcher to keep.
 constexpr int32_t mostKeptReplays = 999;
 
+// Whether the launcher's Online page was last left hosting a match or joining one.
+enum class OnlineWay : int32_t {
+    host,
+    join,
+};
+
+// The longest host address the Online page keeps, in bytes: a host name's 253 with room to spare.
+constexpr size_t longestOnlineAddress = 255;
+
+// The launcher's Online page as it was last left, so that the same friend is found again: the way, the
+// host's address (as the page's box held it; "" for none) and the port.
+struct OnlinePageChoice {
+    OnlineWay way = OnlineWay::host;
+    std::string address;
+    int32_t port = defaultOnlinePort;
+};
+
+// Whether an address may be kept for the Online page: at most longestOnlineAddress bytes of UTF-8 text
+// without blanks or control characters.
+bool keepableOnlineAddress(const std::string& address);
+
 struct Options {
     PlayerOptions players[2];
     PlayerDevices devices[2];
@@ -59,6 +81,8 @@ struct Options {
     // How many of the newest replays the launcher keeps, deleting older ones, 1 to mostKeptReplays; 0
     // keeps them all. The game itself does not read it.
     int32_t keptReplays = 0;
+    // The launcher's alone: the game reads it only to pass over it in silence, and never keeps it.
+    OnlinePageChoice online;
 };
 
 extern Options options;
@@ -71,8 +95,9 @@ Options parseOptions(const std::string& text, std::vector<std::string>& ignored)
 std::string formatOptions(const Options& chosen);
 
 // How many choices a line may name: each player's control, skill, keys and pad, then the two volumes,
-// the window's scale and the kept replays, in the order the launcher writes them.
-constexpr int choiceCount = 12;
+// the window's scale, the kept replays and the Online page's way, address and port, in the order the
+// launcher writes them.
+constexpr int choiceCount = 15;
 
 // The choice a line's key names ("keys1", "volume"), or -1.
 int choiceNamed(const std::string& key);
@@ -95,7 +120,8 @@ void readOptionsLines(const std::string& text, Options& chosen,
 
 // Fills `options` from options.ini in the current directory when it is there, read with the bounds of
 // settings.ini; names on standard error each line it ignored, or the file when it is there but cannot
-// be read.
+// be read. The Online page's choice is left out, so that a replay or the other machine never gets the
+// address of whoever was played last.
 void readOptions();
 
 // The names a skill goes by in the file and on the command line.

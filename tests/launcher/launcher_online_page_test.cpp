@@ -1,5 +1,6 @@
 // The Online page with a stand-in game: the arguments it is given, what the page shows as its status
 // lines come, Cancel, and the settings and logs kept as the Game page's Start keeps them.
+#include "controls_page.h"
 #include "game_start.h"
 #include "online_page.h"
 #include "ordinary_user.h"
@@ -128,6 +129,101 @@ class LauncherOnlinePageTest : public QObject {
                       "No answer from the host for 10 seconds. Check the address, and that the host's "
                       "UDP port is open."));
         QVERIFY(waitFor([&] { return page.Start->isEnabled(); }));
+    }
+
+    // The way, the address and the port come back at the next run of the launcher, kept in options.ini
+    // beside its other lines; an old file without them starts as ever, hosting on 25100.
+    void theLastWayAddressAndPortAreThereAgainAtTheNextRun() {
+        ScratchGame game;
+        installGame(game.path(), "echo 'online connecting zarbo.example.org 4000'\n");
+        writeFile(game.path("options.ini"), "# mine\ncontrol2=computer\n");
+        {
+            TestForm form(game.path());
+            OnlinePage& page = *form.Online;
+            QVERIFY(page.Host->isChecked());
+            QCOMPARE(page.Address->text(), QString());
+            QCOMPARE(page.Port->value(), 25100);
+            QCOMPARE(form.Steering2->currentIndex(), 1);
+            page.Join->click();
+            QTest::keyClicks(page.Address, "zarbo.example.org:4000");
+            QTest::keyClick(page.Address, Qt::Key_Return);
+            QVERIFY2(form.messages.isEmpty(), qPrintable(form.messages.join("; ")));
+            QVERIFY(waitFor([&] { return page.Start->isEnabled(); }));
+            form.close();
+        }
+        QCOMPARE(
+            readFile(game.path("options.ini")),
+            QByteArray("# mine\ncontrol2=computer\nonline=join\naddress=zarbo.example.org\nport=4000\n"));
+        {
+            TestForm form(game.path());
+            OnlinePage& page = *form.Online;
+            QVERIFY(page.Join->isChecked());
+            QVERIFY(page.Address->isEnabled());
+            QCOMPARE(page.Address->text(), QString("zarbo.example.org"));
+            QCOMPARE(page.Port->value(), 4000);
+            // Back to hosting on the usual port: the address stays for the next time.
+            page.Host->click();
+            page.Port->setValue(25100);
+            form.close();
+        }
+        QCOMPARE(readFile(game.path("options.ini")),
+                 QByteArray("# mine\ncontrol2=computer\naddress=zarbo.example.org\n"));
+        TestForm form(game.path());
+        QVERIFY(form.Online->Host->isChecked());
+        QCOMPARE(form.Online->Address->text(), QString("zarbo.example.org"));
+        QCOMPARE(form.Online->Port->value(), 25100);
+    }
+
+    // Values that cannot be used leave the page's defaults, and the Controls page names their lines.
+    void badValuesInTheFileLeaveTheDefaults_data() {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<bool>("joining");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("unused");
+        QTest::newRow("good") << QByteArray("online=join\naddress=10.0.0.2\nport=65535\n") << true
+                              << "10.0.0.2" << 65535 << "";
+        QTest::newRow("port 0") << QByteArray("online=join\nport=0\n") << true << "" << 25100 << "2";
+        QTest::newRow("port 65536") << QByteArray("port=65536\n") << false << "" << 25100 << "1";
+        QTest::newRow("another way") << QByteArray("online=guest\n") << false << "" << 25100 << "1";
+        QTest::newRow("an address too long")
+            << QByteArray("address=" + QByteArray(256, 'a') + "\nport=4000\n") << false << "" << 4000 << "1";
+        QTest::newRow("an address not UTF-8")
+            << QByteArray("address=\xE9tude.fr\n") << false << "" << 25100 << "1";
+        QTest::newRow("an address with a control byte")
+            << QByteArray("address=a\x1B[2Jb\n") << false << "" << 25100 << "1";
+    }
+
+    void badValuesInTheFileLeaveTheDefaults() {
+        QFETCH(QByteArray, lines);
+        QFETCH(bool, joining);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        QFETCH(QString, unused);
+        ScratchGame game;
+        writeFile(game.path("options.ini"), lines);
+        TestForm form(game.path());
+        form.english->click();
+        QCOMPARE(form.Online->Join->isChecked(), joining);
+        QCOMPARE(form.Online->Address->text(), address);
+        QCOMPARE(form.Online->Port->value(), port);
+        QCOMPARE(form.Controls->FileNote->text().isEmpty(), unused.isEmpty());
+        if (!unused.isEmpty())
+            QVERIFY2(form.Controls->FileNote->text().contains(unused),
+                     qPrintable(form.Controls->FileNote->text()));
+    }
+
+    // An address typed that the file could not keep (a blank inside) is not written; the rest is.
+    void anAddressThatCannotBeKeptIsNotWritten() {
+        ScratchGame game;
+        TestForm form(game.path());
+        form.Online->Join->click();
+        form.Online->Address->setText("my host");
+        form.Online->Port->setValue(4000);
+        form.close();
+        QCOMPARE(readFile(game.path("options.ini")),
+                 QByteArray("# Zarbo's further choices; settings.ini holds the rest.\ncontrol1=keyboard\n"
+                            "skill1=normal\ncontrol2=keyboard\nskill2=normal\nonline=join\nport=4000\n"));
     }
 
     void anAddressThatCannotBeJoinedStartsNoGame_data() {

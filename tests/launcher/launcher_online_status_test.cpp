@@ -269,11 +269,12 @@ class LauncherOnlineStatusTest : public QObject {
         QTest::addColumn<QString>("english");
         QTest::newRow("waiting")
             << QByteArray("online waiting 25100")
-            << "Čekám na soupeře na portu 25100.\nSoupeř se k tobě dostane, jen když je UDP port "
-               "25100 otevřený ve firewallu a za routerem přesměrovaný na tento počítač."
-            << "Waiting for the other player on port 25100.\nThe other player reaches you only "
-               "if UDP port 25100 is open in your firewall and, behind a router, forwarded to "
-               "this computer.";
+            << "Čekám na soupeře na portu 25100.\nPošli soupeři adresu tohoto počítače a port 25100. "
+               "Dostane se k tobě, jen když je UDP port 25100 otevřený ve firewallu a za routerem "
+               "přesměrovaný na tento počítač."
+            << "Waiting for the other player on port 25100.\nSend the other player this computer's "
+               "address and port 25100. They reach you only if UDP port 25100 is open in your "
+               "firewall and, behind a router, forwarded to this computer.";
         QTest::newRow("connecting, an address with a %")
             << QByteArray("online connecting a%2b 25200") << "Připojuji se k a%2b, port 25200…"
             << "Connecting to a%2b, port 25200…";
@@ -308,6 +309,10 @@ class LauncherOnlineStatusTest : public QObject {
             << "Hostitel 10 sekund neodpovídá. Zkontroluj adresu a jestli má otevřený UDP port."
             << "No answer from the host for 10 seconds. Check the address, and that the "
                "host's UDP port is open.";
+        QTest::newRow("level, the host's own unreadable")
+            << QByteArray("online failed level maps/gone.map")
+            << "Level maps/gone.map nelze přečíst ani hrát: vyber na stránce Hra jiný."
+            << "The level maps/gone.map cannot be read or played: choose another on the Game page.";
         QTest::newRow("failed, unknown code") << QByteArray("online failed cable") << "Nepodařilo se: cable"
                                               << "Failed: cable";
         QTest::newRow("over") << QByteArray("online ended over") << "Zápas skončil: hráč dosáhl skóre."
