@@ -40,7 +40,7 @@
 #include <vector>
 
 // The input delay the session plays with unless told otherwise: rollback_bench measures why.
-constexpr int defaultInputDelay = 2;
+constexpr int defaultInputDelay = 3;
 constexpr int mostInputDelay = 3;
 // Frames this side plays on guesses before it waits for the other's commands instead.
 constexpr int defaultPredictionWindow = 12;
