@@ -85,6 +85,18 @@ Commands commandRun(int32_t first, int count) {
     return m;
 }
 
+// A run held for long stretches, as a player holds its keys: 40 frames of one command (more than a
+// byte's stretch of 16), 1 of another, 16 of a third, 7 of the first.
+Commands heldRun(int32_t first) {
+    Commands m = commandRun(first, commandRunLimit);
+    for (int i = 0; i < commandRunLimit; ++i)
+        m.run[i] = i < 40   ? PlayerCommand{false, true, false, true}
+                   : i < 41 ? PlayerCommand{}
+                   : i < 57 ? PlayerCommand{true, false, true, false}
+                            : PlayerCommand{false, true, false, true};
+    return m;
+}
+
 std::vector<Message> everyKind() {
     MatchHeader m;
     m.settings = {"Ada", "Bob", "maps/arena.map", 1, 3, 10, fastestFps, 1, 0, 1};
@@ -98,6 +110,7 @@ std::vector<Message> everyKind() {
             commandRun(5, 1),
             commandRun(100, 7),
             commandRun(1000, commandRunLimit),
+            heldRun(2000000),
             FrameDigest{59, 0x0123456789ABCDEFu},
             Bye{ByeReason::desync, 600, "2.0"}};
 }
@@ -110,15 +123,20 @@ TEST(OnlineMessages, EveryKindReadsBackAsWritten) {
         EXPECT_EQ(decoded.message->index(), message.index());
         EXPECT_EQ(encodeMessage(*decoded.message), bytes);
     }
-    const Commands run = commandRun(1000, 7);
-    const auto read = std::get<Commands>(*decodeMessage(encodeMessage(run)).message);
-    EXPECT_EQ(read.frame, run.frame);
-    EXPECT_EQ(read.advantage, -5);
-    EXPECT_EQ(read.confirmed, 999);
-    EXPECT_EQ(read.firstFrame, 1000);
-    ASSERT_EQ(read.count, 7);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_TRUE(read.run[i] == run.run[i]) << i;
+    for (const Commands& run : {commandRun(1000, 7), heldRun(1000)}) {
+        SCOPED_TRACE(run.count);
+        const auto read = std::get<Commands>(*decodeMessage(encodeMessage(run)).message);
+        EXPECT_EQ(read.frame, run.frame);
+        EXPECT_EQ(read.advantage, -5);
+        EXPECT_EQ(read.confirmed, 999);
+        EXPECT_EQ(read.firstFrame, 1000);
+        ASSERT_EQ(read.count, run.count);
+        for (int i = 0; i < run.count; ++i)
+            EXPECT_TRUE(read.run[i] == run.run[i]) << i;
+    }
+    // Mark, type, frame 1067 (two bytes), advantage, the distances 68 and 67 (two bytes each) and the
+    // run's length; then six bytes of stretches: 16, 16 and 8 frames; 1; 16; 7.
+    EXPECT_EQ(encodeMessage(heldRun(1000)).size(), 10u + 6u);
 }
 
 TEST(OnlineMessages, EveryMessageCutShortIsRefused) {
