@@ -2,7 +2,8 @@
 """Two real games online on this machine's loopback through the tests' relay (build/bench/online_relay): by
 default 60 ms each way (a 120 ms round trip), no jitter, 5 % of the datagrams lost either way; two hard
 computers on arena to a kill limit of 1, at a frame-rate limit of 60, with SDL's dummy drivers. For each run
-and side: the frames played, the share of them this side waited (for the other's keys, or to keep in step),
+and side: the frames played, the share of them this side waited (for the other's keys, or held to keep in
+step), the frame periods it stretched by a fraction of a millisecond to keep in step and by how much,
 the frame rate between the connection and the match's end, and the bytes a second each side sent (UDP
 payload, which holds ENet's headers; with UDP's and IPv4's 28 bytes a datagram in brackets). The offline
 frame rate it is set against is measured on the same frames: each run's replay (the host's) watched at
@@ -27,7 +28,8 @@ from pathlib import Path
 FPS = 60
 ENDED = re.compile(r"online ended (\S+)")
 COUNTS = re.compile(r"played (\d+) frames; (\d+) corrections played (\d+) frames again; (\d+) frames waited "
-                    r"for the other side's keys and (\d+) to keep in step")
+                    r"for the other side's keys and (\d+) to keep in step with it; (\d+) frame periods were "
+                    r"stretched to keep in step, by (\d+) us in all, at most (\d+) us")
 
 
 def game_folder(game_dir, name):
@@ -134,9 +136,12 @@ def one_run(game_dir, relay_path, args, seed):
             playing = side.stamp("online ended ") - side.stamp("online connected ")
             side.process.terminate()  # the victory screen is no part of the match
             counts = side.finish()
-            frames, waits = int(counts[1]), int(counts[4]) + int(counts[5])
+            frames, window, sync = int(counts[1]), int(counts[4]), int(counts[5])
             datagrams, sent_bytes = sent[2 * index], sent[2 * index + 1]
-            results.append({"frames": frames, "waited": waits / frames, "rate": frames / playing,
+            results.append({"frames": frames, "waited": (window + sync) / frames, "window": window / frames,
+                            "sync": sync / frames, "stretched": int(counts[6]) / frames,
+                            "stretch_ms": int(counts[7]) / 1000 / playing, "most_stretch": int(counts[8]),
+                            "rate": frames / playing, "datagrams": datagrams / seconds,
                             "bytes": sent_bytes / seconds, "wire": (sent_bytes + 28 * datagrams) / seconds,
                             "corrections": int(counts[2])})
         return results, host.watched(game_dir)
@@ -170,7 +175,10 @@ def main():
         for name, result in zip(("host", "joiner"), results):
             every[name].append(result)
             print(f"run {run + 1} {name:6}: {result['frames']} frames, {result['corrections']} corrections, "
-                  f"waited {result['waited']:.2%}, {result['rate']:.2f} frames/s, sent {result['bytes']:.0f} B/s "
+                  f"waited {result['waited']:.2%} (window {result['window']:.2%}, step {result['sync']:.2%}), "
+                  f"stretched {result['stretched']:.1%} of the periods by {result['stretch_ms']:.2f} ms a second "
+                  f"(at most {result['most_stretch']} us), {result['datagrams']:.1f} datagrams/s, "
+                  f"{result['rate']:.2f} frames/s, sent {result['bytes']:.0f} B/s "
                   f"({result['wire']:.0f} B/s with UDP and IP)", flush=True)
         print(f"run {run + 1} replay: {watched[0]} frames watched in {watched[1]:.2f} s", flush=True)
     # Least squares of the watching's seconds on the frames: its slope is the seconds a frame.
@@ -182,7 +190,9 @@ def main():
     print(f"offline: {offline:.2f} frames/s (the program's start {mean_seconds - slope * mean_frames:.2f} s)")
     for name, results in every.items():
         median = {key: statistics.median(r[key] for r in results) for key in results[0]}
-        print(f"median {name:6}: waited {median['waited']:.2%}, {median['rate']:.2f} frames/s "
+        print(f"median {name:6}: waited {median['waited']:.2%} (window {median['window']:.2%}, "
+              f"step {median['sync']:.2%}), stretched {median['stretched']:.1%} of the periods by "
+              f"{median['stretch_ms']:.2f} ms a second, {median['datagrams']:.1f} datagrams/s, {median['rate']:.2f} frames/s "
               f"({median['rate'] / offline - 1:+.2%} against offline), sent {median['bytes']:.0f} B/s "
               f"({median['wire']:.0f} B/s with UDP and IP), over {len(results)} runs")
 

@@ -101,30 +101,38 @@ PlayerCommand pattern(int player, int32_t frame) {
     return {(f / 40) % 3 == 0, (f / 40) % 3 == 1, (f / 25) % 4 == 0, f % 9 == player};
 }
 
-// A minute of play over 60 ms each way (± 20 ms) with 5 % of the datagrams lost, with the input delay
-// of the first argument, between two hard computers (second argument 0) or two scripted players (1);
-// each repetition another seed.
+// A minute of play (7200 frames) at the live window's pacing, two frames a 16 ms period with now and
+// then one a millisecond late, over 60 ms each way (± 20 ms) with 5 % of the datagrams lost, with the
+// input delay of the first argument and the prediction window of the second, between two hard
+// computers (third argument 0) or two scripted players (1); each repetition another seed.
 void BM_OnlineMinute(benchmark::State& state) {
     static uint32_t seed = 0;
     RollbackOptions options;
     options.inputDelay = static_cast<int>(state.range(0));
+    options.window = static_cast<int>(state.range(1));
     LinkConditions link;
     link.delayMs = 40;
     link.jitterMs = 40;
     link.loss = 0.05;
     OnlineSide sides[2] = {{}, {}};
-    if (state.range(1) == 1)
+    if (state.range(2) == 1)
         for (int player = 0; player < 2; ++player)
             sides[player].steer = [player](int32_t frame) { return pattern(player, frame); };
-    sides[0].escapeAt = 3600;
-    double bytesPerSecond = 0, waitShare = 0, syncShare = 0, replayedPerFrame = 0, perRollback = 0,
-           deepest = 0;
+    for (OnlineSide& side : sides)
+        side.livePacing = true;
+    sides[0].slowEvery = 3;
+    sides[1].slowEvery = 5;
+    sides[0].escapeAt = 7200;
+    double bytesPerSecond = 0, datagramsPerSecond = 0, waitShare = 0, syncShare = 0, replayedPerFrame = 0,
+           perRollback = 0, deepest = 0;
     for (auto _ : state) {
         link.seed = ++seed;
         const OnlineRun run = playOnlineMatch(level("arena"), seed, 1000, link, options, sides, 120000);
         for (const OnlineSideResult& side : run.side) {
             const double frames = std::max(side.framesPlayed, 1);
-            bytesPerSecond = std::max(bytesPerSecond, side.bytesSent / (frames / 60.0));
+            const double seconds = std::max(side.finishedAtMs, 1u) / 1000.0;
+            bytesPerSecond = std::max(bytesPerSecond, side.bytesSent / seconds);
+            datagramsPerSecond = std::max(datagramsPerSecond, side.counts.datagramsSent / seconds);
             waitShare = std::max(waitShare, side.counts.windowWaits / frames);
             syncShare = std::max(syncShare, side.counts.syncWaits / frames);
             replayedPerFrame = std::max(replayedPerFrame, side.counts.replayedFrames / frames);
@@ -135,6 +143,7 @@ void BM_OnlineMinute(benchmark::State& state) {
         }
     }
     state.counters["bytes_per_s"] = bytesPerSecond;
+    state.counters["messages_per_s"] = datagramsPerSecond;
     state.counters["window_wait_share"] = waitShare;
     state.counters["sync_wait_share"] = syncShare;
     state.counters["replayed_per_frame"] = replayedPerFrame;
@@ -142,7 +151,7 @@ void BM_OnlineMinute(benchmark::State& state) {
     state.counters["deepest_rollback"] = deepest;
 }
 BENCHMARK(BM_OnlineMinute)
-    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->ArgsProduct({{0, 1, 2, 3}, {10, 12}, {0, 1}})
     ->Iterations(1)
     ->Repetitions(5)
     ->Unit(benchmark::kMillisecond);

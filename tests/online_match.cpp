@@ -6,6 +6,7 @@
 #include "files/options.h"
 #include "match/frame_loop.h"
 #include "match/match.h"
+#include "match/pacing.h"
 #include "online/online_source.h"
 #include "players/player.h"
 #include "replay/playback.h"
@@ -78,6 +79,9 @@ struct Machine {
     Stage stage{};
     WorldSnapshot world;
     uint32_t nextFrameMs = 0;
+    uint32_t nextFrameTick = 0; // the live pacing's own, on this side's clock
+    uint32_t lagMs = 0;         // how far the stretches have set this side's clock back
+    int64_t lagUs = 0;          // and the part of a millisecond still to come
     bool gone = false;
     bool escaped = false;
     bool done() const { return gone || session->finished(); }
@@ -86,6 +90,27 @@ struct Machine {
 std::string fileBytes(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// How long the frame just played sleeps before the next one, and when that is.
+void paceAfterFrame(Machine& m, uint32_t ms) {
+    uint32_t sleepMs = framePeriodMs;
+    if (m.side.slowEvery > 0 && m.session->nextFrame() % m.side.slowEvery == 0)
+        ++ms;
+    if (m.side.livePacing) {
+        // The pacing's own rule, on this side's clock and with its own next tick.
+        const uint32_t kept = nextFrameTick;
+        nextFrameTick = m.nextFrameTick;
+        sleepMs = frameSleep(ms - m.lagMs);
+        m.nextFrameTick = nextFrameTick;
+        nextFrameTick = kept;
+    }
+    m.session->pace(ms, sleepMs);
+    m.lagUs += m.session->stretchUs();
+    const uint32_t stretchMs = static_cast<uint32_t>(m.lagUs / 1000);
+    m.lagUs %= 1000;
+    m.lagMs += stretchMs;
+    m.nextFrameMs = ms + sleepMs + stretchMs;
 }
 
 } // namespace
@@ -143,10 +168,14 @@ OnlineRun playOnlineMatch(const std::filesystem::path& level, uint32_t seed, int
                 m.escaped = true;
                 m.session->escape();
             }
-            if (!m.session->finished() && !m.session->mustWait()) {
+            // A frame that does not sleep is followed by the next at once, polled first as ever.
+            while (!m.session->finished() && !m.session->mustWait()) {
                 playFrame(m.stage, *m.source, clock, nobody);
                 ++m.result.framesPlayed;
-                m.nextFrameMs = ms + framePeriodMs;
+                paceAfterFrame(m, ms);
+                if (m.nextFrameMs > ms)
+                    break;
+                m.session->poll(ms);
             }
             if (m.session->finished()) {
                 OnlineSideResult& r = m.result;

@@ -1,6 +1,7 @@
 // Two machines of an online match in one process: each side's world is kept in a snapshot and put in
 // place for that side's turn, its session talks to the other's over a simulated link, and a virtual
-// millisecond clock paces both frame loops as the live window would.
+// millisecond clock paces both frame loops, each frame's period made longer by the session's stretches
+// as they add up to whole milliseconds.
 #pragma once
 
 #include "online/rollback_session.h"
@@ -21,6 +22,12 @@ struct OnlineSide {
     int32_t goneAt = -1;   // the machine stops (sends and plays nothing more) at this frame
     // The world's step on this side; none: the match's own.
     void (*advance)(const PlayerCommand& first, const PlayerCommand& second) = nullptr;
+    // Paced as the live window paces a match at 60 frames a second (match/pacing.h): two frames back to
+    // back each 16 ms, as frames cost no time here; else one frame each 16 ms.
+    bool livePacing = false;
+    // Every this many frames one takes a millisecond to reach its wait, as a real frame's work now and
+    // then crosses a tick of the clock; 0: none.
+    int32_t slowEvery = 0;
 };
 
 struct OnlineSideResult {

@@ -22,6 +22,14 @@ struct Bytes {
     }
     Bytes& u16(uint32_t v) { return u8(v).u8(v >> 8); }
     Bytes& u32(uint32_t v) { return u16(v).u16(v >> 16); }
+    // Seven bits a byte, the lowest first, the top bit set on all but the last.
+    Bytes& varint(uint32_t v) {
+        for (; v >= 0x80; v >>= 7)
+            u8((v & 0x7F) | 0x80);
+        return u8(v);
+    }
+    // A signed number folded first: 0, -1, 1, -2 as 0, 1, 2, 3.
+    Bytes& folded(int64_t v) { return varint(static_cast<uint32_t>(v < 0 ? -2 * v - 1 : 2 * v)); }
     Bytes& text8(const std::string& t) {
         u8(static_cast<uint32_t>(t.size()));
         s += t;
@@ -37,16 +45,19 @@ Bytes hello(uint32_t picture, const std::string& name = "Ada") {
     return Bytes{}.raw("Z").u8(1).u32(onlineProtocolVersion).text8("1.0").text8(name).u32(picture);
 }
 
-Bytes commands(int32_t frame, int32_t confirmed, int32_t first, uint32_t count, const std::string& packed) {
+// The fields after the frame are its distance from them; the run is stretches of one command, a byte
+// each: the command in the low half, the stretch's frames less one in the high half.
+Bytes commands(int64_t frame, int64_t confirmed, int64_t first, uint32_t count, const std::string& stretches,
+               int64_t advantage = 2) {
     return Bytes{}
         .raw("Z")
         .u8(4)
-        .u32(static_cast<uint32_t>(frame))
-        .u16(2)
-        .u32(static_cast<uint32_t>(confirmed))
-        .u32(static_cast<uint32_t>(first))
+        .varint(static_cast<uint32_t>(frame))
+        .folded(advantage)
+        .folded(frame - confirmed)
+        .folded(frame - first)
         .u8(count)
-        .raw(packed);
+        .raw(stretches);
 }
 
 Bytes header(int32_t fps, size_t levelSize, uint32_t optionsSize = 0, const std::string& options = "") {
@@ -74,6 +85,18 @@ Commands commandRun(int32_t first, int count) {
     return m;
 }
 
+// A run held for long stretches, as a player holds its keys: 40 frames of one command (more than a
+// byte's stretch of 16), 1 of another, 16 of a third, 7 of the first.
+Commands heldRun(int32_t first) {
+    Commands m = commandRun(first, commandRunLimit);
+    for (int i = 0; i < commandRunLimit; ++i)
+        m.run[i] = i < 40   ? PlayerCommand{false, true, false, true}
+                   : i < 41 ? PlayerCommand{}
+                   : i < 57 ? PlayerCommand{true, false, true, false}
+                            : PlayerCommand{false, true, false, true};
+    return m;
+}
+
 std::vector<Message> everyKind() {
     MatchHeader m;
     m.settings = {"Ada", "Bob", "maps/arena.map", 1, 3, 10, fastestFps, 1, 0, 1};
@@ -87,6 +110,7 @@ std::vector<Message> everyKind() {
             commandRun(5, 1),
             commandRun(100, 7),
             commandRun(1000, commandRunLimit),
+            heldRun(2000000),
             FrameDigest{59, 0x0123456789ABCDEFu},
             Bye{ByeReason::desync, 600, "2.0"}};
 }
@@ -99,15 +123,20 @@ TEST(OnlineMessages, EveryKindReadsBackAsWritten) {
         EXPECT_EQ(decoded.message->index(), message.index());
         EXPECT_EQ(encodeMessage(*decoded.message), bytes);
     }
-    const Commands run = commandRun(1000, 7);
-    const auto read = std::get<Commands>(*decodeMessage(encodeMessage(run)).message);
-    EXPECT_EQ(read.frame, run.frame);
-    EXPECT_EQ(read.advantage, -5);
-    EXPECT_EQ(read.confirmed, 999);
-    EXPECT_EQ(read.firstFrame, 1000);
-    ASSERT_EQ(read.count, 7);
-    for (int i = 0; i < 7; ++i)
-        EXPECT_TRUE(read.run[i] == run.run[i]) << i;
+    for (const Commands& run : {commandRun(1000, 7), heldRun(1000)}) {
+        SCOPED_TRACE(run.count);
+        const auto read = std::get<Commands>(*decodeMessage(encodeMessage(run)).message);
+        EXPECT_EQ(read.frame, run.frame);
+        EXPECT_EQ(read.advantage, -5);
+        EXPECT_EQ(read.confirmed, 999);
+        EXPECT_EQ(read.firstFrame, 1000);
+        ASSERT_EQ(read.count, run.count);
+        for (int i = 0; i < run.count; ++i)
+            EXPECT_TRUE(read.run[i] == run.run[i]) << i;
+    }
+    // Mark, type, frame 1067 (two bytes), advantage, the distances 68 and 67 (two bytes each) and the
+    // run's length; then six bytes of stretches: 16, 16 and 8 frames; 1; 16; 7.
+    EXPECT_EQ(encodeMessage(heldRun(1000)).size(), 10u + 6u);
 }
 
 TEST(OnlineMessages, EveryMessageCutShortIsRefused) {
@@ -121,10 +150,28 @@ TEST(OnlineMessages, EveryMessageCutShortIsRefused) {
     }
 }
 
-// A commands message stays small: with a frame a datagram at 60 frames a second it sends about one
-// kilobyte a second.
-TEST(OnlineMessages, ACommandsMessageOfEightFramesTakesTwentyOneBytes) {
-    EXPECT_EQ(encodeMessage(commandRun(10, 8)).size(), 21u);
+// A commands message stays small: its frames after the first are a byte each at most, and a byte
+// holds up to 16 frames of one command; a match's frames, to its longest, take three bytes.
+TEST(OnlineMessages, ACommandsMessageTakesAByteAStretchOfOneCommand) {
+    Commands held = commandRun(100000, 20);
+    for (int i = 0; i < 20; ++i)
+        held.run[i] = {i >= 5, false, false, i >= 5 && i < 9};
+    const struct {
+        Commands message;
+        size_t bytes;
+    } cases[] = {
+        // mark, type, frame (3), advantage, confirmed, first frame, count, and the stretches
+        {commandRun(100000, 0), 9},
+        {commandRun(100000, 8), 9 + 8}, // a command a frame
+        {held, 9 + 3},                  // stretches of 5, 4 and 11 frames
+        {commandRun(10, 1), 8},         // a frame of one byte
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(encodeMessage(c.message).size(), c.bytes) << c.message.count;
+    Commands still = commandRun(0, commandRunLimit);
+    std::fill(still.run.begin(), still.run.end(), PlayerCommand{true, false, false, false});
+    // Frame 67, after the first frame 0 and the confirmed -1: distances of two bytes each.
+    EXPECT_EQ(encodeMessage(still).size(), 9 + commandRunLimit / 16);
 }
 
 TEST(OnlineMessages, MalformedMessagesAreRefusedWithTheirReason) {
@@ -140,17 +187,25 @@ TEST(OnlineMessages, MalformedMessagesAreRefusedWithTheirReason) {
         {"type 0", "Z\0"s, "no known type"},
         {"type 7", "Z\7", "no known type"},
         {"a byte after the end", commands(3, 1, 2, 1, "\5").raw("x").s, "bytes after its end"},
-        {"a frame below 0", commands(-1, 1, 2, 0, "").s, "the frame is out of range"},
         {"a frame past the longest match", commands(lastFrame + 1, 1, 2, 0, "").s,
          "the frame is out of range"},
+        {"a frame past 32 bits", Bytes{}.raw("Z\4\xFF\xFF\xFF\xFF\x1F").s, "the frame is out of range"},
+        {"a frame with a byte it does not need", Bytes{}.raw("Z\4\x83\x00"s).s,
+         "the frame has a byte more than it needs"},
+        {"a frame cut in the middle", Bytes{}.raw("Z\4\x83").s, "the frame runs past the end"},
+        {"an advantage past 30000", commands(3, 1, 2, 0, "", 30001).s, "the advantage is out of range"},
         {"a confirmed frame below -1", commands(3, -2, 2, 0, "").s, "the confirmed frame is out of range"},
+        {"a confirmed frame past the longest match", commands(3, lastFrame + 1, 2, 0, "").s,
+         "the confirmed frame is out of range"},
         {"a first frame below 0", commands(3, 1, -1, 0, "").s, "the first frame is out of range"},
-        {"a run longer than the limit", commands(3, 1, 2, commandRunLimit + 1, std::string(33, '\0')).s,
+        {"a run longer than the limit", commands(3, 1, 2, commandRunLimit + 1, std::string(5, '\xF0')).s,
          "the run's length is out of range"},
-        {"a run past the longest match", commands(3, 1, lastFrame - 1, 2, "\x11").s, "the run's end"},
-        {"a run that claims more than it holds", commands(3, 1, 2, 5, "\x11\x11").s,
+        {"a run past the longest match", commands(lastFrame, 1, lastFrame - 1, 2, "\x11").s, "the run's end"},
+        {"a run that claims more than it holds", commands(3, 1, 2, 5, "\x11\x12").s,
          "the commands runs past the end"},
-        {"an odd run's unused half filled", commands(3, 1, 2, 3, "\x11\x11").s, "unused half"},
+        {"stretches of more frames than the run", commands(3, 1, 2, 3, "\x11\x12").s,
+         "the commands hold more frames than the run's length"},
+        {"a stretch of one command split", commands(3, 1, 2, 4, "\x11\x11").s, "split a stretch"},
         {"a name of 30 bytes", hello(1, std::string(30, 'a')).s, "the name is too long"},
         {"a name with a zero byte", hello(1, "A\0a"s).s, "the name holds a zero byte"},
         {"picture 0", hello(0).s, "the picture is out of range"},
@@ -177,8 +232,10 @@ TEST(OnlineMessages, MalformedMessagesAreRefusedWithTheirReason) {
     }
     // The same fields at the edges of their ranges are taken.
     for (const std::string& bytes :
-         {commands(lastFrame, -1, lastFrame - 2, 2, "\x11").s, hello(3).s, hello(1, std::string(29, 'a')).s,
-          header(fastestFps, mapFileLeastBytes).s, bye(byeReasonCount - 1, -1).s})
+         {commands(lastFrame, -1, lastFrame - 2, 2, "\x11").s, commands(0, -1, 0, 0, "", -30000).s,
+          commands(3, 1, 2, 32, "\xF1\xF2").s, commands(3, 1, 2, 18, "\xF1\x01\x02").s, hello(3).s,
+          hello(1, std::string(29, 'a')).s, header(fastestFps, mapFileLeastBytes).s,
+          bye(byeReasonCount - 1, -1).s})
         EXPECT_TRUE(decodeMessage(bytes).message) << decodeMessage(bytes).fault;
 }
 

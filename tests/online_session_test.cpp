@@ -255,4 +255,40 @@ TEST(OnlineSession, TheSideThatStartedFirstWaitsUntilBothRunAlongside) {
     expectOneMatch(run);
 }
 
+// At the live window's pacing, two frames back to back each 16 ms, with some a millisecond late as a
+// frame's work crosses a tick (so the two come a little apart, and the sides' speeds differ), a side
+// sends one datagram for each pair, and over 60 ms each way (+ up to 10) with 2 % lost it keeps in
+// step by stretching its frame periods a fraction of a millisecond: neither side holds a frame.
+TEST(OnlineSession, AtTheLivePacingASideSendsOnceAPairOfFramesAndNeverWaits) {
+    const struct { int32_t slowEvery[2]; } cases[] = {{{3, 5}}, {{4, 6}}, {{0, 7}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.slowEvery[0] << " " << c.slowEvery[1]);
+        OnlineSide sides[2] = {{scripted(0)}, {scripted(1)}};
+        for (int player = 0; player < 2; ++player) {
+            sides[player].livePacing = true;
+            sides[player].slowEvery = c.slowEvery[player];
+        }
+        sides[0].escapeAt = 7200;
+        LinkConditions link;
+        link.delayMs = 60;
+        link.jitterMs = 10;
+        link.loss = 0.02;
+        const OnlineRun run = playOnlineMatch(arena(), 13, 10, link, RollbackOptions{}, sides, 120000);
+        int32_t stretched = 0;
+        for (const OnlineSideResult& side : run.side) {
+            const double seconds = side.finishedAtMs / 1000.0;
+            EXPECT_GT(side.framesPlayed / seconds, 115);
+            // One a pair of frames, and a digest every 60 frames.
+            EXPECT_LE(side.counts.datagramsSent / seconds, 125 / 2 + 125 / 60 + 1);
+            EXPECT_EQ(side.counts.windowWaits, 0);
+            EXPECT_EQ(side.counts.syncWaits, 0);
+            EXPECT_LE(side.counts.mostStretchUs, 500);
+            stretched += side.counts.stretchedFrames;
+        }
+        // The sides' speeds differ, and only the stretches keep them in step.
+        EXPECT_GT(stretched, 100);
+        expectOneMatch(run);
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "match/frame_loop.h"
 #include "match/live_clock.h"
 #include "match/match.h"
+#include "match/pacing.h"
 #include "online/online_source.h"
 #include "online/online_status.h"
 #include "online/rollback_session.h"
@@ -20,9 +21,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -55,12 +58,28 @@ void showQuality(uint32_t roundTrip, bool waited) {
 }
 
 // The live window for an online match: no pause (the other player plays on), Escape offered to the
-// other side instead of ending the play, and the session fed from the link before every frame, and
-// while it must wait.
+// other side instead of ending the play, the session fed from the link before every frame and while it
+// must wait, and the frames paced as an offline match's are, on a clock the sync sets back by fractions
+// of a millisecond.
 class OnlineClock : public LiveClock {
   public:
     OnlineClock(EnetLink& link, RollbackSession& session)
         : LiveClock(false), link_(link), session_(session) {}
+
+    // The offline pacing (match/pacing.h) with this side's ticks: SDL's, late by the stretches so far.
+    // A stretch makes this frame's sleep longer and sets the ticks back by as much, so every later
+    // frame comes that much later and the pacing itself is unchanged.
+    void wait() override {
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        const int64_t onlineUs = duration_cast<microseconds>(now - startedAt_).count() - lagUs_;
+        const uint32_t sleepMs = frameSleep(startTick_ + static_cast<uint32_t>(onlineUs / 1000));
+        session_.pace(SDL_GetTicks(), sleepMs);
+        link_.poll(0);
+        const uint32_t stretchUs = session_.stretchUs();
+        lagUs_ += stretchUs;
+        std::this_thread::sleep_until(now + milliseconds(sleepMs) + microseconds(stretchUs));
+    }
 
     bool takeEvents() override {
         listen();
@@ -96,6 +115,9 @@ class OnlineClock : public LiveClock {
     RollbackSession& session_;
     uint32_t reportedAt_ = SDL_GetTicks();
     int32_t windowWaits_ = 0;
+    const uint32_t startTick_ = SDL_GetTicks();
+    const std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+    int64_t lagUs_ = 0;
 };
 
 // The victory screen's window, which keeps the link answering: the other side may still need this
@@ -131,9 +153,11 @@ void sayEnd(const RollbackSession& session) {
     const RollbackCounts& counts = session.counts();
     std::fprintf(stderr,
                  "Zarbo: the online match played %d frames; %d corrections played %d frames again; %d frames "
-                 "waited for the other side's keys and %d to keep in step with it\n",
+                 "waited for the other side's keys and %d to keep in step with it; %d frame periods were "
+                 "stretched to keep in step, by %lld us in all, at most %d us\n",
                  session.lastFrame() + 1, counts.rollbacks, counts.replayedFrames, counts.windowWaits,
-                 counts.syncWaits);
+                 counts.syncWaits, counts.stretchedFrames, static_cast<long long>(counts.stretchedUs),
+                 counts.mostStretchUs);
     switch (session.end()) {
     case OnlineEnd::peerEscape:
         std::fputs("Zarbo: the other player ended the match\n", stderr);

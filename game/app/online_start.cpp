@@ -246,6 +246,15 @@ std::optional<OnlineStart> startOnline(const CommandLine& line, int& exitStatus,
             return std::nullopt;
         }
         if (talking()->stage() == HandshakeStage::ready) {
+            if (join) {
+                // The host starts the match as the accept reaches it, half a round trip after it goes:
+                // the joiner starts then too, so that neither begins ahead of the other.
+                const uint32_t sentAt = SDL_GetTicks();
+                do
+                    link.poll(1);
+                while (SDL_GetTicks() - sentAt < link.roundTrip() / 2 &&
+                       link.state() == LinkState::connected);
+            }
             start.header = host ? host->header() : join->header();
             takeMatchSettings(start.header);
             sayOnline("connected", std::to_string(link.roundTrip()));

@@ -37,16 +37,44 @@ void write(FieldWriter& out, const Accept&) {
     out.u8(typeAccept);
 }
 
+// A number in as few bytes as it needs: seven bits a byte, the lowest first, the top bit set on every
+// byte but the last. A signed one is folded first (0, -1, 1, -2, ... as 0, 1, 2, 3, ...), so that a
+// small difference either way takes one byte.
+void varint(FieldWriter& out, uint32_t v) {
+    for (; v >= 0x80; v >>= 7)
+        out.u8((v & 0x7F) | 0x80);
+    out.u8(v);
+}
+
+uint32_t folded(int32_t v) {
+    return v < 0 ? 2 * static_cast<uint32_t>(-(v + 1)) + 1 : 2 * static_cast<uint32_t>(v);
+}
+
+int32_t unfolded(uint32_t v) {
+    return v % 2 == 0 ? static_cast<int32_t>(v / 2) : -static_cast<int32_t>(v / 2) - 1;
+}
+
+// The longest stretch of one command a byte of the run holds.
+constexpr int longestStretch = 16;
+
 void write(FieldWriter& out, const Commands& m) {
     out.u8(typeCommands);
-    out.i32(m.frame);
-    out.u16(static_cast<uint32_t>(m.advantage));
-    out.i32(m.confirmed);
-    out.i32(m.firstFrame);
+    // The frame whole; the others as their distance from it, which is small.
+    varint(out, static_cast<uint32_t>(m.frame));
+    varint(out, folded(m.advantage));
+    varint(out, folded(m.frame - m.confirmed));
+    varint(out, folded(m.frame - m.firstFrame));
     out.u8(static_cast<uint32_t>(m.count));
-    // Two commands a byte, the earlier frame in the low half.
-    for (int i = 0; i < m.count; i += 2)
-        out.u8(commandBits(m.run[i]) | (i + 1 < m.count ? commandBits(m.run[i + 1]) << 4 : 0));
+    // The run as stretches of one command: a byte each, the command in the low half and the stretch's
+    // frames less one in the high half; a stretch longer than 16 frames goes on in the next byte.
+    for (int i = 0; i < m.count;) {
+        const uint32_t bits = commandBits(m.run[i]);
+        int length = 1;
+        while (i + length < m.count && length < longestStretch && commandBits(m.run[i + length]) == bits)
+            ++length;
+        out.u8(bits | static_cast<uint32_t>(length - 1) << 4);
+        i += length;
+    }
 }
 
 void write(FieldWriter& out, const FrameDigest& m) {
@@ -90,27 +118,62 @@ bool read(FieldReader&, Accept&) {
     return true;
 }
 
-bool read(FieldReader& in, Commands& m) {
-    uint32_t advantage = 0, count = 0;
-    if (!in.i32(m.frame, "the frame") || !in.inRange(m.frame, 0, lastFrame, "the frame") ||
-        !in.u16(advantage, "the advantage") || !in.i32(m.confirmed, "the confirmed frame") ||
-        !in.inRange(m.confirmed, -1, lastFrame, "the confirmed frame") ||
-        !in.i32(m.firstFrame, "the first frame") ||
-        !in.inRange(m.firstFrame, 0, lastFrame, "the first frame") || !in.u8(count, "the run's length") ||
-        !in.inRange(count, 0, commandRunLimit, "the run's length") ||
-        !in.inRange(int64_t{m.firstFrame} + count, 0, lastFrame, "the run's end"))
-        return false;
-    m.advantage = static_cast<int16_t>(advantage);
-    m.count = static_cast<int32_t>(count);
-    for (int i = 0; i < m.count; i += 2) {
-        uint32_t both = 0;
-        if (!in.u8(both, "the commands"))
+// A number written by varint: at most five bytes, none of them wasted (as the writer writes it).
+bool varint(FieldReader& in, uint32_t& v, const char* field) {
+    v = 0;
+    for (int shift = 0;; shift += 7) {
+        uint32_t byte = 0;
+        if (!in.u8(byte, field))
             return false;
-        m.run[i] = commandOfBits(both & 15);
-        if (i + 1 < m.count)
-            m.run[i + 1] = commandOfBits(both >> 4);
-        else if (both >> 4 != 0)
-            return in.refuse("the commands", " fill the unused half of their last byte");
+        if (shift == 28 && byte > 0x0F)
+            return in.refuse(field, " is out of range");
+        v |= (byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return (byte != 0 || shift == 0) || in.refuse(field, " has a byte more than it needs");
+    }
+}
+
+bool foldedVarint(FieldReader& in, int64_t& v, const char* field) {
+    uint32_t raw = 0;
+    if (!varint(in, raw, field))
+        return false;
+    v = unfolded(raw);
+    return true;
+}
+
+bool read(FieldReader& in, Commands& m) {
+    uint32_t frame = 0, count = 0;
+    int64_t advantage = 0, toConfirmed = 0, toFirst = 0;
+    if (!varint(in, frame, "the frame") || !in.inRange(frame, 0, lastFrame, "the frame") ||
+        !foldedVarint(in, advantage, "the advantage") ||
+        !in.inRange(advantage, -30000, 30000, "the advantage") ||
+        !foldedVarint(in, toConfirmed, "the confirmed frame") ||
+        !in.inRange(int64_t{frame} - toConfirmed, -1, lastFrame, "the confirmed frame") ||
+        !foldedVarint(in, toFirst, "the first frame") ||
+        !in.inRange(int64_t{frame} - toFirst, 0, lastFrame, "the first frame") ||
+        !in.u8(count, "the run's length") || !in.inRange(count, 0, commandRunLimit, "the run's length") ||
+        !in.inRange(int64_t{frame} - toFirst + count, 0, lastFrame, "the run's end"))
+        return false;
+    m.frame = static_cast<int32_t>(frame);
+    m.advantage = static_cast<int32_t>(advantage);
+    m.confirmed = static_cast<int32_t>(frame - toConfirmed);
+    m.firstFrame = static_cast<int32_t>(frame - toFirst);
+    m.count = 0;
+    uint32_t lastBits = 16, lastLength = 0;
+    while (m.count < static_cast<int32_t>(count)) {
+        uint32_t stretch = 0;
+        if (!in.u8(stretch, "the commands"))
+            return false;
+        const uint32_t bits = stretch & 15, length = (stretch >> 4) + 1;
+        // As the writer writes them: a stretch goes on in the next byte only when this one is full.
+        if (bits == lastBits && lastLength < longestStretch)
+            return in.refuse("the commands", " split a stretch of one command");
+        if (m.count + length > count)
+            return in.refuse("the commands", " hold more frames than the run's length");
+        for (uint32_t i = 0; i < length; ++i)
+            m.run[static_cast<size_t>(m.count++)] = commandOfBits(bits);
+        lastBits = bits;
+        lastLength = length;
     }
     return true;
 }

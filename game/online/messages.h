@@ -14,7 +14,7 @@
 #include <variant>
 
 // Bumped whenever a message's layout or meaning changes; machines of two versions do not play.
-constexpr uint32_t onlineProtocolVersion = 1;
+constexpr uint32_t onlineProtocolVersion = 2;
 
 // The most frames one commands message carries, and the longest datagram the decoder reads at all: the
 // match header with the longest options text, names and path.
@@ -41,11 +41,12 @@ struct MatchHeader {
 // The joiner has the header and starts the match.
 struct Accept {};
 
-// One player's commands for a run of frames, sent every frame with every frame the other side has not
-// yet confirmed, so that a lost datagram costs nothing as long as a later one arrives.
+// One player's commands for a run of frames, sent with every frame the other side has not yet
+// confirmed, so that a lost datagram costs nothing as long as a later one arrives.
 struct Commands {
     int32_t frame = 0;      // the frame the sender is about to play
     int32_t advantage = 0;  // how many frames the sender runs ahead of the newest frame it heard of ours
+                            // (-30000 to 30000)
     int32_t confirmed = -1; // every frame of the receiver's commands up to this one is with the sender
     int32_t firstFrame = 0; // the frame of run[0]
     int32_t count = 0;      // 0 to commandRunLimit

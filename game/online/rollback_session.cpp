@@ -17,7 +17,14 @@ namespace {
 constexpr int mostDatagramsAPoll = 256;
 // Digests of the other side's kept while ours are not ready; more is no honest side's doing.
 constexpr size_t mostEarlyDigests = 16;
-// Frames at least between two waits of the clock's sync, so that it settles instead of swinging.
+// The clock's sync: a side further ahead of the other than this (in frames) makes its frame periods
+// longer, by stretchUsAFrame microseconds for each frame ahead past it, at most mostStretchUs; one that
+// still runs syncHoldAhead frames ahead (a start out of step, a machine much faster than the other)
+// holds a frame, at most every syncSpacing frames, so that it settles instead of swinging.
+constexpr double stretchFrom = 0.25;
+constexpr double stretchUsAFrame = 1000;
+constexpr uint32_t mostStretchUs = 500;
+constexpr double syncHoldAhead = 3.0;
 constexpr int32_t syncSpacing = 8;
 
 } // namespace
@@ -112,6 +119,9 @@ void RollbackSession::send(const Message& message, bool reliable) {
 }
 
 void RollbackSession::sendCommands(bool reliable) {
+    for (const FrameDigest& digest : digestsToSend_)
+        send(digest, true);
+    digestsToSend_.clear();
     Commands m;
     m.frame = now_;
     m.advantage = peerFrame_ < 0 ? 0 : std::clamp(now_ - peerFrame_, -30000, 30000);
@@ -129,6 +139,7 @@ void RollbackSession::sendCommands(bool reliable) {
         first += m.count;
     } while (reliable && first <= newest);
     sentMs_ = nowMs_;
+    unsent_ = false;
 }
 
 void RollbackSession::take(const Commands& m) {
@@ -271,7 +282,7 @@ void RollbackSession::confirm() {
         const Saved& after = entry(frame + 1);
         if ((frame + 1) % options_.digestEvery == 0) {
             digests_.emplace_back(frame, after.digest);
-            send(FrameDigest{frame, after.digest}, true);
+            digestsToSend_.push_back(FrameDigest{frame, after.digest});
             const auto early = peerDigests_.find(frame);
             if (early != peerDigests_.end()) {
                 const bool differ = early->second != after.digest;
@@ -381,9 +392,10 @@ void RollbackSession::poll(uint32_t nowMs) {
         if (lastWindowWait_ != now_)
             ++counts_.windowWaits;
         lastWindowWait_ = now_;
-    } else if (aheadAverage_ >= 1.0 && now_ - lastSyncWait_ >= syncSpacing && nowMs >= holdUntilMs_) {
-        // Running a frame or more ahead of the other side: one frame's wait, which brings both a frame
-        // closer, so that neither keeps guessing further than the link makes it.
+    } else if (aheadAverage_ >= syncHoldAhead && now_ - lastSyncWait_ >= syncSpacing &&
+               nowMs >= holdUntilMs_) {
+        // Running far ahead of the other side: one frame's wait, which brings both a frame closer, so
+        // that neither keeps guessing further than the link makes it.
         holdUntilMs_ = nowMs + options_.framePeriodMs;
         lastSyncWait_ = now_;
         aheadAverage_ -= 1.0;
@@ -411,9 +423,31 @@ void RollbackSession::next(const PlayerCommand& local, PlayerCommand commands[2]
         const double ahead = ((now_ - peerFrame_) - peerAdvantage_) / 2.0;
         aheadAverage_ += (ahead - aheadAverage_) / 10;
     }
+    stretchUs_ = static_cast<uint32_t>(
+        std::clamp((aheadAverage_ - stretchFrom) * stretchUsAFrame, 0.0, double{mostStretchUs}));
+    if (stretchUs_ > 0) {
+        ++counts_.stretchedFrames;
+        counts_.stretchedUs += stretchUs_;
+        counts_.mostStretchUs = std::max(counts_.mostStretchUs, static_cast<int32_t>(stretchUs_));
+    }
     ++now_;
     nowSaved_ = false;
-    sendCommands(false);
+    unsent_ = true;
+}
+
+void RollbackSession::pace(uint32_t nowMs, uint32_t sleepMs) {
+    nowMs_ = nowMs;
+    // The pacing plays two frames a period, the second a while after the first (from at once to half a
+    // period), and each sleeps until a period after the one before it reached its wait. The datagram
+    // goes before the longer of the two sleeps, so it carries both frames' commands and neither's waits
+    // long; frames that do not come two a period (their work takes most of it) send once a period.
+    const uint32_t period = options_.framePeriodMs;
+    const uint32_t since = nowMs - sentMs_;
+    const bool longerSleep = 2 * sleepMs >= period && since > period / 2;
+    const bool unpaired = 2 * sleptMs_ < period && since >= period;
+    sleptMs_ = sleepMs;
+    if (unsent_ && phase_ != Phase::finished && (longerSleep || unpaired))
+        sendCommands(false);
 }
 
 void RollbackSession::escape() {

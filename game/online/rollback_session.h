@@ -13,15 +13,18 @@
 //     FrameWatcher nobody;                                      // the session records, not the loop
 //     playFrames(recordedMatch, source, onlineClock, nobody);
 //
-// where onlineClock is the live window's clock with two changes to its takeEvents: Escape, instead of
-// ending the play, calls session.escape(); and after the events it calls session.poll(now) and then,
-// while session.mustWait() and not session.finished(), services the network for a millisecond, takes
-// the events again (Escape still counts) and polls again. It returns !session.finished(), so the loop
-// stops when the match's end is agreed: the world then stands after the match's last frame, with its
-// scores, and the recording holds exactly the confirmed frames up to it. Then recordMatchEnd(), the
-// status line from onlineEndCode(session.end()) (and session.desyncFrame() for a desync), and the
-// victory screen. poll runs before every frame, which the clock does. The session's last bye is sent
-// reliably as it finishes: let the network flush it (ENet's disconnect_later) before closing.
+// where onlineClock is the live window's clock with changes to its takeEvents and its wait. In
+// takeEvents, Escape, instead of ending the play, calls session.escape(); and after the events it calls
+// session.poll(now) and then, while session.mustWait() and not session.finished(), services the network
+// for a millisecond, takes the events again (Escape still counts) and polls again. It returns
+// !session.finished(), so the loop stops when the match's end is agreed: the world then stands after the
+// match's last frame, with its scores, and the recording holds exactly the confirmed frames up to it.
+// Its wait paces the frames as an offline match is paced, and calls session.pace(now, sleep) with the
+// sleep the pacing chose before it sleeps (the commands go out then), and makes each frame's period
+// longer by session.stretchUs() microseconds (the clock's sync). Then recordMatchEnd(), the status line
+// from onlineEndCode(session.end()) (and session.desyncFrame() for a desync), and the victory screen.
+// poll runs before every frame, which the clock does. The session's last bye is sent reliably as it
+// finishes: let the network flush it (ENet's disconnect_later) before closing.
 #pragma once
 
 #include "input/command.h"
@@ -37,10 +40,10 @@
 #include <vector>
 
 // The input delay the session plays with unless told otherwise: rollback_bench measures why.
-constexpr int defaultInputDelay = 2;
+constexpr int defaultInputDelay = 3;
 constexpr int mostInputDelay = 3;
 // Frames this side plays on guesses before it waits for the other's commands instead.
-constexpr int defaultPredictionWindow = 10;
+constexpr int defaultPredictionWindow = 12;
 // Nothing heard for this long ends the match.
 constexpr uint32_t peerTimeoutMs = 5000;
 
@@ -64,13 +67,16 @@ const char* onlineEndCode(OnlineEnd end);
 
 // What the session did, for the tests, the benchmarks and a quality indicator.
 struct RollbackCounts {
-    int32_t rollbacks = 0;      // corrections made
-    int32_t replayedFrames = 0; // frames played again by them
-    int32_t deepest = 0;        // the most frames one correction played again
-    int32_t windowWaits = 0;    // frames held because the guesses went as far as the window allows
-    int32_t syncWaits = 0;      // frames held because this side ran ahead of the other
-    int32_t refused = 0;        // datagrams the decoder refused, or that made no sense here
-    int64_t bytesSent = 0;      // the datagrams' own bytes, without the network's headers
+    int32_t rollbacks = 0;       // corrections made
+    int32_t replayedFrames = 0;  // frames played again by them
+    int32_t deepest = 0;         // the most frames one correction played again
+    int32_t windowWaits = 0;     // frames held because the guesses went as far as the window allows
+    int32_t syncWaits = 0;       // frames held because this side ran far ahead of the other
+    int32_t stretchedFrames = 0; // frames whose period was made a little longer to keep in step
+    int64_t stretchedUs = 0;     // by how many microseconds, all of them together
+    int32_t mostStretchUs = 0;   // the longest one stretch
+    int32_t refused = 0;         // datagrams the decoder refused, or that made no sense here
+    int64_t bytesSent = 0;       // the datagrams' own bytes, without the network's headers
     int32_t datagramsSent = 0;
 };
 
@@ -94,6 +100,17 @@ class RollbackSession {
     // The commands of the next frame, with this machine's player's command `local` (played after the
     // input delay); the frame loop then plays the frame. Only while !mustWait() and !finished().
     void next(const PlayerCommand& local, PlayerCommand commands[2]);
+
+    // The frame loop is about to sleep `sleepMs` until its next frame: the commands played since the
+    // last datagram go out in one now when this is the longer of the two sleeps the pacing makes in a
+    // frame period, or, when frames do not come two a period, once a period. So a side sends about
+    // once a frame period, and no command waits the longer sleep to be sent.
+    void pace(uint32_t nowMs, uint32_t sleepMs);
+
+    // How many microseconds longer to make the coming frame's period: while this side runs ahead of
+    // the other by more than half a frame, a fraction of a millisecond, more the further ahead it is, so
+    // that it falls back into step without holding a frame.
+    uint32_t stretchUs() const { return stretchUs_; }
 
     // This side's Escape: offers the other side to end the match after the newest frame confirmed here.
     void escape();
@@ -127,6 +144,7 @@ class RollbackSession {
     void take(const FrameDigest& message);
     void take(const Bye& message);
     void send(const Message& message, bool reliable);
+    // The digests waiting for the next commands, then the commands: one datagram on the wire.
     void sendCommands(bool reliable);
     PlayerCommand remoteCommand(int32_t frame) const;
     // Both commands of a frame about to be played, noting the other side's as the one it is played with.
@@ -161,7 +179,11 @@ class RollbackSession {
     uint32_t sentMs_ = 0;
     uint32_t holdUntilMs_ = 0;
     bool polled_ = false;
+    uint32_t stretchUs_ = 0;
+    bool unsent_ = false;                     // commands played since the last datagram
+    uint32_t sleptMs_ = 0;                    // how long the frame loop slept after the frame before
     std::map<int32_t, uint64_t> peerDigests_; // digests the other side sent before ours were ready
+    std::vector<FrameDigest> digestsToSend_;  // ours, sent with the next commands
     std::vector<std::pair<int32_t, uint64_t>> digests_;
     Phase phase_ = Phase::playing;
     OnlineEnd end_ = OnlineEnd::none;
