@@ -72,11 +72,13 @@ class LauncherFocusWindowTest(unittest.TestCase):
         info = subprocess.run(["xwininfo", "-id", window], env=self.server.env, capture_output=True, text=True,
                               timeout=30).stdout
         names = {"X": "Absolute upper-left X", "Y": "Absolute upper-left Y", "Width": "Width"}
-        return [int(re.search(f"{names[field]}: *(-?[0-9]+)", info).group(1)) for field in fields]
+        found = [re.search(f"{names[field]}: *(-?[0-9]+)", info) for field in fields]
+        return [int(field.group(1)) for field in found] if all(found) else None
 
     def game_shot(self, game):
-        """The game's window as the screen shows it, where openbox has put it."""
-        return self.server.capture(self.folder, (*self.placed(game, "X", "Y"), WIDTH, HEIGHT))
+        """The game's window as the screen shows it, where openbox has put it; None once it is gone."""
+        place = self.placed(game, "X", "Y")
+        return place and self.server.capture(self.folder, (*place, WIDTH, HEIGHT))
 
     def close_box(self, window):
         """A click on the close box at the right end of openbox's title bar over the window."""
@@ -85,16 +87,24 @@ class LauncherFocusWindowTest(unittest.TestCase):
 
     def play_then_end(self, game, replays):
         """Keys past the intro until the match shows both names; then Escape, pressed as a person presses it
-        into the window that has the keys, ends the match and its victory screen, which records it."""
+        into the window that has the keys, ends the match, and once more its victory screen, which records
+        it. Each Escape is pressed once its screen shows: one more, as the game closes, would reach the
+        window under it (the form closes on Escape)."""
+        def shows(text, x, y, flags):
+            shot = self.game_shot(game)
+            return shot is not None and self.font.shows(shot, text, x, y, flags=flags)
+
         def in_match():
             self.server.key("space", hold=0.05)
-            return self.font.shows(self.game_shot(game), b"Koloredina", 130, 10, flags=1)
+            return shows(b"Koloredina", 130, 10, 1)
         poll(in_match, f"the match; the game's errors: {self.errors()}")
-
-        def ended():
+        self.server.key("Escape", hold=0.05)
+        # The victory screen's hint, centred at the foot of the screen; the window may be gone at any look
+        # from now on.
+        poll(lambda: not self.visible(GAME_WINDOW) or shows(b"press escape", 320, 460, 2), "the victory screen")
+        if self.visible(GAME_WINDOW):
             self.server.key("Escape", hold=0.05)
-            return not self.visible(GAME_WINDOW)
-        poll(ended, "Escape to end the game")
+        poll(lambda: not self.visible(GAME_WINDOW), "Escape to end the victory screen and the game")
         self.assertEqual(self.replays(), replays, "the match was recorded")
 
     def test_statistics_never_take_the_keys_from_a_match_and_give_them_back_to_the_form(self):
