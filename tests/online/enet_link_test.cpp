@@ -2,17 +2,15 @@
 // channels, a second joiner refused, a silent peer lost, stray datagrams dropped.
 #include "online/enet_link.h"
 
+#include "loopback_socket.h"
+
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
-#include <netinet/in.h>
 #include <random>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -144,22 +142,15 @@ TEST(EnetLinkTest, APeerIsLostWhenItFallsSilentOrLeaves) {
 
 // A port where a socket takes datagrams and never answers: the joiner gives up after connectTimeoutMs.
 TEST(EnetLinkTest, AHostThatNeverAnswersIsUnreachable) {
-    const int mute = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(mute, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof at;
-    ASSERT_EQ(bind(mute, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(getsockname(mute, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    const LoopbackSocket mute;
+    ASSERT_TRUE(mute.bound);
     std::string fault;
-    std::unique_ptr<EnetLink> joiner = EnetLink::connect({"127.0.0.1", ntohs(at.sin_port)}, fault);
+    std::unique_ptr<EnetLink> joiner = EnetLink::connect({"127.0.0.1", mute.port}, fault);
     ASSERT_TRUE(joiner) << fault;
     const auto start = Clock::now();
     EXPECT_TRUE(pollUntil(
         {joiner.get()}, [&] { return joiner->state() == LinkState::unreachable; }, 15));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(connectTimeoutMs - 100));
-    close(mute);
 }
 
 TEST(EnetLinkTest, AnIpv6AddressIsRefusedBeforeAnythingIsSent) {
@@ -183,12 +174,8 @@ TEST(EnetLinkTest, APortInUseCannotBeListenedOn) {
 TEST(EnetLinkTest, StrayDatagramsAreDropped) {
     LinkedPair pair;
     ASSERT_TRUE(pair.connected());
-    const int stray = socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(stray, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(pair.host->port());
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const LoopbackSocket stray;
+    ASSERT_GE(stray.number, 0);
     std::mt19937 random(1);
     for (int i = 0; i < 2000; ++i) {
         std::string bytes(1 + random() % 200, '\0');
@@ -198,13 +185,12 @@ TEST(EnetLinkTest, StrayDatagramsAreDropped) {
             bytes[0] = static_cast<char>(0x0F | (bytes[0] & 0xF0)); // peer 0xFFF: the header of a connect
             bytes[1] = static_cast<char>(0xFF);
         }
-        sendto(stray, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        stray.sendTo(pair.host->port(), bytes);
         if (i % 100 == 0) {
             pair.host->poll(0);
             pair.joiner->poll(0);
         }
     }
-    close(stray);
     pair.joiner->send("after", true);
     EXPECT_EQ(receiveSome(*pair.host, *pair.joiner, 1), std::vector<std::string>{"after"});
     EXPECT_TRUE(pair.connected());

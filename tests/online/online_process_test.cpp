@@ -1,6 +1,7 @@
 // Two real games on this machine's loopback, host and joiner, through the tests' relay (60 ms each way,
 // ± 20 ms, 5 % lost): a whole match between their computers, a joiner of another version, a host that
 // vanishes, a third player, stray datagrams. Every datagram goes to 127.0.0.1 only.
+#include "loopback_socket.h"
 #include "online/enet_link.h"
 #include "online/messages.h"
 #include "replay/replay_file.h"
@@ -10,14 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <filesystem>
-#include <netinet/in.h>
 #include <random>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -66,21 +63,16 @@ uint16_t waitingPort(ZarboProcess& host, seconds patience = seconds(30)) {
 
 // Sends `count` datagrams of random bytes to the host's port on 127.0.0.1, a few at a time.
 void sendStrayDatagrams(uint16_t port, int count, uint32_t seed) {
-    const int stray = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const LoopbackSocket stray;
     std::mt19937 random(seed);
     for (int i = 0; i < count; ++i) {
         std::string bytes(1 + random() % 300, '\0');
         for (char& byte : bytes)
             byte = static_cast<char>(random());
-        sendto(stray, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        stray.sendTo(port, bytes);
         if (i % 20 == 19)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    close(stray);
 }
 
 // Both computers play to a kill limit of 3 through the relay while random datagrams hit the host's port
@@ -189,14 +181,9 @@ TEST(OnlineProcessTest, AJoinerThatSaysNothingIsLetGo) {
 // Where no match can start, the game says why on its status line and ends with status 1: an IPv6
 // address, a port already in use, a host that never answers (a socket on 127.0.0.1 that reads nothing).
 TEST(OnlineProcessTest, WithoutAConnectionItSaysWhyAndEndsWithOne) {
-    const int mute = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof at;
-    ASSERT_EQ(bind(mute, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
-    ASSERT_EQ(getsockname(mute, reinterpret_cast<sockaddr*>(&at), &size), 0);
-    const std::string taken = std::to_string(ntohs(at.sin_port));
+    const LoopbackSocket mute;
+    ASSERT_TRUE(mute.bound);
+    const std::string taken = std::to_string(mute.port);
     const struct {
         std::vector<std::string> arguments;
         std::string line;
@@ -217,7 +204,6 @@ TEST(OnlineProcessTest, WithoutAConnectionItSaysWhyAndEndsWithOne) {
         EXPECT_EQ(game.output(), c.line);
         EXPECT_NE(end.errors.find(c.message), std::string::npos) << end.errors;
     }
-    close(mute);
 }
 
 // The host killed half-way: the joiner says the peer is lost, keeps its replay and ends with status 0

@@ -7,6 +7,7 @@
 #include "files/settings.h"
 #include "input/devices.h"
 #include "input/keyboard.h"
+#include "loopback_socket.h"
 #include "map/tilemap.h"
 #include "render/font.h"
 #include "test_support.h"
@@ -14,12 +15,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -32,15 +29,7 @@ constexpr int preparingTurns = 40;
 
 // A UDP port of 127.0.0.1 that was free a moment ago.
 uint16_t freePort() {
-    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof at;
-    bind(probe, reinterpret_cast<const sockaddr*>(&at), sizeof at);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&at), &size);
-    close(probe);
-    return ntohs(at.sin_port);
+    return LoopbackSocket().port;
 }
 
 // A preparation that the test ends: it has more to do until `ready`, and counts the turns it is given.

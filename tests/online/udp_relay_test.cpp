@@ -1,60 +1,16 @@
 // The tests' loopback relay: datagrams pass both ways, late by at least the delay less the jitter, and
 // the share lost is the one asked for.
+#include "loopback_socket.h"
 #include "udp_relay.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <chrono>
-#include <netinet/in.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A UDP socket on 127.0.0.1 with a port of its own.
-struct LoopbackSocket {
-    LoopbackSocket() : number(socket(AF_INET, SOCK_DGRAM, 0)) {
-        sockaddr_in address = at(0);
-        socklen_t size = sizeof address;
-        bind(number, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        getsockname(number, reinterpret_cast<sockaddr*>(&address), &size);
-        port = ntohs(address.sin_port);
-    }
-    ~LoopbackSocket() { close(number); }
-    static sockaddr_in at(uint16_t port) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return address;
-    }
-    void sendTo(uint16_t to, const std::string& bytes) const {
-        const sockaddr_in address = at(to);
-        sendto(number, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&address),
-               sizeof address);
-    }
-    // The next datagram within `ms`, and whom it came from; empty when none came.
-    std::string receive(int ms, uint16_t* from = nullptr) const {
-        pollfd waiting{number, POLLIN, 0};
-        if (poll(&waiting, 1, ms) <= 0)
-            return "";
-        char buffer[2048];
-        sockaddr_in sender{};
-        socklen_t size = sizeof sender;
-        const ssize_t length =
-            recvfrom(number, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&sender), &size);
-        if (from)
-            *from = ntohs(sender.sin_port);
-        return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : "";
-    }
-    int number;
-    uint16_t port = 0;
-};
 
 TEST(UdpRelayTest, PassesBothWaysLateAndLosesItsShare) {
     LoopbackSocket host;
