@@ -5,13 +5,12 @@ page says so, the joiner exits with status 0 saying the other side ended it, and
 same match. Screenshots of both windows are kept in the shots folder given after the game folder."""
 
 import shutil
-import socket
-import subprocess
 import sys
 import unittest
 from pathlib import Path
 
 from launcher_session import Launcher, LauncherServer, game_folder, poll
+from online_games import free_udp_port, statistics
 from xsession import HEIGHT, WIDTH, Font, Game, Screen, XServer, clipboard_text
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game").resolve()
@@ -31,21 +30,6 @@ STATUS, ROUND_TRIP = (12, 152), (12, 276)
 def settings(name, language):
     return (f"Name1 {name}\r\nImage1 1\r\nName2 nikdo\r\nImage2 3\r\nLevel maps/win1\r\nZarbo 50\r\n"
             f"FPS 60\r\nSounds 1\r\nWindowed 1\r\nLanguage {language}\r\n").encode()
-
-
-def free_udp_port():
-    """A UDP port of 127.0.0.1 that nothing holds at the moment."""
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def statistics(folder):
-    """The statistics of the one replay kept in the folder, as ./Zarbo --statistics prints them."""
-    kept = list((folder / "replays").iterdir())
-    assert len(kept) == 1, kept
-    return subprocess.run([str(GAME_DIR / "Zarbo"), "--statistics", str(kept[0])], check=True,
-                          capture_output=True).stdout
 
 
 class LauncherOnlineGameWindowTest(unittest.TestCase):
@@ -160,7 +144,7 @@ class LauncherOnlineGameWindowTest(unittest.TestCase):
             for line in (f"online waiting {port}\n", "online connected ", "online ended escape\n"):
                 self.assertIn(line, printed)
             self.assertNotIn(b"the other player ended the match", self.host_errors())
-            self.assertEqual(statistics(self.folder), statistics(joiner.folder))
+            self.assertEqual(statistics(GAME_DIR, self.folder), statistics(GAME_DIR, joiner.folder))
             self.assertIsNone(launcher.process.poll(), "the launcher stays open")
 
 

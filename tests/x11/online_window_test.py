@@ -2,12 +2,11 @@
 the match with both names in the status bar, and Escape on the joiner's ends the match on both, the host told
 why; both keep a replay of the same match."""
 
-import socket
-import subprocess
 import sys
 import unittest
 from pathlib import Path
 
+from online_games import free_udp_port, statistics
 from xsession import Font, Game, XServer
 
 GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game")
@@ -16,21 +15,6 @@ GAME_DIR = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/game")
 def settings(name, language):
     return (f"Name1 {name}\r\nImage1 1\r\nName2 nikdo\r\nImage2 3\r\nLevel maps/arena.map\r\nZarbo 50\r\n"
             f"FPS 60\r\nSounds 1\r\nWindowed 1\r\nLanguage {language}\r\n").encode()
-
-
-def free_udp_port():
-    """A UDP port of 127.0.0.1 that nothing holds at the moment."""
-    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def statistics(game):
-    """The statistics of the one replay the game kept, as ./Zarbo --statistics prints them."""
-    kept = list((game.folder / "replays").iterdir())
-    assert len(kept) == 1, kept
-    return subprocess.run([str(GAME_DIR.resolve() / "Zarbo"), "--statistics", str(kept[0])], check=True,
-                          capture_output=True).stdout
 
 
 class OnlineWindowTest(unittest.TestCase):
@@ -64,7 +48,7 @@ class OnlineWindowTest(unittest.TestCase):
                 self.assertEqual(join_status, 0, join_errors)
                 self.assertIn(b"the other player ended the match", host_errors)
                 self.assertNotIn(b"the other player ended the match", join_errors)
-                self.assertEqual(statistics(host), statistics(joiner))
+                self.assertEqual(statistics(GAME_DIR, host.folder), statistics(GAME_DIR, joiner.folder))
             finally:
                 host.cleanup()
                 joiner.cleanup()
